@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace dataset {
+
+struct ClientApi; // table of the client library's entry points; defined in client_api.h (private)
+
+// The database client library, loaded by name at run time. One object holds the dlopen handle
+// and the table of entry points; it is shared by the database, transaction and queries.
+class ClientLibrary {
+public:
+    static constexpr const char* defaultFileName = "libfbclient.so.2";
+
+    // Loads the library and resolves every entry point. Throws dataset::Error with
+    // "InterBase library <fileName> not found in the path. Please install InterBase to use this
+    // functionality" when the library cannot be loaded, or naming the missing entry point.
+    explicit ClientLibrary(const std::string& fileName = defaultFileName);
+    ~ClientLibrary();
+    ClientLibrary(ClientLibrary&&) noexcept;
+    ClientLibrary& operator=(ClientLibrary&&) noexcept;
+    ClientLibrary(const ClientLibrary&) = delete;
+    ClientLibrary& operator=(const ClientLibrary&) = delete;
+
+    const std::string& fileName() const noexcept;
+    const ClientApi& api() const noexcept;
+
+    // Sets FIREBIRD_LOCK to a folder of the user's own when the user has not set it, so that
+    // two users of one machine never share the engine's lock files. Call before loading.
+    static void useOwnLockFolder();
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;
+};
+
+} // namespace dataset

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dataset {
+
+class ClientLibrary;
+
+// A connection to one database file (a local attachment through the embedded engine).
+class Database {
+public:
+    explicit Database(std::shared_ptr<const ClientLibrary> library);
+    ~Database(); // detaches
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void setDatabaseName(std::string name) { m_databaseName = std::move(name); }
+    const std::string& databaseName() const noexcept { return m_databaseName; }
+    // Connection parameters as "name=value" lines: user_name, password, lc_ctype, ...
+    std::vector<std::string>& params() noexcept { return m_params; }
+    const std::vector<std::string>& params() const noexcept { return m_params; }
+    void setSqlDialect(int dialect) noexcept { m_sqlDialect = dialect; }
+    int sqlDialect() const noexcept { return m_sqlDialect; }
+    // The connection character set; texts travel as its single bytes.
+    void setCharacterSet(std::string name) { m_characterSet = std::move(name); }
+    const std::string& characterSet() const noexcept { return m_characterSet; }
+
+    void open();   // attaches; a no-op when connected
+    void close();  // detaches; a no-op when closed
+    bool connected() const noexcept;
+
+    const ClientLibrary& library() const noexcept { return *m_library; }
+    // The engine's attachment handle, for the transaction and the statements (opaque here).
+    void* handle() noexcept;
+
+private:
+    struct Attachment;
+    std::shared_ptr<const ClientLibrary> m_library;
+    std::string m_databaseName;
+    std::vector<std::string> m_params;
+    std::string m_characterSet = "WIN1252";
+    int m_sqlDialect = 3;
+    std::unique_ptr<Attachment> m_attachment;
+};
+
+// The client library's default transaction on one database: snapshot, read-write, wait.
+// Never committed: deactivating an active transaction rolls it back.
+class Transaction {
+public:
+    explicit Transaction(Database& defaultDatabase);
+    ~Transaction(); // rolls back when active
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start();      // attaches the database first when it is closed
+    void rollback();   // a no-op when inactive
+    bool active() const noexcept;
+    void setActive(bool active) { active ? start() : rollback(); }
+
+    Database& database() noexcept { return m_database; }
+    void* handle() noexcept;
+
+private:
+    struct Handle;
+    Database& m_database;
+    std::unique_ptr<Handle> m_handle;
+};
+
+} // namespace dataset

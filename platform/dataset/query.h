@@ -1,0 +1,145 @@
+#pragma once
+
+#include "dataset/subscription.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dataset {
+
+class Database;
+class Transaction;
+
+enum class FieldKind { Integer, String, Blob, Calculated };
+
+// One declared field of a query. Data fields are matched to the result's columns by name,
+// ignoring case, when the query opens; a calculated field has no column.
+struct FieldDef {
+    std::string name;
+    FieldKind kind = FieldKind::String;
+    int size = 0;          // maximum characters of a text or calculated field
+    bool required = false;
+    bool readOnly = false;
+};
+
+// What a query tells its listeners (the data sources).
+enum class QueryEvent {
+    Opened,      // the query opened; the first row (if any) is current
+    Closed,      // the query closed; it has no rows
+    Scrolled,    // the current row moved
+    RowsFetched, // more rows arrived (the record count grew); the current row did not move
+};
+
+// The values of one row while its calculated fields are computed.
+class CalcRow {
+public:
+    virtual ~CalcRow() = default;
+    virtual std::string text(std::string_view fieldName) const = 0;
+    virtual void setText(std::string_view fieldName, std::string value) = 0;
+};
+
+// A long-lived, read-only SQL query with declared fields and a current row.
+//
+// All texts are the connection's single-byte characters, as stored. Every value reads as text:
+// an integer as plain decimal digits, a text as stored, a null as the empty text, a text blob as
+// its content. Rows are fetched on demand and kept until the query closes.
+class Query {
+public:
+    Query(std::string name, Database& database, Transaction& transaction);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    const std::string& name() const noexcept { return m_name; }
+
+    // The SQL text, an ordered list of lines sent joined by line breaks. Parameters are written
+    // as :name and bound by name; changing the text closes the query.
+    void clearSql();
+    void addSql(std::string line);
+    const std::vector<std::string>& sql() const noexcept { return m_sql; }
+    std::string sqlText() const;
+
+    // Binds the parameter :name (case-insensitive) to a text, sent as a bound value when the
+    // query next opens; the engine converts it to the parameter's type. Throws when the SQL
+    // text has no such parameter.
+    void setParam(std::string_view name, std::string value);
+
+    void declare(FieldDef field);
+    const std::vector<FieldDef>& fields() const noexcept { return m_fields; }
+    // Computes the calculated fields of each row as it is fetched.
+    void setOnCalcFields(std::function<void(CalcRow&)> handler) { m_onCalcFields = std::move(handler); }
+
+    // Executes the statement and makes the first row current; a no-op when open. Attaches the
+    // database and starts the transaction when needed. On failure the query stays closed.
+    void open();
+    void close();
+    bool active() const noexcept;
+
+    void first();
+    void prior();
+    void next();
+    void last(); // fetches every row; on a fetch failure the rows fetched so far stay
+    void moveTo(int row);
+    // Beginning: right after open or first(). End: after last() or a move past the last row.
+    // Any successful move clears both.
+    bool bof() const noexcept;
+    bool eof() const noexcept;
+    bool isEmpty() const noexcept;
+    int recordCount() const noexcept; // rows fetched so far
+    int currentRow() const noexcept;  // -1 while closed or empty
+
+    // Fetches until at least `rows` rows are held or the result ends (a list showing rows).
+    void fetchUpTo(int rows);
+
+    // Index of a declared field (case-insensitive); throws "<query>: Field '<name>' not found".
+    int fieldIndex(std::string_view name) const;
+    std::string text(int row, int field) const;          // "" for a row that does not exist
+    std::string fieldText(std::string_view name) const;  // current row; "" when closed or empty
+
+    Subscription subscribe(std::function<void(QueryEvent)> listener);
+
+private:
+    struct Cursor;
+    void notify(QueryEvent event);
+
+    std::string m_name;
+    Database& m_database;
+    Transaction& m_transaction;
+    std::vector<std::string> m_sql;
+    std::vector<std::pair<std::string, std::string>> m_params;
+    std::vector<FieldDef> m_fields;
+    std::function<void(CalcRow&)> m_onCalcFields;
+    std::unique_ptr<Cursor> m_cursor; // present while open
+    Listeners<QueryEvent> m_listeners;
+};
+
+// Links one query to the controls that show it. Controls listen to every query event; the
+// onDataChange handler runs when the query opens and whenever its current row moves, never
+// while the query is closed.
+class DataSource {
+public:
+    explicit DataSource(Query* query = nullptr);
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
+
+    void setDataSet(Query* query);
+    Query* dataSet() const noexcept { return m_query; }
+
+    std::function<void()> onDataChange;
+
+    // Controls: the listener receives the query's events (and Closed/Opened when the data set
+    // is replaced).
+    Subscription subscribe(std::function<void(QueryEvent)> listener);
+
+private:
+    void relay(QueryEvent event);
+
+    Query* m_query = nullptr;
+    Subscription m_querySubscription;
+    Listeners<QueryEvent> m_listeners;
+};
+
+} // namespace dataset

@@ -1,0 +1,27 @@
+#include "widgets/fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace widgets {
+
+void installFonts()
+{
+    for (const auto* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("DejaVu Sans")});
+}
+
+QFont msSansSerif(int pixelHeight, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    // A height without internal leading is the point size at 96 dpi: 11 px -> 8 pt, 13 -> 10 pt.
+    font.setPointSize(qRound(pixelHeight * 0.75));
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+} // namespace widgets

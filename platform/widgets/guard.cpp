@@ -1,0 +1,58 @@
+#include "widgets/guard.h"
+
+#include "widgets/text.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace widgets {
+namespace {
+
+class MessageBoxReporter final : public ErrorReporter {
+public:
+    void report(const QString& message) override
+    {
+        QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                        errorBoxText(message), QMessageBox::Ok);
+        box.exec();
+    }
+};
+
+MessageBoxReporter g_messageBox;
+ErrorReporter* g_reporter = &g_messageBox;
+
+// Engine texts name files in the system's encoding (UTF-8); the rest is Windows-1252 data.
+QString messageText(const char* what)
+{
+    const QByteArray bytes(what);
+    const QString utf8 = QString::fromUtf8(bytes);
+    return utf8.contains(QChar::ReplacementCharacter) ? fromCp1252(bytes.toStdString()) : utf8;
+}
+
+} // namespace
+
+ErrorReporter* setErrorReporter(ErrorReporter* reporter)
+{
+    ErrorReporter* previous = g_reporter == &g_messageBox ? nullptr : g_reporter;
+    g_reporter = reporter ? reporter : &g_messageBox;
+    return previous;
+}
+
+QString errorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void reportError(const std::exception& error)
+{
+    reportError(messageText(error.what()));
+}
+
+void reportError(const QString& message)
+{
+    g_reporter->report(message);
+}
+
+} // namespace widgets

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+namespace widgets {
+
+// Where failures go. The default shows the standard error box; tests install their own.
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+    virtual void report(const QString& message) = 0;
+};
+
+// Installs a reporter (nullptr restores the standard error box). Returns the previous one.
+ErrorReporter* setErrorReporter(ErrorReporter* reporter);
+
+// The body of the error box: the message, with a "." appended when its last character sorts
+// after "." (so a message ending in "." or in a space is shown unchanged).
+QString errorBoxText(const QString& message);
+
+// Reports an error through the installed reporter.
+void reportError(const std::exception& error);
+void reportError(const QString& message);
+
+// Runs an event handler; a failure abandons the rest of it and is reported, and the program
+// goes on. Every handler of the program runs through here.
+template <typename Handler>
+void guarded(Handler&& handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& error) {
+        reportError(error);
+    } catch (...) {
+        reportError(QStringLiteral("Unknown error"));
+    }
+}
+
+} // namespace widgets
