@@ -1,0 +1,55 @@
+#include "widgets/panel.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace widgets {
+
+Panel::Panel(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void Panel::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+QColor Panel::color() const
+{
+    return m_color.isValid() ? m_color : palette().color(QPalette::Button);
+}
+
+void Panel::setEdge(Edge edge)
+{
+    m_edge = edge;
+    update();
+}
+
+void Panel::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void Panel::setFontColor(const QColor& color)
+{
+    m_fontColor = color;
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), color());
+    if (m_edge != Edge::None)
+        qDrawShadePanel(&painter, rect(), palette(), m_edge == Edge::Lowered, 1);
+    if (!m_caption.isEmpty()) {
+        painter.setFont(font());
+        painter.setPen(m_fontColor);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    }
+}
+
+} // namespace widgets

@@ -1,0 +1,116 @@
+#include "widgets/speedbutton.h"
+
+#include "widgets/guard.h"
+#include "widgets/keyedpixmap.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace widgets {
+namespace {
+
+constexpr int kIconSpacing = 4;
+
+} // namespace
+
+SpeedButton::SpeedButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover); // repaint on entering and leaving
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // A copy: the action may replace onClick or delete this button.
+        const auto action = onClick;
+        if (action)
+            guarded(action);
+    });
+}
+
+void SpeedButton::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    QString name = caption.trimmed();
+    name.replace(QLatin1Char('&'), QLatin1String("&&")); // no mnemonic, no shortcut
+    setText(name);
+    update();
+}
+
+void SpeedButton::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    update();
+}
+
+void SpeedButton::setIcon(const QImage& icon)
+{
+    m_icon = icon;
+    m_keyedIcon = keyedPixmap(icon);
+    update();
+}
+
+void SpeedButton::setFlat(bool flat)
+{
+    m_flat = flat;
+    update();
+}
+
+void SpeedButton::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    update();
+}
+
+void SpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintFrame(painter);
+    paintContent(painter);
+}
+
+void SpeedButton::paintFrame(QPainter& painter) const
+{
+    const QPalette& colors = palette();
+    if (!m_flat) {
+        qDrawWinButton(&painter, rect(), colors, isDown(), &colors.brush(QPalette::Button));
+        return;
+    }
+    if (!m_transparent)
+        painter.fillRect(rect(), colors.brush(QPalette::Button));
+    if (isDown())
+        qDrawShadePanel(&painter, rect(), colors, true, 1);
+    else if (isEnabled() && underMouse())
+        qDrawShadePanel(&painter, rect(), colors, false, 1);
+}
+
+void SpeedButton::paintContent(QPainter& painter) const
+{
+    const QFontMetrics metrics(font());
+    // horizontalAdvance keeps trailing spaces, which widen the block as they do on screen.
+    const int textWidth = m_caption.isEmpty() ? 0 : metrics.horizontalAdvance(m_caption);
+    const int iconWidth = m_keyedIcon.isNull() ? 0 : m_keyedIcon.width();
+    const int spacing = iconWidth > 0 && textWidth > 0 ? kIconSpacing : 0;
+    const int shift = isDown() ? 1 : 0;
+
+    int x = (width() - (iconWidth + spacing + textWidth)) / 2 + shift;
+    if (iconWidth > 0) {
+        painter.drawPixmap(x, (height() - m_keyedIcon.height()) / 2 + shift, m_keyedIcon);
+        x += iconWidth + spacing;
+    }
+    if (textWidth == 0)
+        return;
+
+    painter.setFont(font());
+    const int baseline = (height() - metrics.height()) / 2 + metrics.ascent() + shift;
+    if (isEnabled()) {
+        painter.setPen(m_textColor);
+    } else {
+        // Engraved grey, as disabled captions are drawn.
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawText(x + 1, baseline + 1, m_caption);
+        painter.setPen(palette().color(QPalette::Dark));
+    }
+    painter.drawText(x, baseline, m_caption);
+}
+
+} // namespace widgets

@@ -1,0 +1,65 @@
+#include "widgets/webbrowser.h"
+
+#include "widgets/guard.h"
+
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace widgets {
+
+// Loads a resource only when it is a local file.
+class LocalTextBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = source().resolved(name);
+        if (!url.isLocalFile())
+            return {};
+        return QTextBrowser::loadResource(type, url);
+    }
+};
+
+WebBrowser::WebBrowser(QWidget* parent)
+    : QWidget(parent)
+    , m_view(new LocalTextBrowser(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    m_view->setOpenLinks(false);
+    m_view->setOpenExternalLinks(false);
+    connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        guarded([&] {
+            const QUrl url = m_view->source().resolved(link);
+            if (url.isLocalFile())
+                open(url, url.toLocalFile());
+        });
+    });
+}
+
+void WebBrowser::navigate(const QString& location)
+{
+    open(QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()), location);
+}
+
+void WebBrowser::open(const QUrl& url, const QString& location)
+{
+    m_location = location;
+    const QFileInfo file(url.toLocalFile());
+    if (!file.isFile() || !file.isReadable()) {
+        m_view->setHtml(QStringLiteral("<p>Página não encontrada: %1</p>").arg(location.toHtmlEscaped()));
+        return;
+    }
+    // Opening the page that is already loaded reads it again, as after a missing page.
+    if (url == m_view->source())
+        m_view->reload();
+    else
+        m_view->setSource(url);
+}
+
+} // namespace widgets

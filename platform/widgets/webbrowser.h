@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace widgets {
+
+class LocalTextBrowser;
+
+// Shows local HTML pages with their local pictures and style sheets. It never touches the
+// network: remote resources are not fetched and remote links are not followed; links to local
+// files open in the same browser. A missing page shows a short message in the page area.
+class WebBrowser : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WebBrowser(QWidget* parent = nullptr);
+
+    // A local file path. Loads at once: the page is shown when this returns.
+    void navigate(const QString& location);
+    const QString& location() const { return m_location; }
+
+private:
+    void open(const QUrl& url, const QString& location);
+
+    LocalTextBrowser* m_view = nullptr;
+    QString m_location;
+};
+
+} // namespace widgets
