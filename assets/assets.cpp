@@ -1,0 +1,18 @@
+#include "assets/assets.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE has to be expanded outside any namespace.
+static void registerAssetResources()
+{
+    Q_INIT_RESOURCE(assets);
+}
+
+namespace assets {
+
+void init()
+{
+    registerAssetResources();
+}
+
+} // namespace assets
