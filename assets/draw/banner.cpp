@@ -16,8 +16,6 @@ QImage banner()
         ground.setColorAt(0.45, colour::teal);
         ground.setColorAt(1, colour::green);
         painter.fillRect(picture.rect(), ground);
-        painter.fillPath(svgPath("M300,80 C340,62 400,60 450,66 L450,80 Z"), QColor(0, 140, 60));
-        painter.fillPath(svgPath("M360,0 L450,0 L450,40 C420,38 380,24 360,0 Z"), QColor(0, 146, 66));
 
         paintEventLogo(painter, QRectF(8, 6, 68, 68));
 
@@ -29,7 +27,7 @@ QImage banner()
         drawText(painter, 87, 52, event::subject);
         painter.setPen(QColor(228, 244, 236));
         painter.setFont(sans(11));
-        drawText(painter, 88, 70, event::dates + QStringLiteral("  ·  ") + QStringLiteral("Santa Aurora, RS"));
+        drawText(painter, 88, 70, event::dates + QStringLiteral("  ·  ") + event::cityShort);
     }
     return picture.convertToFormat(QImage::Format_RGB32);
 }

@@ -1,7 +1,6 @@
 #include "canvas.h"
 #include "pictures.h"
 
-#include <QLinearGradient>
 #include <QRadialGradient>
 
 namespace draw {

@@ -18,6 +18,7 @@ inline const QString edition = QStringLiteral("VII Congresso Brasileiro de");
 inline const QString subject = QStringLiteral("Agroecologia e Ambiente");
 inline const QString dates = QStringLiteral("18 a 21 de outubro de 2011");
 inline const QString city = QStringLiteral("Santa Aurora · Rio Grande do Sul");
+inline const QString cityShort = QStringLiteral("Santa Aurora, RS");
 } // namespace event
 
 // The event's emblem (sun rising behind fields, a sprout in front) inside `box`.

@@ -1,8 +1,6 @@
 #include "canvas.h"
 #include "pictures.h"
 
-#include <QLinearGradient>
-
 namespace draw {
 
 namespace {
@@ -12,34 +10,31 @@ void paintSheet(QPainter& painter, const QPointF& centre, qreal degrees, bool wi
     painter.save();
     painter.translate(centre);
     painter.rotate(degrees);
-    const QRectF sheet(-34, -45, 68, 90);
+    const QRectF sheet(-38, -49, 76, 98);
     painter.setPen(QPen(QColor(112, 124, 118), 1));
     painter.setBrush(QColor(252, 252, 245));
     painter.drawRect(sheet);
-    painter.fillRect(QRectF(sheet.left() + 6, sheet.top() + 7, 56, 7), colour::green);
-    painter.fillRect(QRectF(sheet.left() + 6, sheet.top() + 18, 36, 3), colour::teal);
-    for (int line = 0; line < 8; ++line) {
-        const qreal y = sheet.top() + 27 + line * 7;
-        const qreal length = line % 3 == 2 ? 34 : 56;
-        if (withChart && line >= 4)
-            break;
-        painter.fillRect(QRectF(sheet.left() + 6, y, length, 2.5), QColor(150, 160, 156));
+    painter.fillRect(QRectF(sheet.left() + 7, sheet.top() + 8, 62, 7), colour::green);
+    painter.fillRect(QRectF(sheet.left() + 7, sheet.top() + 19, 40, 3), colour::teal);
+    for (int line = 0; line < (withChart ? 5 : 9); ++line) {
+        const qreal length = line % 3 == 2 ? 38 : 62;
+        painter.fillRect(QRectF(sheet.left() + 7, sheet.top() + 28 + line * 7, length, 2.5), QColor(150, 160, 156));
     }
     if (withChart) {
         const QColor bars[] = {colour::teal, colour::green, colour::orange, colour::lime};
         for (int i = 0; i < 4; ++i) {
             const qreal h = 8 + 5 * ((i * 7) % 4);
-            painter.fillRect(QRectF(sheet.left() + 10 + i * 12, sheet.bottom() - 8 - h, 8, h), bars[i]);
+            painter.fillRect(QRectF(sheet.left() + 12 + i * 14, sheet.bottom() - 9 - h, 9, h), bars[i]);
         }
-        painter.fillRect(QRectF(sheet.left() + 6, sheet.bottom() - 8, 56, 1.2), colour::ink);
+        painter.fillRect(QRectF(sheet.left() + 7, sheet.bottom() - 9, 62, 1.2), colour::ink);
     }
     painter.restore();
 }
 
 void paintPapers(QPainter& painter)
 {
-    paintSheet(painter, QPointF(44, 60), -9, false);
-    paintSheet(painter, QPointF(58, 70), 5, true);
+    paintSheet(painter, QPointF(51, 58), -9, false);
+    paintSheet(painter, QPointF(68, 67), 5, true);
 }
 
 } // namespace
@@ -56,9 +51,9 @@ QImage searchIllustration()
 
         // The handle first, so the rim covers its end.
         painter.setPen(QPen(QColor(46, 34, 24), 15, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(glass + QPointF(24, 24), QPointF(128, 118));
+        painter.drawLine(glass + QPointF(24, 24), QPointF(129, 118));
         painter.setPen(QPen(QColor(132, 80, 40), 11, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(glass + QPointF(30, 30), QPointF(128, 118));
+        painter.drawLine(glass + QPointF(30, 30), QPointF(129, 118));
         painter.setPen(QPen(QColor(176, 116, 64), 3, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(glass + QPointF(34, 31), QPointF(125, 113));
 

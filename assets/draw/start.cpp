@@ -67,13 +67,9 @@ void paintLandscape(QPainter& painter)
                      colour::green);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(70, 182, 80), 1.5));
-    for (int row = 0; row < 3; ++row) {
-        const int d = row * 9;
-        painter.drawPath(svgPath(QStringLiteral("M0,%1 C80,%2 170,%3 252,%4 C322,%5 392,%6 448,%7")
-                                     .arg(408 + d).arg(386 + d).arg(392 + d).arg(406 + d)
-                                     .arg(420 + d).arg(404 + d).arg(394 + d)
-                                     .toStdString()));
-    }
+    const QPainterPath furrow = svgPath("M0,408 C80,386 170,392 252,406 C322,420 392,404 448,394");
+    for (int row = 0; row < 3; ++row)
+        painter.drawPath(furrow.translated(0, 9 * row));
     painter.setPen(Qt::NoPen);
     painter.fillPath(svgPath("M0,424 C100,408 220,414 310,428 C370,436 420,432 448,426 L448,440 L0,440 Z"),
                      colour::teal);
