@@ -55,11 +55,7 @@ void WebBrowser::open(const QUrl& url, const QString& location)
         m_view->setHtml(QStringLiteral("<p>Página não encontrada: %1</p>").arg(location.toHtmlEscaped()));
         return;
     }
-    // Opening the page that is already loaded reads it again, as after a missing page.
-    if (url == m_view->source())
-        m_view->reload();
-    else
-        m_view->setSource(url);
+    m_view->setSource(url);
 }
 
 } // namespace widgets
