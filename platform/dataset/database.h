@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dataset/subscription.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +10,14 @@
 namespace dataset {
 
 class ClientLibrary;
+
+enum class ConnectionEvent {
+    Closing, // the connection is about to close: what runs on it must end now
+};
+
+enum class TransactionEvent {
+    Ending, // the transaction is about to roll back: its cursors must close now
+};
 
 // A connection to one database file (a local attachment through the embedded engine).
 class Database {
@@ -35,6 +46,9 @@ public:
     // The engine's attachment handle, for the transaction and the statements (opaque here).
     void* handle() noexcept;
 
+    // The transactions on this connection roll back before it closes.
+    Subscription subscribe(std::function<void(ConnectionEvent)> listener);
+
 private:
     struct Attachment;
     std::shared_ptr<const ClientLibrary> m_library;
@@ -43,6 +57,7 @@ private:
     std::string m_characterSet = "WIN1252";
     int m_sqlDialect = 3;
     std::unique_ptr<Attachment> m_attachment;
+    Listeners<ConnectionEvent> m_listeners;
 };
 
 // The client library's default transaction on one database: snapshot, read-write, wait.
@@ -62,10 +77,15 @@ public:
     Database& database() noexcept { return m_database; }
     void* handle() noexcept;
 
+    // The queries on this transaction close before it ends.
+    Subscription subscribe(std::function<void(TransactionEvent)> listener);
+
 private:
     struct Handle;
     Database& m_database;
     std::unique_ptr<Handle> m_handle;
+    Listeners<TransactionEvent> m_listeners;
+    Subscription m_databaseSubscription;
 };
 
 } // namespace dataset

@@ -1,5 +1,7 @@
 #include "dataset/error.h"
 
+#include "dataset/client_api.h"
+
 namespace dataset {
 namespace {
 
@@ -25,6 +27,16 @@ Error::Error(std::string context, std::vector<std::string> engineLines, long sql
       m_sqlCode(sqlCode),
       m_engineCode(engineCode)
 {
+}
+
+Error statusError(const ClientApi& api, const Status& status, std::string context)
+{
+    std::vector<std::string> lines;
+    const ISC_STATUS* cursor = status;
+    char line[1024];
+    while (api.interpret(line, sizeof line, &cursor) > 0)
+        lines.emplace_back(line);
+    return Error(std::move(context), std::move(lines), api.sqlCode(status), status[1]);
 }
 
 } // namespace dataset

@@ -29,7 +29,7 @@ struct FieldDef {
 enum class QueryEvent {
     Opened,      // the query opened; the first row (if any) is current
     Closed,      // the query closed; it has no rows
-    Scrolled,    // the current row moved
+    Scrolled,    // the current row moved, or a move reached the beginning or the end
     RowsFetched, // more rows arrived (the record count grew); the current row did not move
 };
 
@@ -104,6 +104,10 @@ public:
 private:
     struct Cursor;
     void notify(QueryEvent event);
+    void requireOpen() const;
+    // Fetches until `rows` rows are held or the result ends; true when rows arrived.
+    bool fetchUntil(int rows);
+    const std::string* parameterValue(std::string_view upperName) const;
 
     std::string m_name;
     Database& m_database;
@@ -114,6 +118,7 @@ private:
     std::function<void(CalcRow&)> m_onCalcFields;
     std::unique_ptr<Cursor> m_cursor; // present while open
     Listeners<QueryEvent> m_listeners;
+    Subscription m_transactionSubscription; // the query closes when its transaction ends
 };
 
 // Links one query to the controls that show it. Controls listen to every query event; the

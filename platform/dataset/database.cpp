@@ -1,0 +1,196 @@
+#include "dataset/database.h"
+
+#include "dataset/client_api.h"
+#include "dataset/client_library.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace dataset {
+
+struct Database::Attachment {
+    const ClientApi& api;
+    isc_db_handle handle = 0;
+
+    explicit Attachment(const ClientApi& clientApi) : api(clientApi) {}
+    ~Attachment()
+    {
+        Status status{};
+        if (handle)
+            api.detachDatabase(status, &handle);
+    }
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+};
+
+namespace {
+
+char parameterTag(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name == "user_name")
+        return isc_dpb_user_name;
+    if (name == "password")
+        return isc_dpb_password;
+    if (name == "lc_ctype")
+        return isc_dpb_lc_ctype;
+    if (name == "sql_role_name")
+        return isc_dpb_sql_role_name;
+    throw Error("Unknown connection parameter " + name);
+}
+
+void addText(std::string& dpb, char tag, std::string_view value)
+{
+    if (value.size() > 255)
+        throw Error("Connection parameter too long");
+    dpb += tag;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+}
+
+// The database parameter buffer: the "name=value" lines, the connection character set (unless
+// a line names one) and the SQL dialect.
+std::string parameterBuffer(const std::vector<std::string>& params, const std::string& characterSet, int dialect)
+{
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    bool characterSetGiven = false;
+    for (const auto& line : params) {
+        const auto equals = line.find('=');
+        const char tag = parameterTag(line.substr(0, equals));
+        characterSetGiven = characterSetGiven || tag == isc_dpb_lc_ctype;
+        addText(dpb, tag, equals == std::string::npos ? std::string_view() : std::string_view(line).substr(equals + 1));
+    }
+    if (!characterSetGiven && !characterSet.empty())
+        addText(dpb, isc_dpb_lc_ctype, characterSet);
+    dpb += static_cast<char>(isc_dpb_sql_dialect);
+    dpb += static_cast<char>(1);
+    dpb += static_cast<char>(dialect);
+    return dpb;
+}
+
+} // namespace
+
+Database::Database(std::shared_ptr<const ClientLibrary> library) : m_library(std::move(library)) {}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (const Error&) {
+        // The attachment below is released all the same.
+    }
+}
+
+void Database::open()
+{
+    if (connected())
+        return;
+    const auto dpb = parameterBuffer(m_params, m_characterSet, m_sqlDialect);
+    const auto& api = m_library->api();
+    auto attachment = std::make_unique<Attachment>(api);
+    Status status{};
+    api.attachDatabase(status, 0, m_databaseName.c_str(), &attachment->handle, static_cast<short>(dpb.size()), dpb.data());
+    if (failed(status))
+        throw statusError(api, status, "Could not attach database");
+    m_attachment = std::move(attachment);
+}
+
+void Database::close()
+{
+    if (!connected())
+        return;
+    m_listeners.notify(ConnectionEvent::Closing);
+    Status status{};
+    m_library->api().detachDatabase(status, &m_attachment->handle);
+    check(m_library->api(), status, "Could not detach database");
+    m_attachment.reset();
+}
+
+bool Database::connected() const noexcept
+{
+    return m_attachment != nullptr;
+}
+
+void* Database::handle() noexcept
+{
+    return m_attachment ? &m_attachment->handle : nullptr;
+}
+
+Subscription Database::subscribe(std::function<void(ConnectionEvent)> listener)
+{
+    return m_listeners.add(std::move(listener));
+}
+
+struct Transaction::Handle {
+    const ClientApi& api;
+    isc_tr_handle handle = 0;
+
+    explicit Handle(const ClientApi& clientApi) : api(clientApi) {}
+    ~Handle()
+    {
+        Status status{};
+        if (handle)
+            api.rollbackTransaction(status, &handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+};
+
+Transaction::Transaction(Database& defaultDatabase) : m_database(defaultDatabase)
+{
+    m_databaseSubscription = m_database.subscribe([this](ConnectionEvent) { rollback(); });
+}
+
+Transaction::~Transaction()
+{
+    try {
+        rollback();
+    } catch (const Error&) {
+        // The handle below rolls back all the same.
+    }
+}
+
+void Transaction::start()
+{
+    if (active())
+        return;
+    m_database.open();
+    const auto& api = m_database.library().api();
+    auto transaction = std::make_unique<Handle>(api);
+    Status status{};
+    // No parameter buffer: the client library's default, snapshot read-write wait.
+    api.startTransaction(status, &transaction->handle, 1, static_cast<isc_db_handle*>(m_database.handle()), 0,
+                         static_cast<const char*>(nullptr));
+    if (failed(status))
+        throw statusError(api, status, "Could not start transaction");
+    m_handle = std::move(transaction);
+}
+
+void Transaction::rollback()
+{
+    if (!active())
+        return;
+    m_listeners.notify(TransactionEvent::Ending);
+    Status status{};
+    m_handle->api.rollbackTransaction(status, &m_handle->handle);
+    check(m_handle->api, status, "Could not roll back transaction");
+    m_handle.reset();
+}
+
+bool Transaction::active() const noexcept
+{
+    return m_handle != nullptr;
+}
+
+void* Transaction::handle() noexcept
+{
+    return m_handle ? &m_handle->handle : nullptr;
+}
+
+Subscription Transaction::subscribe(std::function<void(TransactionEvent)> listener)
+{
+    return m_listeners.add(std::move(listener));
+}
+
+} // namespace dataset

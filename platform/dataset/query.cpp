@@ -1,0 +1,522 @@
+#include "dataset/query.h"
+
+#include "dataset/client_api.h"
+#include "dataset/client_library.h"
+#include "dataset/database.h"
+#include "dataset/row_store.h"
+#include "dataset/sql_parameters.h"
+#include "dataset/statement.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+namespace dataset {
+namespace {
+
+int baseType(const XSQLVAR& column)
+{
+    return column.sqltype & ~1;
+}
+
+const char* kindName(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Integer: return "Integer";
+    case FieldKind::String: return "String";
+    case FieldKind::Blob: return "Blob";
+    case FieldKind::Calculated: return "String";
+    }
+    return "Unknown";
+}
+
+const char* columnKindName(const XSQLVAR& column)
+{
+    const bool scaled = column.sqlscale != 0;
+    switch (baseType(column)) {
+    case SQL_SHORT: return scaled ? "BCD" : "Smallint";
+    case SQL_LONG: return scaled ? "BCD" : "Integer";
+    case SQL_INT64: return scaled ? "BCD" : "Largeint";
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return "Float";
+    case SQL_TEXT:
+    case SQL_VARYING: return "String";
+    case SQL_BLOB: return "Blob";
+    case SQL_TYPE_DATE: return "Date";
+    case SQL_TYPE_TIME: return "Time";
+    case SQL_TIMESTAMP: return "DateTime";
+    case SQL_BOOLEAN: return "Boolean";
+    case SQL_ARRAY: return "Array";
+    default: return "Unknown";
+    }
+}
+
+bool accepts(FieldKind kind, const XSQLVAR& column)
+{
+    const int type = baseType(column);
+    switch (kind) {
+    case FieldKind::Integer: return (type == SQL_SHORT || type == SQL_LONG) && column.sqlscale == 0;
+    case FieldKind::String: return type == SQL_TEXT || type == SQL_VARYING;
+    case FieldKind::Blob: return type == SQL_BLOB;
+    case FieldKind::Calculated: return false;
+    }
+    return false;
+}
+
+template <typename Integer>
+void appendDigits(std::string& out, const char* data)
+{
+    Integer number{};
+    std::memcpy(&number, data, sizeof number);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.assign(digits, end);
+}
+
+// A column's value as the text we store: digits, the stored characters, or the 8-byte blob id.
+void storedValue(const XSQLVAR& column, std::string& out)
+{
+    out.clear();
+    if (column.sqlind && *column.sqlind < 0)
+        return;
+    switch (baseType(column)) {
+    case SQL_SHORT: appendDigits<ISC_SHORT>(out, column.sqldata); break;
+    case SQL_LONG: appendDigits<ISC_LONG>(out, column.sqldata); break;
+    case SQL_TEXT: out.assign(column.sqldata, static_cast<std::size_t>(column.sqllen)); break;
+    case SQL_VARYING: {
+        ISC_USHORT length = 0;
+        std::memcpy(&length, column.sqldata, sizeof length);
+        out.assign(column.sqldata + sizeof length, length);
+        break;
+    }
+    case SQL_BLOB: out.assign(column.sqldata, sizeof(ISC_QUAD)); break;
+    }
+}
+
+} // namespace
+
+struct Query::Cursor {
+    explicit Cursor(Query& owner)
+        : query(owner),
+          api(owner.m_database.library().api()),
+          dialect(owner.m_database.sqlDialect()),
+          statement(api, database())
+    {
+        const auto parsed = parseParameters(query.sqlText());
+        statement.prepare(transaction(), parsed.text, dialect, columns);
+        columns.allocateValues();
+        bindFields();
+        bindParameters(parsed.slots);
+        statement.execute(transaction(), dialect, parsed.slots.empty() ? nullptr : &parameters);
+        values.resize(query.m_fields.size());
+    }
+
+    isc_db_handle* database() const { return static_cast<isc_db_handle*>(query.m_database.handle()); }
+    isc_tr_handle* transaction() const { return static_cast<isc_tr_handle*>(query.m_transaction.handle()); }
+
+    void bindFields()
+    {
+        for (const auto& field : query.m_fields) {
+            if (field.kind == FieldKind::Calculated) {
+                columnOfField.push_back(-1);
+                continue;
+            }
+            const int column = findColumn(field.name);
+            if (column < 0)
+                throw Error(query.m_name + ": Field '" + field.name + "' not found");
+            if (!accepts(field.kind, columns[column]))
+                throw Error(query.m_name + ": Type mismatch for field '" + field.name + "', expecting: "
+                            + kindName(field.kind) + " actual: " + columnKindName(columns[column]));
+            columnOfField.push_back(column);
+        }
+    }
+
+    int findColumn(std::string_view name) const
+    {
+        for (int i = 0; i < columns.count(); ++i) {
+            const auto& column = columns[i];
+            if (equalsIgnoringCase(std::string_view(column.aliasname, static_cast<std::size_t>(column.aliasname_length)), name))
+                return i;
+        }
+        return -1;
+    }
+
+    // Every parameter goes as text; the engine converts it to the type it expects there.
+    void bindParameters(const std::vector<std::string>& slots)
+    {
+        if (slots.empty())
+            return;
+        parameters = Descriptor(static_cast<int>(slots.size()));
+        statement.describeParameters(parameters);
+        if (parameters.count() != static_cast<int>(slots.size()))
+            throw Error(query.m_name + ": the statement has " + std::to_string(parameters.count())
+                        + " parameters where " + std::to_string(slots.size()) + " were named");
+        boundTexts.resize(slots.size());
+        indicators.resize(slots.size());
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            auto& parameter = parameters[static_cast<int>(i)];
+            const std::string* value = query.parameterValue(slots[i]);
+            const auto length = value ? value->size() : 0;
+            if (length > SHRT_MAX)
+                throw Error(query.m_name + ": the value of parameter " + slots[i] + " is too long");
+            const bool text = baseType(parameter) == SQL_TEXT || baseType(parameter) == SQL_VARYING;
+            auto& bound = boundTexts[i];
+            bound.resize(sizeof(ISC_USHORT) + length);
+            const auto prefix = static_cast<ISC_USHORT>(length);
+            std::memcpy(bound.data(), &prefix, sizeof prefix);
+            if (value)
+                std::memcpy(bound.data() + sizeof prefix, value->data(), length);
+            parameter.sqltype = SQL_VARYING + 1;
+            parameter.sqlscale = 0;
+            if (!text)
+                parameter.sqlsubtype = 0;
+            parameter.sqllen = static_cast<ISC_SHORT>(length);
+            parameter.sqldata = bound.data();
+            indicators[i] = value ? 0 : -1;
+            parameter.sqlind = &indicators[i];
+        }
+    }
+
+    // The values of the row being fetched, as its calculated fields see them.
+    class RowValues final : public CalcRow {
+    public:
+        explicit RowValues(Cursor& cursor) : m_cursor(cursor) {}
+        std::string text(std::string_view fieldName) const override
+        {
+            const int field = m_cursor.query.fieldIndex(fieldName);
+            return m_cursor.fieldText(field, m_cursor.values[static_cast<std::size_t>(field)]);
+        }
+        void setText(std::string_view fieldName, std::string value) override
+        {
+            const int field = m_cursor.query.fieldIndex(fieldName);
+            const auto& definition = m_cursor.query.m_fields[static_cast<std::size_t>(field)];
+            if (definition.kind == FieldKind::Calculated && definition.size > 0 && value.size() > static_cast<std::size_t>(definition.size))
+                value.resize(static_cast<std::size_t>(definition.size));
+            m_cursor.values[static_cast<std::size_t>(field)] = std::move(value);
+        }
+
+    private:
+        Cursor& m_cursor;
+    };
+
+    // Fetches one more row; false at the end of the result.
+    bool fetchRow()
+    {
+        if (ended)
+            return false;
+        if (!statement.fetch(dialect, columns)) {
+            ended = true;
+            return false;
+        }
+        for (std::size_t field = 0; field < values.size(); ++field) {
+            if (columnOfField[field] >= 0)
+                storedValue(columns[columnOfField[field]], values[field]);
+            else
+                values[field].clear();
+        }
+        if (query.m_onCalcFields) {
+            RowValues row(*this);
+            query.m_onCalcFields(row);
+        }
+        rows.append(values);
+        return true;
+    }
+
+    std::string fieldText(int field, std::string_view stored) const
+    {
+        if (query.m_fields[static_cast<std::size_t>(field)].kind != FieldKind::Blob || stored.size() != sizeof(ISC_QUAD))
+            return std::string(stored);
+        ISC_QUAD id{};
+        std::memcpy(&id, stored.data(), sizeof id);
+        return readBlob(api, database(), transaction(), id);
+    }
+
+    int rowCount() const noexcept { return rows.rowCount(); }
+
+    Query& query;
+    const ClientApi& api;
+    const int dialect;
+    Statement statement;
+    Descriptor columns{32};
+    Descriptor parameters{1};
+    std::vector<std::string> boundTexts; // each parameter's text after its length
+    std::vector<short> indicators;
+    std::vector<int> columnOfField;      // -1 for a calculated field
+    std::vector<std::string> values;     // the row being fetched, reused
+    RowStore rows;
+    bool ended = false;
+    int current = -1;
+    bool atBeginning = true;
+    bool atEnd = true;
+};
+
+Query::Query(std::string name, Database& database, Transaction& transaction)
+    : m_name(std::move(name)), m_database(database), m_transaction(transaction)
+{
+    m_transactionSubscription = m_transaction.subscribe([this](TransactionEvent) { close(); });
+}
+
+Query::~Query() = default;
+
+void Query::clearSql()
+{
+    close();
+    m_sql.clear();
+    m_params.clear();
+}
+
+void Query::addSql(std::string line)
+{
+    close();
+    m_sql.push_back(std::move(line));
+}
+
+std::string Query::sqlText() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_sql.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += m_sql[i];
+    }
+    return text;
+}
+
+void Query::setParam(std::string_view name, std::string value)
+{
+    const auto key = upperAscii(name);
+    const auto slots = parseParameters(sqlText()).slots;
+    if (std::find(slots.begin(), slots.end(), key) == slots.end())
+        throw Error(m_name + ": Parameter '" + std::string(name) + "' not found");
+    for (auto& [boundName, boundValue] : m_params) {
+        if (boundName == key) {
+            boundValue = std::move(value);
+            return;
+        }
+    }
+    m_params.emplace_back(key, std::move(value));
+}
+
+const std::string* Query::parameterValue(std::string_view upperName) const
+{
+    for (const auto& [boundName, boundValue] : m_params)
+        if (boundName == upperName)
+            return &boundValue;
+    return nullptr;
+}
+
+void Query::declare(FieldDef field)
+{
+    m_fields.push_back(std::move(field));
+}
+
+void Query::open()
+{
+    if (m_cursor)
+        return;
+    m_database.open();
+    m_transaction.start();
+    auto cursor = std::make_unique<Cursor>(*this);
+    cursor->fetchRow();
+    cursor->current = cursor->rowCount() > 0 ? 0 : -1;
+    cursor->atBeginning = true;
+    cursor->atEnd = cursor->rowCount() == 0;
+    m_cursor = std::move(cursor);
+    notify(QueryEvent::Opened);
+}
+
+void Query::close()
+{
+    if (!m_cursor)
+        return;
+    m_cursor.reset();
+    notify(QueryEvent::Closed);
+}
+
+bool Query::active() const noexcept
+{
+    return m_cursor != nullptr;
+}
+
+void Query::requireOpen() const
+{
+    if (!m_cursor)
+        throw Error(m_name + ": Cannot perform this operation on a closed dataset");
+}
+
+bool Query::fetchUntil(int rows)
+{
+    const int before = m_cursor->rowCount();
+    try {
+        while (m_cursor->rowCount() < rows && m_cursor->fetchRow()) {
+        }
+    } catch (const std::exception&) {
+        if (m_cursor->rowCount() > before)
+            notify(QueryEvent::RowsFetched);
+        throw;
+    }
+    return m_cursor->rowCount() > before;
+}
+
+void Query::first()
+{
+    requireOpen();
+    auto& cursor = *m_cursor;
+    cursor.current = cursor.rowCount() > 0 ? 0 : -1;
+    cursor.atBeginning = true;
+    cursor.atEnd = cursor.rowCount() == 0;
+    notify(QueryEvent::Scrolled);
+}
+
+void Query::prior()
+{
+    requireOpen();
+    auto& cursor = *m_cursor;
+    if (cursor.atBeginning)
+        return;
+    cursor.atEnd = false;
+    if (cursor.current > 0)
+        --cursor.current;
+    else
+        cursor.atBeginning = true;
+    notify(QueryEvent::Scrolled);
+}
+
+void Query::next()
+{
+    requireOpen();
+    auto& cursor = *m_cursor;
+    if (cursor.atEnd)
+        return;
+    cursor.atBeginning = false;
+    if (cursor.current + 1 < cursor.rowCount() || cursor.fetchRow())
+        ++cursor.current;
+    else
+        cursor.atEnd = true;
+    notify(QueryEvent::Scrolled);
+}
+
+void Query::last()
+{
+    requireOpen();
+    fetchUntil(INT_MAX);
+    auto& cursor = *m_cursor;
+    cursor.current = cursor.rowCount() - 1;
+    cursor.atBeginning = cursor.rowCount() == 0;
+    cursor.atEnd = true;
+    notify(QueryEvent::Scrolled);
+}
+
+void Query::moveTo(int row)
+{
+    if (!m_cursor || row < 0)
+        return;
+    const bool fetched = fetchUntil(row + 1);
+    auto& cursor = *m_cursor;
+    if (row < cursor.rowCount() && row != cursor.current) {
+        cursor.current = row;
+        cursor.atBeginning = false;
+        cursor.atEnd = false;
+        notify(QueryEvent::Scrolled);
+    } else if (fetched) {
+        notify(QueryEvent::RowsFetched);
+    }
+}
+
+bool Query::bof() const noexcept
+{
+    return !m_cursor || m_cursor->atBeginning;
+}
+
+bool Query::eof() const noexcept
+{
+    return !m_cursor || m_cursor->atEnd;
+}
+
+bool Query::isEmpty() const noexcept
+{
+    return !m_cursor || m_cursor->rowCount() == 0;
+}
+
+int Query::recordCount() const noexcept
+{
+    return m_cursor ? m_cursor->rowCount() : 0;
+}
+
+int Query::currentRow() const noexcept
+{
+    return m_cursor ? m_cursor->current : -1;
+}
+
+void Query::fetchUpTo(int rows)
+{
+    if (m_cursor && fetchUntil(rows))
+        notify(QueryEvent::RowsFetched);
+}
+
+int Query::fieldIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (equalsIgnoringCase(m_fields[i].name, name))
+            return static_cast<int>(i);
+    throw Error(m_name + ": Field '" + std::string(name) + "' not found");
+}
+
+std::string Query::text(int row, int field) const
+{
+    if (!m_cursor || row < 0 || row >= m_cursor->rowCount() || field < 0 || field >= static_cast<int>(m_fields.size()))
+        return {};
+    return m_cursor->fieldText(field, m_cursor->rows.value(row, field));
+}
+
+std::string Query::fieldText(std::string_view name) const
+{
+    const int field = fieldIndex(name);
+    return text(currentRow(), field);
+}
+
+Subscription Query::subscribe(std::function<void(QueryEvent)> listener)
+{
+    return m_listeners.add(std::move(listener));
+}
+
+void Query::notify(QueryEvent event)
+{
+    m_listeners.notify(event);
+}
+
+DataSource::DataSource(Query* query)
+{
+    setDataSet(query);
+}
+
+void DataSource::setDataSet(Query* query)
+{
+    if (query == m_query)
+        return;
+    if (m_query && m_query->active())
+        relay(QueryEvent::Closed);
+    m_querySubscription.reset();
+    m_query = query;
+    if (!m_query)
+        return;
+    m_querySubscription = m_query->subscribe([this](QueryEvent event) { relay(event); });
+    if (m_query->active())
+        relay(QueryEvent::Opened);
+}
+
+Subscription DataSource::subscribe(std::function<void(QueryEvent)> listener)
+{
+    return m_listeners.add(std::move(listener));
+}
+
+void DataSource::relay(QueryEvent event)
+{
+    m_listeners.notify(event);
+    if ((event == QueryEvent::Opened || event == QueryEvent::Scrolled) && onDataChange)
+        onDataChange();
+}
+
+} // namespace dataset

@@ -1,0 +1,169 @@
+#include "dataset/client_library.h"
+#include "dataset/error.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets or unsets one environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<std::string> value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+QString lockVariable()
+{
+    return QString::fromLocal8Bit(qgetenv("FIREBIRD_LOCK"));
+}
+
+QString text(const std::string& bytes)
+{
+    return QString::fromStdString(bytes);
+}
+
+} // namespace
+
+class TestClientLibrary : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder.emplace();
+        QVERIFY(m_folder->isValid());
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void missingLibraryNamesTheFileSought_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("bare name") << "nonexistent.so";
+        QTest::newRow("path") << "/nowhere/libfbclient.so.2";
+    }
+    void missingLibraryNamesTheFileSought()
+    {
+        QFETCH(QString, fileName);
+        try {
+            dataset::ClientLibrary library(fileName.toStdString());
+            QFAIL("a missing library loaded");
+        } catch (const dataset::Error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     "InterBase library " + fileName
+                         + " not found in the path. Please install InterBase to use this functionality");
+        }
+    }
+
+    void libraryWithoutTheEntryPointsIsRefused()
+    {
+        try {
+            dataset::ClientLibrary library("libm.so.6");
+            QFAIL("a library without the client interface loaded");
+        } catch (const dataset::Error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), "Entry point isc_attach_database not found in libm.so.6");
+        }
+    }
+
+    void defaultLibraryLoads()
+    {
+        dataset::ClientLibrary library;
+        QCOMPARE(text(library.fileName()), "libfbclient.so.2");
+    }
+
+    void lockFolderUnderRuntimeFolder()
+    {
+        const auto runtime = path("runtime");
+        std::filesystem::create_directory(runtime);
+        ScopedVariable lock("FIREBIRD_LOCK", std::nullopt);
+        ScopedVariable xdg("XDG_RUNTIME_DIR", runtime);
+
+        dataset::ClientLibrary::useOwnLockFolder();
+
+        QCOMPARE(lockVariable(), text(runtime + "/verdalia-firebird"));
+        verifyPrivateFolder(lockVariable().toStdString());
+    }
+
+    void lockFolderUnderTemporaryFolder()
+    {
+        const auto temp = path("temp");
+        std::filesystem::create_directory(temp);
+        ScopedVariable lock("FIREBIRD_LOCK", std::nullopt);
+        ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedVariable tmpdir("TMPDIR", temp);
+
+        dataset::ClientLibrary::useOwnLockFolder();
+
+        QCOMPARE(lockVariable(), text(temp + "/verdalia-firebird-" + std::to_string(geteuid())));
+        verifyPrivateFolder(lockVariable().toStdString());
+    }
+
+    void lockFolderOfTheUserIsKept()
+    {
+        ScopedVariable lock("FIREBIRD_LOCK", path("mine"));
+        ScopedVariable xdg("XDG_RUNTIME_DIR", path("runtime"));
+
+        dataset::ClientLibrary::useOwnLockFolder();
+
+        QCOMPARE(lockVariable(), text(path("mine")));
+        QVERIFY(!std::filesystem::exists(path("runtime")));
+    }
+
+    void plantedLinkIsRefused()
+    {
+        const auto runtime = path("runtime");
+        std::filesystem::create_directory(runtime);
+        std::filesystem::create_directory(path("elsewhere"));
+        std::filesystem::create_directory_symlink(path("elsewhere"), runtime + "/verdalia-firebird");
+        ScopedVariable lock("FIREBIRD_LOCK", std::nullopt);
+        ScopedVariable xdg("XDG_RUNTIME_DIR", runtime);
+
+        QVERIFY_THROWS_EXCEPTION(dataset::Error, dataset::ClientLibrary::useOwnLockFolder());
+        QVERIFY(!qEnvironmentVariableIsSet("FIREBIRD_LOCK"));
+    }
+
+private:
+    std::string path(const char* name) const { return m_folder->filePath(QString::fromUtf8(name)).toStdString(); }
+
+    static void verifyPrivateFolder(const std::string& folder)
+    {
+        struct stat info {};
+        QCOMPARE(lstat(folder.c_str(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, 0700u);
+        QCOMPARE(info.st_uid, geteuid());
+    }
+
+    std::optional<QTemporaryDir> m_folder;
+};
+
+QTEST_GUILESS_MAIN(TestClientLibrary)
+#include "tst_client_library.moc"
