@@ -31,8 +31,7 @@ WebBrowser::WebBrowser(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    m_view->setOpenLinks(false);
-    m_view->setOpenExternalLinks(false);
+    m_view->setOpenLinks(false); // links go through the local-only check below
     connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         guarded([&] {
             const QUrl url = m_view->source().resolved(link);
