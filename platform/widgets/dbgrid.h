@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dataset/query.h"
+
+#include <QTableView>
+
+#include <functional>
+#include <string>
+
+namespace widgets {
+
+// A read-only data grid of one column over a data source: a title row and a row indicator
+// column in the fixed colour (the indicator's arrow on the current row), cells centred, column
+// and row lines. Its current row follows the query and moves it. Only fetched rows are rows of
+// the grid; more are fetched as the grid scrolls towards them.
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget* parent = nullptr);
+    ~DbGrid() override;
+
+    void setDataSource(dataset::DataSource* source);
+    // The one column: the field it shows, its title and its width.
+    void setColumn(std::string field, const QString& title, int width);
+    void setTitleFont(const QFont& font);
+    void setTitleColor(const QColor& color);
+    void setFixedColor(const QColor& color);
+    void setCellFont(const QFont& font);
+
+    // Runs on a double click anywhere in the grid: on a row (whose first press made it current),
+    // on the title row or the row indicators, or on the empty area below the last row.
+    std::function<void()> onDoubleClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyboardSearch(const QString& search) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class FieldModel;
+    class FixedHeader;
+    class CellDelegate;
+
+    dataset::Query* query() const;
+    void followCurrentRow();
+    void moveByWheel(QWheelEvent* event);
+    void doubleClick();
+    void updateSizes();
+
+    FieldModel* m_model = nullptr;
+    FixedHeader* m_titleRow = nullptr;
+    FixedHeader* m_indicators = nullptr;
+    QFont m_titleFont;
+    QColor m_titleColor = Qt::black;
+    QColor m_fixedColor{192, 192, 192};
+    QFont m_cellFont;
+    bool m_followingQuery = false; // the view is being set from the query, not the visitor
+    int m_wheelDelta = 0;          // wheel rotation short of a whole notch
+};
+
+} // namespace widgets

@@ -1,0 +1,88 @@
+#include "widgets/dbtext.h"
+
+#include "widgets/guard.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace widgets {
+namespace {
+
+QString withLineSeparators(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+} // namespace
+
+void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                   const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap)
+{
+    if (text.isEmpty() || rect.isEmpty())
+        return;
+    QTextLayout layout(withLineSeparators(text), font);
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal top = 0;
+    // Lines below the rectangle are never seen: stop laying out there.
+    while (top < rect.height()) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(rect.width());
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+    }
+    layout.endLayout();
+
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setPen(color);
+    layout.draw(&painter, rect.topLeft());
+    painter.restore();
+}
+
+void drawFieldText(QPainter& painter, const QRect& rect, const QString& text, const TextLook& look,
+                   const QColor& behind)
+{
+    if (!look.transparent)
+        painter.fillRect(rect, behind);
+    drawTextLines(painter, rect, text, look.font, look.color, look.alignment,
+                  look.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+}
+
+DbText::DbText(QWidget* parent) : QWidget(parent)
+{
+    m_look.font = font();
+}
+
+void DbText::setLook(const TextLook& look)
+{
+    m_look = look;
+    update();
+}
+
+void DbText::showText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(m_text);
+    update();
+}
+
+void DbText::paintEvent(QPaintEvent*)
+{
+    guarded([this] {
+        QPainter painter(this);
+        drawFieldText(painter, rect(), m_text, m_look, palette().color(backgroundRole()));
+    });
+}
+
+} // namespace widgets

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "widgets/dbfield.h"
+
+#include <QColor>
+#include <QFont>
+#include <QTextOption>
+#include <QWidget>
+
+#include <string>
+
+namespace widgets {
+
+// How a data-bound text looks.
+struct TextLook {
+    QFont font;
+    QColor color = Qt::black;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool wordWrap = false;
+    // A text that is not transparent first fills its rectangle with the colour it stands on,
+    // covering whatever was drawn there before.
+    bool transparent = false;
+};
+
+// Lays out `text` from the top of `rect`, each line aligned horizontally within it, and draws it
+// clipped to `rect`. Line breaks in the text start new lines. The one text layout of the
+// data-aware controls.
+void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                   const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap);
+
+// Draws a field's text as a data-bound text shows it; `behind` is the colour it stands on.
+void drawFieldText(QPainter& painter, const QRect& rect, const QString& text, const TextLook& look,
+                   const QColor& behind);
+
+// A data-bound label: the current row's value of one field.
+class DbText : public QWidget {
+    Q_OBJECT
+public:
+    explicit DbText(QWidget* parent = nullptr);
+
+    void setDataSource(dataset::DataSource* source) { m_link.setDataSource(source); }
+    void setField(std::string field) { m_link.setField(std::move(field)); }
+    void setLook(const TextLook& look);
+    const TextLook& look() const noexcept { return m_look; }
+    const QString& text() const noexcept { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showText(const QString& text);
+
+    TextLook m_look;
+    QString m_text;
+    FieldLink m_link{[this](const QString& text) { showText(text); }};
+};
+
+} // namespace widgets

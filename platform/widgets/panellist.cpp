@@ -1,0 +1,506 @@
+#include "widgets/panellist.h"
+
+#include "widgets/dbdraw.h"
+#include "widgets/dbmemo.h"
+#include "widgets/dbmove.h"
+#include "widgets/guard.h"
+#include "widgets/text.h"
+
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace widgets {
+namespace {
+
+// A row panel as an item of the list, for screen readers.
+class PanelRowAccessible final : public QAccessibleInterface {
+public:
+    PanelRowAccessible(PanelList* list, int slot) : m_list(list), m_slot(slot) {}
+
+    bool isValid() const override { return m_list && m_slot < m_list->panelCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_list.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !isValid())
+            return {};
+        QStringList texts = m_list->panelTexts(m_slot);
+        texts.removeAll(QString());
+        return texts.join(QLatin1Char(' '));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect slot = m_list->slotRect(m_slot);
+        return QRect(m_list->mapToGlobal(slot.topLeft()), slot.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const bool current = m_list->currentSlot() == m_slot;
+        state.selectable = true;
+        state.focusable = true;
+        state.selected = current;
+        state.focused = current && m_list->hasFocus();
+        return state;
+    }
+
+private:
+    QPointer<PanelList> m_list;
+    int m_slot = 0;
+};
+
+// The list, whose items are its visible row panels.
+class PanelListAccessible final : public QAccessibleWidget {
+public:
+    explicit PanelListAccessible(PanelList* list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~PanelListAccessible() override
+    {
+        for (const QAccessible::Id id : m_rows)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return list()->panelCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        while (static_cast<int>(m_rows.size()) <= index) {
+            const int slot = static_cast<int>(m_rows.size());
+            m_rows.push_back(QAccessible::registerAccessibleInterface(new PanelRowAccessible(list(), slot)));
+        }
+        return QAccessible::accessibleInterface(m_rows[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            if (QAccessible::accessibleInterface(m_rows[i]) == child)
+                return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint position = list()->mapFromGlobal(QPoint(x, y));
+        for (int slot = 0; slot < childCount(); ++slot)
+            if (list()->slotRect(slot).contains(position))
+                return child(slot);
+        return nullptr;
+    }
+
+private:
+    PanelList* list() const { return static_cast<PanelList*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> m_rows; // one per slot asked for, kept for the list's life
+};
+
+QAccessibleInterface* panelListAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PanelList::staticMetaObject.className()) && object->isWidgetType())
+        return new PanelListAccessible(static_cast<PanelList*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+PanelList::PanelList(QWidget* parent) : QWidget(parent)
+{
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(panelListAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar->installEventFilter(this);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int top) { guarded([&] { scrollTo(top); }); });
+    syncScrollBar();
+}
+
+PanelList::~PanelList() = default;
+
+void PanelList::setDataSource(dataset::DataSource* source)
+{
+    m_subscription.reset();
+    m_source = source;
+    for (const auto& box : m_boxes)
+        if (box)
+            box->setDataSource(source);
+    if (m_source)
+        m_subscription = m_source->subscribe([this](dataset::QueryEvent event) { followQuery(event); });
+    followQuery(dataset::QueryEvent::Opened);
+}
+
+void PanelList::setRowCount(int rows)
+{
+    m_rowCount = std::max(1, rows);
+    guarded([this] { refresh(); });
+}
+
+void PanelList::setPanelSize(QSize size)
+{
+    m_panelSize = size;
+    placeScrollBar();
+    guarded([this] { refresh(); });
+}
+
+void PanelList::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void PanelList::setSelectedColor(const QColor& color)
+{
+    m_selectedColor = color;
+    for (const auto& box : m_boxes)
+        if (box)
+            box->setBackground(color);
+    update();
+}
+
+void PanelList::setItems(std::vector<RowItem> items)
+{
+    for (const auto& box : m_boxes)
+        delete box.data();
+    m_items = std::move(items);
+    m_boxes.assign(m_items.size(), nullptr);
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const RowItem& item = m_items[i];
+        if (!item.textBox)
+            continue;
+        auto* box = new DbMemo(this);
+        box->setFont(item.look.font);
+        box->setTextColor(item.look.color);
+        box->setBackground(m_selectedColor);
+        box->setField(item.field);
+        box->setDataSource(m_source);
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->viewport()->installEventFilter(this);
+        m_boxes[i] = box;
+    }
+    guarded([this] {
+        resolveFields();
+        refresh();
+    });
+}
+
+DbMemo* PanelList::textBox(std::size_t index) const
+{
+    return index < m_boxes.size() ? m_boxes[index].data() : nullptr;
+}
+
+dataset::Query* PanelList::query() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+bool PanelList::showsRows() const
+{
+    const dataset::Query* rows = query();
+    return rows && rows->active();
+}
+
+QRect PanelList::slotRect(int slot) const
+{
+    return QRect(QPoint(0, slot * m_panelSize.height()), m_panelSize);
+}
+
+int PanelList::panelCount() const
+{
+    if (!showsRows())
+        return 0;
+    if (query()->isEmpty())
+        return 1;
+    return std::clamp(query()->recordCount() - m_top, 0, m_rowCount);
+}
+
+int PanelList::currentSlot() const
+{
+    if (!showsRows())
+        return -1;
+    if (query()->isEmpty())
+        return 0;
+    const int slot = query()->currentRow() - m_top;
+    return slot >= 0 && slot < m_rowCount ? slot : -1;
+}
+
+QStringList PanelList::panelTexts(int slot) const
+{
+    QStringList texts;
+    if (slot < 0 || slot >= panelCount())
+        return texts;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const int field = m_fieldIndexes[i];
+        texts.append(field < 0 ? QString() : fromCp1252(query()->text(m_top + slot, field)));
+    }
+    return texts;
+}
+
+void PanelList::followQuery(dataset::QueryEvent event)
+{
+    guarded([&] {
+        switch (event) {
+        case dataset::QueryEvent::Opened:
+            resolveFields();
+            m_top = 0;
+            break;
+        case dataset::QueryEvent::Closed:
+            m_top = 0;
+            break;
+        case dataset::QueryEvent::Scrolled:
+            keepCurrentVisible();
+            break;
+        case dataset::QueryEvent::RowsFetched:
+            break;
+        }
+        refresh();
+    });
+}
+
+void PanelList::resolveFields()
+{
+    m_fieldIndexes.assign(m_items.size(), -1);
+    if (!query())
+        return;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        m_fieldIndexes[i] = query()->fieldIndex(m_items[i].field);
+}
+
+void PanelList::scrollTo(int top)
+{
+    m_top = top;
+    refresh();
+}
+
+void PanelList::fetchVisible()
+{
+    // A page beyond the visible rows, so that the scroll bar can go on.
+    if (showsRows())
+        query()->fetchUpTo(m_top + 2 * m_rowCount);
+}
+
+void PanelList::keepCurrentVisible()
+{
+    if (!showsRows() || query()->isEmpty())
+        return;
+    const int current = query()->currentRow();
+    if (current < m_top)
+        m_top = current;
+    else if (current >= m_top + m_rowCount)
+        m_top = current - m_rowCount + 1;
+}
+
+void PanelList::syncScrollBar()
+{
+    const int rows = showsRows() ? query()->recordCount() : 0;
+    const int lastTop = std::max(0, rows - m_rowCount);
+    m_top = std::clamp(m_top, 0, lastTop);
+    const QSignalBlocker blocker(m_scrollBar);
+    m_scrollBar->setRange(0, lastTop);
+    m_scrollBar->setPageStep(m_rowCount);
+    m_scrollBar->setSingleStep(1);
+    m_scrollBar->setValue(m_top);
+    m_scrollBar->setEnabled(lastTop > 0);
+}
+
+void PanelList::placeTextBoxes()
+{
+    const int slot = currentSlot();
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        DbMemo* box = m_boxes[i];
+        if (!box)
+            continue;
+        if (slot < 0) {
+            box->hide();
+            continue;
+        }
+        box->setGeometry(m_items[i].rect.translated(slotRect(slot).topLeft()));
+        box->show();
+    }
+}
+
+// Brings everything in line with the query and the scroll position; fetching rows may call back
+// here through followQuery, which leaves the same state.
+void PanelList::refresh()
+{
+    fetchVisible();
+    syncScrollBar();
+    placeTextBoxes();
+    update();
+}
+
+int PanelList::slotAt(QPoint position) const
+{
+    if (position.x() < 0 || position.x() >= m_panelSize.width() || position.y() < 0)
+        return -1;
+    const int slot = position.y() / std::max(1, m_panelSize.height());
+    return slot < m_rowCount ? slot : -1;
+}
+
+void PanelList::click()
+{
+    if (onClick)
+        onClick();
+}
+
+void PanelList::paintEvent(QPaintEvent*)
+{
+    guarded([this] {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_color);
+        const int panels = panelCount();
+        const int current = currentSlot();
+        const bool blankRow = showsRows() && query()->isEmpty();
+        for (int slot = 0; slot < m_rowCount; ++slot) {
+            const QRect panel = slotRect(slot);
+            if (slot < panels) {
+                const QColor colour = slot == current ? m_selectedColor : m_color;
+                painter.fillRect(panel, colour);
+                const QStringList texts = blankRow ? QStringList() : panelTexts(slot);
+                for (std::size_t i = 0; i < m_items.size() && !blankRow; ++i) {
+                    const RowItem& item = m_items[i];
+                    const QRect area = item.rect.translated(panel.topLeft()) & panel;
+                    const QString& text = texts[static_cast<qsizetype>(i)];
+                    if (!item.textBox)
+                        drawFieldText(painter, area, text, item.look, colour);
+                    else if (slot != current) // the live box stands over the current row
+                        DbMemo::paintCopy(painter, area, text, item.look.font, item.look.color, colour);
+                }
+            }
+            drawRaisedEdge(painter, panel);
+            if (slot == current && hasFocus())
+                drawFocusRect(painter, panel.adjusted(2, 2, -2, -2));
+        }
+    });
+}
+
+void PanelList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    guarded([&] {
+        const QPoint position = event->position().toPoint();
+        const int slot = slotAt(position);
+        if (slot < 0 || slot >= panelCount())
+            return;
+        if (!query()->isEmpty())
+            query()->moveTo(m_top + slot);
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            DbMemo* box = m_boxes[i];
+            if (box && box->isVisible() && box->geometry().contains(position)) {
+                box->setFocus(Qt::MouseFocusReason);
+                m_pressedBox = box;
+                return;
+            }
+        }
+        click();
+    });
+}
+
+void PanelList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    guarded([&] {
+        const QPointer<DbMemo> box = std::exchange(m_pressedBox, nullptr);
+        if (box && box->isVisible() && box->geometry().contains(event->position().toPoint()))
+            click();
+    });
+}
+
+void PanelList::keyPressEvent(QKeyEvent* event)
+{
+    guarded([&] {
+        dataset::Query* rows = query();
+        if (!showsRows() || rows->isEmpty()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            rows->prior();
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            rows->next();
+            break;
+        case Qt::Key_PageUp:
+            moveBy(*rows, -m_rowCount);
+            break;
+        case Qt::Key_PageDown:
+            moveBy(*rows, m_rowCount);
+            break;
+        case Qt::Key_Home:
+            rows->first();
+            break;
+        case Qt::Key_End:
+            rows->last();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    });
+}
+
+void PanelList::wheelEvent(QWheelEvent* event)
+{
+    event->accept(); // the wheel does not scroll a panel list
+}
+
+void PanelList::resizeEvent(QResizeEvent*)
+{
+    placeScrollBar();
+}
+
+void PanelList::placeScrollBar()
+{
+    m_scrollBar->setGeometry(m_panelSize.width(), 0, width() - m_panelSize.width(), height());
+}
+
+void PanelList::focusInEvent(QFocusEvent*)
+{
+    update();
+}
+
+void PanelList::focusOutEvent(QFocusEvent*)
+{
+    update();
+}
+
+bool PanelList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel)
+        return true; // neither the scroll bar nor a text box scrolls by the wheel
+    const bool onTextBox = std::any_of(m_boxes.begin(), m_boxes.end(),
+                                       [watched](const auto& box) { return box && box->viewport() == watched; });
+    if (onTextBox && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        const auto* area = static_cast<QWidget*>(watched);
+        if (release->button() == Qt::LeftButton && area->rect().contains(release->position().toPoint()))
+            guarded([this] { click(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace widgets
