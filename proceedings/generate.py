@@ -1052,6 +1052,17 @@ class Event:
         rejected = next(p for p in self.papers if p.status == "N")
         rejected.authors.insert(0, self.author(HIDDEN_AUTHOR))
 
+        # Father and son each have a paper without the other, so the father's agenda (his name
+        # is inside his son's) shows more than his own papers.
+        father, son = self.author(PREFIX_AUTHOR), self.author(LONGER_NAME_AUTHOR)
+        shared = [p for p in scheduled if father in p.authors and son in p.authors]
+        if shared:
+            shared[0].authors.remove(son)
+        if not any(son in p.authors and father not in p.authors for p in scheduled):
+            paper = next(p for p in scheduled if father not in p.authors and len(p.authors) < 5
+                         and p.category == 2)
+            paper.authors.append(son)
+
         # One author spelled without the accent in one of his two papers' authors' text.
         respelled = self.author(RESPELLED_AUTHOR)
         own = [p for p in scheduled if respelled in p.authors]
@@ -1291,7 +1302,7 @@ PAGE = """\
 body {{ font-family: Tahoma, "MS Sans Serif", sans-serif; font-size: 10pt; color: #202020;
        background-color: #ffffff; margin: 10px 18px; }}
 p.evento {{ color: #007a7a; font-size: 8pt; font-weight: bold; margin: 0px; }}
-h1 {{ color: #009939; font-size: 13pt; margin-top: 8px; margin-bottom: 8px; }}
+h1 {{ color: #009939; font-size: 12pt; margin-top: 8px; margin-bottom: 8px; }}
 p.autores {{ font-weight: bold; margin-top: 0px; }}
 table.dados {{ margin-top: 4px; }}
 td.rotulo {{ color: #007a7a; font-weight: bold; padding-right: 10px; }}
