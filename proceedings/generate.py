@@ -710,7 +710,6 @@ ROOMS = [(101, "Auditório Ipê - Bloco A"), (102, "Sala Jatobá - Bloco A"),
 # The programme: (day 0-3, start, end, room, what). What is a theme (oral papers of that
 # theme), ("poster", category index), "award" (finalists, also presented in their own
 # sessions) or a session name without papers.
-ORAL_SLOTS = [("08:30", "10:15"), ("10:30", "12:15")]
 PROGRAMME = [
     (0, "09:00", "11:00", 101, "Abertura Oficial e Conferência Magna"),
     (0, "14:00", "15:45", 101, "Manejo e Conservação do Solo"),
