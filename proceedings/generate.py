@@ -1247,11 +1247,11 @@ def kavel_sql(event):
            "   Written by generate.py: edit the generator, not this file.",
            "   The build runs it through iconv -t CP1252 into isql-fb after its CREATE DATABASE. */",
            "", SCHEMA]
-    for i, (name_pt, name_en, _) in enumerate(CATEGORIES, 1):
-        out.append(insert("CAT_TRABALHOS", ["ID_CTT", "NOME_CAT", "LNG"], i, name_pt, "P"))
-    for i, (name_pt, name_en, _) in enumerate(CATEGORIES, 1):
+    for i, (name, _, _) in enumerate(CATEGORIES, 1):
+        out.append(insert("CAT_TRABALHOS", ["ID_CTT", "NOME_CAT", "LNG"], i, name, "P"))
+    for i, (_, name, _) in enumerate(CATEGORIES, 1):
         out.append(insert("CAT_TRABALHOS", ["ID_CTT", "NOME_CAT", "LNG"],
-                          i + ENGLISH_ID_OFFSET, name_en, "E"))
+                          i + ENGLISH_ID_OFFSET, name, "E"))
     out.append("")
     for fmt, name in FORMATS.items():
         out.append(insert("FORMA_TRABALHOS", ["ID_FMT", "NOME"], fmt, name))
@@ -1366,7 +1366,9 @@ def main(argv):
     event = Event()
     sql = kavel_sql(event)
     if len(argv) == 1:
-        SQL_FILE.write_text(sql, encoding="utf-8", newline="\n")
+        # An unchanged file keeps its time, so the build does not make the database again.
+        if not SQL_FILE.exists() or SQL_FILE.read_text(encoding="utf-8") != sql:
+            SQL_FILE.write_text(sql, encoding="utf-8", newline="\n")
     elif argv[1] == "list-pages" and len(argv) == 2:
         print("\n".join(page_name(p) for p in event.papers))
     elif argv[1] == "pages" and len(argv) == 3:
