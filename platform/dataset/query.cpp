@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace dataset {
 namespace {
@@ -206,9 +207,17 @@ struct Query::Cursor {
     {
         if (ended)
             return false;
-        if (!statement.fetch(dialect, columns)) {
-            ended = true;
-            return false;
+        // After a failure the engine's cursor is out of step: repeat the engine's own error.
+        if (fetchFailure)
+            throw *fetchFailure;
+        try {
+            if (!statement.fetch(dialect, columns)) {
+                ended = true;
+                return false;
+            }
+        } catch (const Error& error) {
+            fetchFailure = error;
+            throw;
         }
         for (std::size_t field = 0; field < values.size(); ++field) {
             if (columnOfField[field] >= 0)
@@ -247,6 +256,7 @@ struct Query::Cursor {
     std::vector<std::string> values;     // the row being fetched, reused
     RowStore rows;
     bool ended = false;
+    std::optional<Error> fetchFailure;
     int current = -1;
     bool atBeginning = true;
     bool atEnd = true;
@@ -390,8 +400,9 @@ void Query::next()
     auto& cursor = *m_cursor;
     if (cursor.atEnd)
         return;
+    const bool moved = cursor.current + 1 < cursor.rowCount() || cursor.fetchRow();
     cursor.atBeginning = false;
-    if (cursor.current + 1 < cursor.rowCount() || cursor.fetchRow())
+    if (moved)
         ++cursor.current;
     else
         cursor.atEnd = true;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dataset/client_library.h"
+#include "dataset/database.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <string>
+
+// A connection and its default transaction on one fixture database, as the data module holds them.
+struct Connection {
+    explicit Connection(const std::string& path) : database(library())
+    {
+        database.setDatabaseName(path);
+        database.params() = {"user_name=SYSDBA", "password=masterkey"};
+    }
+
+    static std::shared_ptr<const dataset::ClientLibrary> library()
+    {
+        static const auto loaded = std::make_shared<const dataset::ClientLibrary>();
+        return loaded;
+    }
+
+    dataset::Database database;
+    dataset::Transaction transaction{database};
+};
+
+// Stored texts are Windows-1252 bytes; compare them as bytes.
+inline QByteArray bytes(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}

@@ -1,0 +1,173 @@
+#include "connection.h"
+
+#include "dataset/error.h"
+#include "dataset/query.h"
+#include "support/test_support.h"
+
+#include <QTest>
+
+#include <filesystem>
+
+using dataset::FieldKind;
+
+namespace {
+
+const char* const fixtureSql = R"(
+CREATE TABLE PAPERS (ID INTEGER NOT NULL, TITLE VARCHAR(50), ABSTRACT BLOB SUB_TYPE TEXT);
+COMMIT;
+INSERT INTO PAPERS VALUES (1, 'Solos', 'Sobre solos.');
+INSERT INTO PAPERS VALUES (2, 'Água', 'Sobre a água.');
+)";
+
+void declarePapers(dataset::Query& query)
+{
+    query.addSql("select ID, TITLE, ABSTRACT from PAPERS order by ID");
+    query.declare({"ID", FieldKind::Integer});
+    query.declare({"TITLE", FieldKind::String, 50});
+    query.declare({"ABSTRACT", FieldKind::Blob});
+}
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::setUpTestEnvironment(); }
+
+    void attachFailureCarriesTheEnginesLines()
+    {
+        const std::string missing = "/nonexistent/KAVEL.GDB";
+        Connection connection(missing);
+        try {
+            connection.database.open();
+            QFAIL("attached a missing file");
+        } catch (const dataset::Error& error) {
+            QCOMPARE(error.engineLines(),
+                     (std::vector<std::string>{"I/O error during \"open\" operation for file \"" + missing + "\"",
+                                               "Error while trying to open file", "No such file or directory"}));
+            QCOMPARE(error.engineCode(), 335544344L); // isc_io_error
+            QCOMPARE(error.sqlCode(), -902L);
+        }
+        QVERIFY(!connection.database.connected());
+    }
+
+    void queryOpenRetriesTheAttachment()
+    {
+        const testsupport::FixtureDatabase fixture(fixtureSql);
+        const auto path = fixture.folder() + "/later.gdb";
+        Connection connection(path);
+        dataset::Query query("IBqryTeste", connection.database, connection.transaction);
+        declarePapers(query);
+
+        QVERIFY_THROWS_EXCEPTION(dataset::Error, query.open());
+        QVERIFY(!query.active());
+        QVERIFY(!connection.database.connected());
+
+        std::filesystem::copy_file(fixture.path(), path);
+        query.open();
+        QVERIFY(connection.database.connected());
+        QVERIFY(connection.transaction.active());
+        QCOMPARE(query.fieldText("TITLE"), "Solos");
+    }
+
+    void endingTheTransactionClosesItsQueries()
+    {
+        const testsupport::FixtureDatabase fixture(fixtureSql);
+        Connection connection(fixture.path());
+        dataset::Query papers("IBqryPapers", connection.database, connection.transaction);
+        dataset::Query others("IBqryOthers", connection.database, connection.transaction);
+        declarePapers(papers);
+        declarePapers(others);
+        papers.open();
+        others.open();
+        int closed = 0;
+        const auto subscription = others.subscribe([&closed](dataset::QueryEvent event) {
+            closed += event == dataset::QueryEvent::Closed;
+        });
+
+        connection.transaction.setActive(false);
+
+        QVERIFY(!connection.transaction.active());
+        QVERIFY(!papers.active());
+        QVERIFY(!others.active());
+        QCOMPARE(closed, 1);
+        QVERIFY(connection.database.connected());
+
+        papers.open(); // starts a new transaction
+        QVERIFY(connection.transaction.active());
+        QCOMPARE(papers.fieldText("ID"), "1");
+    }
+
+    void closingTheConnectionEndsEverythingOnIt()
+    {
+        const testsupport::FixtureDatabase fixture(fixtureSql);
+        Connection connection(fixture.path());
+        dataset::Query papers("IBqryPapers", connection.database, connection.transaction);
+        declarePapers(papers);
+        papers.open();
+
+        connection.database.close();
+
+        QVERIFY(!papers.active());
+        QVERIFY(!connection.transaction.active());
+        QVERIFY(!connection.database.connected());
+        papers.open();
+        QCOMPARE(papers.fieldText("ABSTRACT"), "Sobre solos.");
+    }
+
+    void destroyingTheConnectionFirstClosesItsQueries()
+    {
+        const testsupport::FixtureDatabase fixture(fixtureSql);
+        auto connection = std::make_unique<Connection>(fixture.path());
+        dataset::Query papers("IBqryPapers", connection->database, connection->transaction);
+        declarePapers(papers);
+        papers.open();
+
+        connection.reset();
+
+        QVERIFY(!papers.active());
+        QCOMPARE(papers.recordCount(), 0);
+    }
+
+    void unknownConnectionParameterIsRefused()
+    {
+        Connection connection("/nonexistent/KAVEL.GDB");
+        connection.database.params().push_back("no_such_thing=1");
+        try {
+            connection.database.open();
+            QFAIL("attached with an unknown parameter");
+        } catch (const dataset::Error& error) {
+            QCOMPARE(QString::fromStdString(error.what()), "Unknown connection parameter no_such_thing");
+        }
+    }
+
+    void readOnlySessionLeavesTheFileByteIdentical()
+    {
+        const testsupport::FixtureDatabase fixture(fixtureSql, {.readOnly = true});
+        const auto before = testsupport::readFile(fixture.path());
+        {
+            Connection connection(fixture.path());
+            dataset::Query papers("IBqryPapers", connection.database, connection.transaction);
+            dataset::Query titles("IBqryTitles", connection.database, connection.transaction);
+            declarePapers(papers);
+            titles.addSql("select TITLE from PAPERS where TITLE like :title");
+            titles.declare({"TITLE", FieldKind::String});
+            titles.setParam("title", "%o%");
+            papers.open();
+            papers.last();
+            QCOMPARE(papers.text(1, 2), "Sobre a \xe1gua.");
+            titles.open();
+            titles.last();
+            titles.close();
+            papers.close();
+            connection.transaction.rollback();
+            connection.database.close();
+            papers.open(); // attaches again; the destructors end it all
+        }
+        QVERIFY(testsupport::readFile(fixture.path()) == before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
