@@ -1,1 +1,124 @@
-// placeholder
+#include "data/UdtmMain.h"
+
+#include "data/deployment_settings.h"
+#include "data/program_folder.h"
+
+#include <initializer_list>
+#include <stdexcept>
+
+TdtmMain* dtmMain = nullptr;
+
+namespace {
+
+using dataset::FieldDef;
+using dataset::FieldKind;
+
+FieldDef integer(const char* name, bool required = false)
+{
+    return {.name = name, .kind = FieldKind::Integer, .required = required};
+}
+
+FieldDef text(const char* name, int size, bool required = false)
+{
+    return {.name = name, .kind = FieldKind::String, .size = size, .required = required};
+}
+
+void declare(dataset::Query& query, std::initializer_list<FieldDef> fields)
+{
+    for (const auto& field : fields)
+        query.declare(field);
+}
+
+void setSql(dataset::Query& query, std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines)
+        query.addSql(line);
+}
+
+} // namespace
+
+TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report(std::move(report))
+{
+    dtmMain = this;
+
+    declare(IBqryPesquisa, {integer("ID_TRA"), text("TITULO", 250), text("AUTORES", 250),
+                            text("NOME_CAT", 100, true), text("NOME", 40, true)});
+
+    declare(IBqryCategoria, {integer("ID_CTT"), text("NOME_CAT", 100)});
+    setSql(IBqryCategoria, {"select ID_CTT, NOME_CAT from CAT_TRABALHOS"});
+
+    declare(IBqryAgenda, {integer("SSL_CODIGO", true), text("SSL_DESCRICAO", 50), integer("ID_SES", true),
+                          text("NOME_SESSAO", 50), integer("ID_TRA", true), text("DIA", 100), text("HINICIAL", 5),
+                          text("HFINAL", 5), {.name = "TITULO", .kind = FieldKind::String, .size = 250, .readOnly = true},
+                          text("AUTORES", 250), integer("ID_POS"),
+                          {.name = "RESUMO", .kind = FieldKind::Blob}, text("NOME_CAT", 100, true),
+                          text("NOME", 40, true)});
+
+    declare(IBqryAutores, {text("NOME", 150)});
+    setSql(IBqryAutores, {"select DISTINCT(NOME) from AUTORES A, TRABALHOS T, TRAB_AUTOR TA", "WHERE",
+                          "  A.ID_AUT = TA.ID_AUT", "AND", "  T.ID_TRA = TA.ID_TRA", "AND", "  T.STATUS = 'S'",
+                          "order by nome"});
+
+    declare(IBqryDiaSessao, {text("DIA", 100)});
+    setSql(IBqryDiaSessao, {"SELECT ", "    DISTINCT(DIA) ", "FROM ", "    SESSAO"});
+
+    declare(IBqrySessao, {text("NOME_SESSAO", 50), integer("SSL_CODIGO", true), integer("ID_SES", true),
+                          text("HINICIAL", 5), text("HFINAL", 5),
+                          {.name = "Horario", .kind = FieldKind::Calculated, .size = 20}, text("SSL_DESCRICAO", 50)});
+    IBqrySessao.setOnCalcFields([this](dataset::CalcRow& row) { IBqrySessaoCalcFields(row); });
+
+    runHandler(&TdtmMain::DataModuleCreate);
+}
+
+TdtmMain::~TdtmMain()
+{
+    runHandler(&TdtmMain::DataModuleDestroy);
+    if (dtmMain == this)
+        dtmMain = nullptr;
+}
+
+std::shared_ptr<const dataset::ClientLibrary> TdtmMain::loadClientLibrary()
+{
+    dataset::ClientLibrary::useOwnLockFolder();
+    const auto fileName = deploymentSetting("VERDALIA_CLIENT_LIBRARY", "client_library");
+    return std::make_shared<const dataset::ClientLibrary>(fileName.value_or(dataset::ClientLibrary::defaultFileName));
+}
+
+void TdtmMain::runHandler(void (TdtmMain::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        if (m_report)
+            m_report(error);
+    } catch (...) {
+        if (m_report)
+            m_report(std::runtime_error("Unknown error"));
+    }
+}
+
+void TdtmMain::attach()
+{
+    IBdbMain.setDatabaseName(programFolder() + "KAVEL.GDB");
+    IBdbMain.params().clear();
+    IBdbMain.params().push_back("user_name=SYSDBA");
+    IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));
+    IBdbMain.open();
+}
+
+void TdtmMain::DataModuleCreate()
+{
+    IBqryPesquisa.close();
+    IBtrsMain.setActive(false);
+}
+
+// The same handler serves both events.
+void TdtmMain::DataModuleDestroy()
+{
+    DataModuleCreate();
+}
+
+void TdtmMain::IBqrySessaoCalcFields(dataset::CalcRow& row)
+{
+    row.setText("Horario", row.text("HINICIAL") + " - " + row.text("HFINAL"));
+}

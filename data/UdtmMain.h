@@ -1,0 +1,46 @@
+#pragma once
+
+#include "dataset/client_library.h"
+#include "dataset/database.h"
+#include "dataset/query.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+// The data module: the connection, its transaction and the six long-lived queries of the program.
+class TdtmMain {
+public:
+    // Loads the database client library (throws dataset::Error when it is missing). Failures of
+    // the creation and destruction handlers go to `report`, and creation or destruction goes on.
+    explicit TdtmMain(std::function<void(const std::exception&)> report);
+    ~TdtmMain();
+    TdtmMain(const TdtmMain&) = delete;
+    TdtmMain& operator=(const TdtmMain&) = delete;
+
+    // For the main window's creation handler: attaches KAVEL.GDB beside the program with the
+    // configured credentials.
+    void attach();
+
+    const std::shared_ptr<const dataset::ClientLibrary> clientLibrary = loadClientLibrary();
+    dataset::Database IBdbMain{clientLibrary};
+    dataset::Transaction IBtrsMain{IBdbMain};
+    dataset::Query IBqryPesquisa{"IBqryPesquisa", IBdbMain, IBtrsMain};
+    dataset::Query IBqryCategoria{"IBqryCategoria", IBdbMain, IBtrsMain};
+    dataset::Query IBqryAgenda{"IBqryAgenda", IBdbMain, IBtrsMain};
+    dataset::Query IBqryAutores{"IBqryAutores", IBdbMain, IBtrsMain};
+    dataset::Query IBqryDiaSessao{"IBqryDiaSessao", IBdbMain, IBtrsMain};
+    dataset::Query IBqrySessao{"IBqrySessao", IBdbMain, IBtrsMain};
+
+    void DataModuleCreate();
+    void DataModuleDestroy();
+    void IBqrySessaoCalcFields(dataset::CalcRow& row);
+
+private:
+    static std::shared_ptr<const dataset::ClientLibrary> loadClientLibrary();
+    void runHandler(void (TdtmMain::*handler)());
+
+    std::function<void(const std::exception&)> m_report;
+};
+
+extern TdtmMain* dtmMain;
