@@ -56,7 +56,8 @@ public:
     const std::string& name() const noexcept { return m_name; }
 
     // The SQL text, an ordered list of lines sent joined by line breaks. Parameters are written
-    // as :name and bound by name; changing the text closes the query.
+    // as :name and bound by name; changing the text closes the query, and clearing it also
+    // forgets the bound values.
     void clearSql();
     void addSql(std::string line);
     const std::vector<std::string>& sql() const noexcept { return m_sql; }
@@ -64,7 +65,7 @@ public:
 
     // Binds the parameter :name (case-insensitive) to a text, sent as a bound value when the
     // query next opens; the engine converts it to the parameter's type. Throws when the SQL
-    // text has no such parameter.
+    // text has no such parameter. A parameter left unbound is null.
     void setParam(std::string_view name, std::string value);
 
     void declare(FieldDef field);
@@ -78,11 +79,14 @@ public:
     void close();
     bool active() const noexcept;
 
+    // Moves of an open query (on a closed one they throw "<query>: Cannot perform this operation
+    // on a closed dataset"). A failed fetch throws the engine's error, again at each later
+    // attempt; the rows fetched so far stay and the query stays open.
     void first();
     void prior();
     void next();
-    void last(); // fetches every row; on a fetch failure the rows fetched so far stay
-    void moveTo(int row);
+    void last(); // fetches every row
+    void moveTo(int row); // a list's press: does nothing while closed or when the row does not exist
     // Beginning: right after open or first(). End: after last() or a move past the last row.
     // Any successful move clears both.
     bool bof() const noexcept;
@@ -91,12 +95,13 @@ public:
     int recordCount() const noexcept; // rows fetched so far
     int currentRow() const noexcept;  // -1 while closed or empty
 
-    // Fetches until at least `rows` rows are held or the result ends (a list showing rows).
+    // Fetches until at least `rows` rows are held or the result ends (a list showing rows);
+    // does nothing while closed.
     void fetchUpTo(int rows);
 
     // Index of a declared field (case-insensitive); throws "<query>: Field '<name>' not found".
     int fieldIndex(std::string_view name) const;
-    std::string text(int row, int field) const;          // "" for a row that does not exist
+    std::string text(int row, int field) const;          // "" for a row or field that does not exist
     std::string fieldText(std::string_view name) const;  // current row; "" when closed or empty
 
     Subscription subscribe(std::function<void(QueryEvent)> listener);
