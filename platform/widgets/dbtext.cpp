@@ -4,6 +4,9 @@
 
 #include <QPainter>
 #include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace widgets {
 namespace {
@@ -28,16 +31,17 @@ void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, co
     option.setWrapMode(wrap);
     layout.setTextOption(option);
     layout.beginLayout();
+    // Line after line as a plain text box sets them: its height with any positive leading, less
+    // any negative leading. Lines below the rectangle are never seen, but for the accents of the
+    // first of them: stop laying out after it.
     qreal top = 0;
-    // Lines below the rectangle are never seen: stop laying out there.
-    while (top < rect.height()) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLeadingIncluded(true);
         line.setLineWidth(rect.width());
         line.setPosition(QPointF(0, top));
-        top += line.height();
+        if (top >= rect.height())
+            break;
+        top += line.height() + std::min(0, qCeil(line.leading()));
     }
     layout.endLayout();
 

@@ -377,14 +377,19 @@ void PanelList::paintEvent(QPaintEvent*)
                 const QColor colour = slot == current ? m_selectedColor : m_color;
                 painter.fillRect(panel, colour);
                 const QStringList texts = blankRow ? QStringList() : panelTexts(slot);
-                for (std::size_t i = 0; i < m_items.size() && !blankRow; ++i) {
-                    const RowItem& item = m_items[i];
-                    const QRect area = item.rect.translated(panel.topLeft()) & panel;
-                    const QString& text = texts[static_cast<qsizetype>(i)];
-                    if (!item.textBox)
-                        drawFieldText(painter, area, text, item.look, colour);
-                    else if (slot != current) // the live box stands over the current row
-                        DbMemo::paintCopy(painter, area, text, item.look.font, item.look.color, colour);
+                // Text boxes, windows of their own, stand above the texts: their copies go last.
+                for (const bool boxes : {false, true}) {
+                    for (std::size_t i = 0; i < m_items.size() && !blankRow; ++i) {
+                        const RowItem& item = m_items[i];
+                        if (item.textBox != boxes || (boxes && slot == current)) // a live box is there
+                            continue;
+                        const QRect area = item.rect.translated(panel.topLeft()) & panel;
+                        const QString& text = texts[static_cast<qsizetype>(i)];
+                        if (boxes)
+                            DbMemo::paintCopy(painter, area, text, item.look.font, item.look.color, colour);
+                        else
+                            drawFieldText(painter, area, text, item.look, colour);
+                    }
                 }
             }
             drawRaisedEdge(painter, panel);
