@@ -99,7 +99,7 @@ void TdtmMain::runHandler(void (TdtmMain::*handler)())
 
 void TdtmMain::attach()
 {
-    IBdbMain.setDatabaseName(programFolder() + "KAVEL.GDB");
+    IBdbMain.setDatabaseName(databaseFile);
     IBdbMain.params().clear();
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));

@@ -3,10 +3,12 @@
 #include "dataset/client_library.h"
 #include "dataset/database.h"
 #include "dataset/query.h"
+#include "data/program_folder.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 // The data module: the connection, its transaction and the six long-lived queries of the program.
 class TdtmMain {
@@ -21,6 +23,8 @@ public:
     // For the main window's creation handler: attaches KAVEL.GDB beside the program with the
     // configured credentials.
     void attach();
+    // The database file that attach() opens: KAVEL.GDB beside the program.
+    std::string databaseFile = programFolder() + "KAVEL.GDB";
 
     const std::shared_ptr<const dataset::ClientLibrary> clientLibrary = loadClientLibrary();
     dataset::Database IBdbMain{clientLibrary};

@@ -1,0 +1,87 @@
+#include "app/Program.h"
+
+#include "app/UfrmMain.h"
+#include "app/UfrmSplash.h"
+#include "assets/assets.h"
+#include "data/UdtmMain.h"
+#include "widgets/fonts.h"
+#include "widgets/guard.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace app {
+namespace {
+
+QString errorKind(const std::exception& error)
+{
+    int status = 0;
+    const char* mangled = typeid(error).name();
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     &std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
+}
+
+bool hasScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+} // namespace
+
+Program::Program()
+{
+    QApplication::setApplicationName(QStringLiteral("verdalia"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Verdalia"));
+    widgets::installFonts();
+    assets::init();
+
+    m_splash = std::make_unique<TfrmSplash>();
+    m_data = std::make_unique<TdtmMain>([](const std::exception& error) { widgets::reportError(error); });
+    m_main = std::make_unique<TfrmMain>();
+}
+
+Program::~Program() = default;
+
+int Program::exec()
+{
+    m_splash->show();
+    return QApplication::exec();
+}
+
+QString lastResortText(const std::exception& error)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QStringLiteral("Exception %1 in module %2.\n%3")
+        .arg(errorKind(error), program, widgets::errorBoxText(QString::fromUtf8(error.what())));
+}
+
+void reportLastResort(const std::exception& error)
+{
+    const QString text = lastResortText(error);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (hasScreen()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+        box.exec();
+    }
+}
+
+int runProgram()
+{
+    std::unique_ptr<Program> program;
+    try {
+        program = std::make_unique<Program>();
+    } catch (const std::exception& error) {
+        reportLastResort(error);
+        return 1;
+    }
+    return program->exec();
+}
+
+} // namespace app

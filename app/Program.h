@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+class TfrmSplash;
+class TfrmMain;
+class TdtmMain;
+
+namespace app {
+
+// The program's three long-lived objects, created in their fixed order (start window, data
+// module, main window) and destroyed in the reverse order when the start window closes.
+class Program {
+public:
+    // Names the application and creates the three objects. Throws when the data module cannot
+    // be built (no client library); no window has appeared then.
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Shows the start window and runs the message loop until it closes.
+    int exec();
+
+private:
+    std::unique_ptr<TfrmSplash> m_splash;
+    std::unique_ptr<TdtmMain> m_data;
+    std::unique_ptr<TfrmMain> m_main;
+};
+
+// The report of a failure that no event handler caught: the kind of error and the program file,
+// then the message. Always written to standard error; also shown in a box when there is a screen.
+QString lastResortText(const std::exception& error);
+void reportLastResort(const std::exception& error);
+
+// Runs the whole program: exit status 0 after the start window closes, 1 after a failure at
+// start-up.
+int runProgram();
+
+} // namespace app

@@ -1,0 +1,141 @@
+#include "pages/PaperList.h"
+
+#include "data/UdtmMain.h"
+#include "data/program_folder.h"
+#include "pages/look.h"
+#include "widgets/fonts.h"
+#include "widgets/navigator.h"
+#include "widgets/pagecontrol.h"
+#include "widgets/panel.h"
+#include "widgets/panellist.h"
+#include "widgets/speedbutton.h"
+#include "widgets/webbrowser.h"
+
+namespace pages {
+namespace {
+
+constexpr int kGridPage = 0;
+constexpr int kAbstractPage = 1;
+constexpr int kSearchPage = 2;
+constexpr int kAgendaPage = 5;
+
+widgets::TextLook text(int pixelHeight, bool bold = false, QColor colour = Qt::black, bool wrap = false)
+{
+    return {widgets::msSansSerif(pixelHeight, bold), colour, Qt::AlignLeft, wrap, true};
+}
+
+} // namespace
+
+std::string abstractLocation(const std::string& paperId)
+{
+    return programFolder() + "conteudo/res/trab_" + paperId + ".htm";
+}
+
+PaperList::PaperList(widgets::PageControl& pages)
+    : dtsMain(&dtmMain->IBqryPesquisa), m_pages(pages)
+{
+    QWidget* grid = pages.page(kGridPage);
+    DBCtrlGrid2 = new widgets::PanelList(grid);
+    DBCtrlGrid2->setGeometry(0, 0, grid->width(), grid->height() - 41);
+    DBCtrlGrid2->setRowCount(5);
+    DBCtrlGrid2->setPanelSize({725, 80});
+    DBCtrlGrid2->setColor(Qt::white);
+    DBCtrlGrid2->setSelectedColor(look::lightGrey);
+    DBCtrlGrid2->setItems({
+        {"ID_TRA", {7, 2, 24, 17}, text(11)},                                // DBText4
+        {"TITULO", {35, 2, 681, 27}, text(11, true, Qt::black, true)},       // DBText3
+        {"AUTORES", {35, 30, 681, 30}, text(11, false, Qt::black, true), true}, // dbAutores
+        {"NOME", {35, 59, 305, 14}, text(11, true, look::formatGreen)},      // DBText7
+        {"NOME_CAT", {348, 59, 368, 14}, text(11, false, look::categoryNavy)}, // DBText8
+    });
+    DBCtrlGrid2->setDataSource(&dtsMain);
+    DBCtrlGrid2->onClick = [this] { DBCtrlGrid2Click(); };
+
+    // The caption's leading spaces put it to the right of the buttons.
+    Panel4 = look::navigationBar(grid, 41);
+    Panel4->setCaption(QStringLiteral("                                                 Barra de navegação >>"));
+    SpeedButton10 = look::papersMenuButton(Panel4, {1, 2, 160, 36}, QStringLiteral("Menu de trabalhos"), pages);
+    botVoltarPesq = look::navigationButton(Panel4, {164, 2, 166, 36}, QStringLiteral("Voltar para pesquisa"),
+                                           look::Icon::WindowMagnifier);
+    botVoltarPesq->setTextColor(look::orange);
+    botVoltarPesq->onClick = [this] { botVoltarPesqClick(); };
+    showWayBackToSearch(false);
+    DBNavigator1 = new widgets::RecordNavigator(Panel4);
+    DBNavigator1->setGeometry(511, 4, 224, 34);
+    DBNavigator1->setDataSource(&dtsMain);
+
+    QWidget* abstract = pages.page(kAbstractPage);
+    wbResumo = new widgets::WebBrowser(abstract);
+    wbResumo->setGeometry(0, 0, 741, 401);
+    Panel3 = look::navigationBar(abstract);
+    SpeedButton19 = look::papersMenuButton(Panel3, {2, 3, 158, 36}, QStringLiteral("Menu de trabalhos"), pages);
+    btsessiona = look::navigationButton(Panel3, {162, 3, 158, 36}, QStringLiteral("Voltar para sessões"),
+                                        look::Icon::Schedule);
+    btsessiona->onClick = [this] { btsessionaClick(); };
+    bttitle = look::navigationButton(Panel3, {162, 2, 158, 36}, QStringLiteral("Voltar para títulos"),
+                                     look::Icon::WindowMagnifier);
+    bttitle->onClick = [this] { bttitleClick(); };
+}
+
+void PaperList::listAllByTitle()
+{
+    auto& query = dtmMain->IBqryPesquisa;
+    query.close();
+    query.clearSql();
+    for (const char* line : {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
+                             "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+                             "where P.ID_CTT = C.ID_CTT",
+                             "  and C.LNG = 'P'",
+                             "  and FT.ID_FMT = P.ID_FMT",
+                             "  and P.STATUS = 'S'",
+                             "order by P.TITULO"})
+        query.addSql(line);
+    query.open();
+    query.last();
+    query.first();
+    m_pages.selectPage(kGridPage);
+    showWayBackToSearch(false); // this list does not come from the search form
+}
+
+void PaperList::showSearchResult()
+{
+    m_pages.selectPage(kGridPage);
+    showWayBackToSearch(true);
+}
+
+void PaperList::openAbstract(const std::string& paperId, Origin origin)
+{
+    m_pages.selectPage(kAbstractPage);
+    wbResumo->navigate(QString::fromStdString(abstractLocation(paperId)));
+    btsessiona->setVisible(origin == Origin::Agenda);
+    bttitle->setVisible(origin == Origin::PaperList);
+}
+
+void PaperList::DBCtrlGrid2Click()
+{
+    openAbstract(dtmMain->IBqryPesquisa.fieldText("ID_TRA"), Origin::PaperList);
+}
+
+void PaperList::bttitleClick()
+{
+    m_pages.selectPage(kGridPage);
+    showWayBackToSearch(false);
+}
+
+void PaperList::btsessionaClick()
+{
+    m_pages.selectPage(kAgendaPage);
+}
+
+void PaperList::botVoltarPesqClick()
+{
+    m_pages.selectPage(kSearchPage);
+}
+
+void PaperList::showWayBackToSearch(bool shown)
+{
+    botVoltarPesq->setEnabled(shown);
+    botVoltarPesq->setVisible(shown);
+}
+
+} // namespace pages

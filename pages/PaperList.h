@@ -1,0 +1,64 @@
+#pragma once
+
+#include "dataset/query.h"
+
+#include <string>
+
+namespace widgets {
+class PageControl;
+class Panel;
+class PanelList;
+class RecordNavigator;
+class SpeedButton;
+class WebBrowser;
+} // namespace widgets
+
+namespace pages {
+
+// Pages 0 and 1: the list of papers (a search result or every paper by title) and the abstract
+// viewer, which the agenda opens too.
+class PaperList {
+public:
+    // Who opened an abstract decides the way back from it.
+    enum class Origin { PaperList, Agenda };
+
+    explicit PaperList(widgets::PageControl& pages);
+
+    dataset::DataSource dtsMain;
+
+    // Page 0. The row panel shows DBText4 (ID_TRA), DBText3 (TITULO), dbAutores (AUTORES, a text
+    // box of its own), DBText7 (NOME, the format) and DBText8 (NOME_CAT, the category).
+    widgets::PanelList* DBCtrlGrid2 = nullptr;
+    widgets::Panel* Panel4 = nullptr;
+    widgets::SpeedButton* SpeedButton10 = nullptr;
+    widgets::SpeedButton* botVoltarPesq = nullptr;
+    widgets::RecordNavigator* DBNavigator1 = nullptr;
+    // Page 1.
+    widgets::WebBrowser* wbResumo = nullptr;
+    widgets::Panel* Panel3 = nullptr;
+    widgets::SpeedButton* SpeedButton19 = nullptr;
+    widgets::SpeedButton* btsessiona = nullptr;
+    widgets::SpeedButton* bttitle = nullptr;
+
+    // Papers-menu entry 2: every shown paper by title.
+    void listAllByTitle();
+    // The search result, with the way back to the search form.
+    void showSearchResult();
+    // Shows the abstract page of the paper `paperId` (decimal digits, or empty for a blank row).
+    void openAbstract(const std::string& paperId, Origin origin);
+
+    void DBCtrlGrid2Click();
+    void bttitleClick();
+    void btsessionaClick();
+    void botVoltarPesqClick();
+
+private:
+    void showWayBackToSearch(bool shown);
+
+    widgets::PageControl& m_pages;
+};
+
+// The location of a paper's abstract page inside the program folder.
+std::string abstractLocation(const std::string& paperId);
+
+} // namespace pages
