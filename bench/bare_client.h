@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct BareClientError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The least a program can do with the client library: dlopen it, attach one database, start the
+// default transaction, and for a statement prepare, execute and fetch every row into the
+// descriptor's own buffers. The yardstick of the dataset layer.
+class BareClient {
+public:
+    // Loads the library, attaches `database` as SYSDBA in WIN1252 and starts a transaction.
+    explicit BareClient(const std::string& database);
+    ~BareClient();
+    BareClient(const BareClient&) = delete;
+    BareClient& operator=(const BareClient&) = delete;
+
+    struct Fetched {
+        long rows = 0;
+        // The values as the engine delivers them: 2 or 4 bytes per integer, the characters of
+        // a text, 8 per blob id, nothing for a null.
+        long long valueBytes = 0;
+    };
+    // `sql` with ? placeholders, each bound to the text of the same place in `parameters`.
+    Fetched fetchAll(const std::string& sql, const std::vector<std::string>& parameters = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// `sql` with each :name parameter (outside quotes) replaced by ?, and the names in order.
+struct PlaceholderSql {
+    std::string text;
+    std::vector<std::string> names;
+};
+PlaceholderSql withPlaceholders(const std::string& sql);
+
+} // namespace bench

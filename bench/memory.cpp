@@ -1,0 +1,141 @@
+// memory-100k: the peak memory that a 100 000-row result held by a query adds to the process,
+// against the sum of its values' bytes as the engine delivers them.
+//
+//   bench_memory DATABASE          runs the measurement in fresh processes and prints the figure
+//   bench_memory DATABASE --once   one measurement: prints the added bytes and the values' bytes
+//
+// Each measurement needs a process of its own: memory that the allocator got back from a freed
+// result would hide the next one's.
+
+#include "bare_client.h"
+#include "measure.h"
+#include "statements.h"
+
+#include "data/UdtmMain.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+constexpr double target = 2.0;
+
+// Every paper with its category and format, whatever its status: exactly one row per paper.
+const char* const allPapers = "select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME\n"
+                              "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT\n"
+                              "where P.ID_CTT = C.ID_CTT and FT.ID_FMT = P.ID_FMT";
+
+long long statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoll(line.substr(prefix.size()));
+    throw std::runtime_error(std::string("no ") + field + " in /proc/self/status");
+}
+
+// From here on VmHWM is the peak since now.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+int measureOnce(const char* database)
+{
+    TdtmMain module([](const std::exception& error) { std::fprintf(stderr, "data module: %s\n", error.what()); });
+    bench::useDatabase(module, database);
+    module.IBdbMain.open();
+    bench::BareClient bare(database);
+    // The engine's page cache and the libraries' pages are in memory before the measurement.
+    const auto fetched = bare.fetchAll(allPapers);
+    bare.fetchAll(allPapers);
+
+    auto& query = module.IBqryPesquisa;
+    query.clearSql();
+    query.addSql(allPapers);
+    const long long before = statusKilobytes("VmRSS");
+    resetPeak();
+    query.open();
+    query.last();
+    const long long peak = statusKilobytes("VmHWM");
+    if (query.recordCount() != fetched.rows)
+        throw std::runtime_error("the query holds " + std::to_string(query.recordCount()) + " rows, the bare loop fetched "
+                                 + std::to_string(fetched.rows));
+    std::printf("%lld %lld %ld\n", (peak - before) * 1024, fetched.valueBytes, fetched.rows);
+    return 0;
+}
+
+struct Measurement {
+    double addedBytes = 0;
+    double valueBytes = 0;
+    long rows = 0;
+};
+
+Measurement measureInChild(const char* self, const char* database)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    char once[] = "--once";
+    char* arguments[] = {const_cast<char*>(self), const_cast<char*>(database), once, nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0)
+        throw std::runtime_error(std::string("cannot start ") + self + ": " + std::strerror(spawned));
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Measurement m;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || std::sscanf(output.c_str(), "%lf %lf %ld", &m.addedBytes, &m.valueBytes, &m.rows) != 3)
+        throw std::runtime_error("a measurement failed");
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--once") != 0)) {
+        std::fprintf(stderr, "usage: %s DATABASE [--once]\n", argv[0]);
+        return 2;
+    }
+    try {
+        if (argc == 3)
+            return measureOnce(argv[1]);
+        std::vector<double> ratios, added;
+        Measurement last;
+        for (int i = 0; i < bench::repetitionsFromEnvironment(5); ++i) {
+            last = measureInChild("/proc/self/exe", argv[1]);
+            ratios.push_back(last.addedBytes / last.valueBytes);
+            added.push_back(last.addedBytes);
+        }
+        std::printf("  %-28s %7ld rows  added %8.1f MB  values %8.1f MB\n", "memory-100k", last.rows,
+                    bench::median(added) / 1e6, last.valueBytes / 1e6);
+        bench::printFigure("memory-100k", bench::median(ratios), target);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_memory: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
