@@ -30,10 +30,14 @@ void drawCellLines(QPainter& painter, const QRect& cell, const QColor& colour)
     painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, colour);
 }
 
-// Where a cell's or title's text goes: two pixels in from the left, right and top.
-QRect textArea(const QRect& cell)
+// A cell's or title's text stands two pixels in from the left, right and top of the cell inside
+// its lines, and may reach up to the cell's top.
+constexpr int kTextMargin = 2;
+
+void drawCellText(QPainter& painter, const QRect& cell, const QString& text, const QFont& font, const QColor& colour)
 {
-    return cell.adjusted(2, 2, -3, -1);
+    drawTextLines(painter, cell.adjusted(kTextMargin, 0, -kTextMargin - 1, -1), text, font, colour, Qt::AlignHCenter,
+                  QTextOption::NoWrap, kTextMargin);
 }
 
 } // namespace
@@ -174,8 +178,8 @@ protected:
     {
         painter->fillRect(rect, m_grid->m_fixedColor);
         if (orientation() == Qt::Horizontal) {
-            drawTextLines(*painter, textArea(rect), model()->headerData(logicalIndex, Qt::Horizontal).toString(),
-                          m_grid->m_titleFont, m_grid->m_titleColor, Qt::AlignHCenter, QTextOption::NoWrap);
+            drawCellText(*painter, rect, model()->headerData(logicalIndex, Qt::Horizontal).toString(), m_grid->m_titleFont,
+                         m_grid->m_titleColor);
         } else if (logicalIndex == m_grid->currentIndex().row()) {
             const int left = rect.left() + (rect.width() - 1 - kArrowDepth) / 2;
             drawArrow(*painter, left, rect.top() + (rect.height() - 1) / 2, Qt::RightArrow, Qt::black);
@@ -200,9 +204,8 @@ public:
         const QPalette& colours = m_grid->palette();
         const QRect cell = option.rect.adjusted(0, 0, -1, -1);
         painter->fillRect(cell, colours.color(current ? QPalette::Highlight : QPalette::Base));
-        drawTextLines(*painter, textArea(option.rect), index.data().toString(), m_grid->m_cellFont,
-                      colours.color(current ? QPalette::HighlightedText : QPalette::Text), Qt::AlignHCenter,
-                      QTextOption::NoWrap);
+        drawCellText(*painter, option.rect, index.data().toString(), m_grid->m_cellFont,
+                     colours.color(current ? QPalette::HighlightedText : QPalette::Text));
         if (current)
             drawFocusRect(*painter, cell);
         drawCellLines(*painter, option.rect, kCellLine);
@@ -236,6 +239,12 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     setPalette(colours);
+    // Past the last row the grid is white, below the indicators too: the style paints a header's
+    // empty area in these colours.
+    QPalette empty = colours;
+    empty.setColor(QPalette::Window, Qt::white);
+    empty.setColor(QPalette::Button, Qt::white);
+    m_indicators->setPalette(empty);
 
     m_titleRow->setSectionsClickable(false);
     m_titleRow->setHighlightSections(false);
@@ -303,9 +312,9 @@ void DbGrid::updateSizes()
 {
     // A row is its text and three pixels, plus its line; the title row one pixel more.
     constexpr int kIndicatorWidth = 11;
-    m_indicators->setDefaultSectionSize(QFontMetrics(m_cellFont).height() + 3 + 1);
+    m_indicators->setDefaultSectionSize(lineMetrics(m_cellFont).height() + 3 + 1);
     m_indicators->setExtent(kIndicatorWidth + 1);
-    m_titleRow->setExtent(QFontMetrics(m_titleFont).height() + 4 + 1);
+    m_titleRow->setExtent(lineMetrics(m_titleFont).height() + 4 + 1);
     updateGeometries();
     viewport()->update();
 }
@@ -437,6 +446,15 @@ bool DbGrid::eventFilter(QObject* watched, QEvent* event)
         if (watched == verticalScrollBar() || watched == horizontalScrollBar()) {
             moveByWheel(static_cast<QWheelEvent*>(event));
             return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        // A press on a row's indicator makes that row current, as one on its cell does.
+        if (watched == m_indicators->viewport() && m_model->showsRows()) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            const int row = m_indicators->logicalIndexAt(press->position().toPoint());
+            if (press->button() == Qt::LeftButton && row >= 0)
+                guarded([&] { query()->moveTo(row); });
         }
         break;
     case QEvent::MouseButtonDblClick:

@@ -2,26 +2,47 @@
 
 #include "widgets/dbtext.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace widgets {
 namespace {
 
 constexpr auto kWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 
+// Sets `text` in `document` as every text box, live or painted, lays it out.
+void setBoxText(QTextDocument& document, const QString& text, const QFont& font)
+{
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(kWrap);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text);
+    QTextBlockFormat lines;
+    lines.setLineHeight(lineMetrics(font).height(), QTextBlockFormat::FixedHeight);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(lines);
+}
+
 } // namespace
 
-DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)
+DbMemo::DbMemo(QWidget* parent) : QTextEdit(parent)
 {
     setReadOnly(true);
+    setAcceptRichText(false);
+    setUndoRedoEnabled(false);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(kWrap);
-    // Text from the box's top-left pixel, as its painted copies lay it out.
-    document()->setDocumentMargin(0);
     setBackground(Qt::white);
+    showText(QString());
 }
 
 void DbMemo::setColor(QPalette::ColorRole role, const QColor& color)
@@ -41,11 +62,37 @@ void DbMemo::setBackground(const QColor& color)
     setColor(QPalette::Base, color);
 }
 
+void DbMemo::showText(const QString& text)
+{
+    m_text = text;
+    setBoxText(*document(), m_text, font());
+    moveCursor(QTextCursor::Start); // and the box shows the text's beginning
+}
+
+void DbMemo::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showText(m_text); // the line height goes with the font
+}
+
 void DbMemo::paintCopy(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                        const QColor& textColor, const QColor& background)
 {
     painter.fillRect(rect, background);
-    drawTextLines(painter, rect, text, font, textColor, Qt::AlignLeft, kWrap);
+    if (text.isEmpty())
+        return;
+    QTextDocument document;
+    setBoxText(document, text, font);
+    document.setTextWidth(rect.width());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, textColor);
+    context.clip = QRectF(0, 0, rect.width(), rect.height());
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.setClipRect(context.clip, Qt::IntersectClip);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 } // namespace widgets

@@ -2,16 +2,16 @@
 
 #include "widgets/dbfield.h"
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <string>
 
 namespace widgets {
 
 // A data-bound, read-only, borderless multi-line text box without scroll bars: the current row's
-// value of one field, wrapped at word boundaries (a word wider than the box anywhere), and cut
-// off below the box.
-class DbMemo : public QPlainTextEdit {
+// value of one field, wrapped at word boundaries (a word wider than the box anywhere), one line
+// every lineMetrics(font).height() pixels, and cut off below the box.
+class DbMemo : public QTextEdit {
     Q_OBJECT
 public:
     explicit DbMemo(QWidget* parent = nullptr);
@@ -26,13 +26,15 @@ public:
     static void paintCopy(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                           const QColor& textColor, const QColor& background);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void setColor(QPalette::ColorRole role, const QColor& color);
+    void showText(const QString& text);
 
-    FieldLink m_link{[this](const QString& text) {
-        if (text != toPlainText())
-            setPlainText(text);
-    }};
+    QString m_text;
+    FieldLink m_link{[this](const QString& text) { showText(text); }};
 };
 
 } // namespace widgets

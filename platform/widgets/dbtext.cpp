@@ -3,10 +3,10 @@
 #include "widgets/guard.h"
 
 #include <QPainter>
+#include <QFontInfo>
+#include <QHash>
+#include <QRawFont>
 #include <QTextLayout>
-#include <QtMath>
-
-#include <algorithm>
 
 namespace widgets {
 namespace {
@@ -21,8 +21,29 @@ QString withLineSeparators(QString text)
 
 } // namespace
 
+LineMetrics lineMetrics(const QFont& font)
+{
+    static QHash<QString, LineMetrics> known; // fonts are few, and asked for at every paint
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+
+    const QFontMetrics qtMetrics(font);
+    LineMetrics metrics{qtMetrics.ascent(), qtMetrics.descent()};
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    constexpr int kWinAscent = 74; // usWinAscent, then usWinDescent: big-endian 16-bit words
+    if (os2.size() >= kWinAscent + 4 && raw.unitsPerEm() > 0) {
+        const auto word = [&os2](int at) { return (uchar(os2[at]) << 8) | uchar(os2[at + 1]); };
+        const qreal scale = QFontInfo(font).pixelSize() / raw.unitsPerEm();
+        metrics = {qRound(word(kWinAscent) * scale), qRound(word(kWinAscent + 2) * scale)};
+    }
+    known.insert(key, metrics);
+    return metrics;
+}
+
 void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
-                   const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap)
+                   const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap, int top)
 {
     if (text.isEmpty() || rect.isEmpty())
         return;
@@ -30,18 +51,17 @@ void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, co
     QTextOption option(alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(wrap);
     layout.setTextOption(option);
+    const LineMetrics metrics = lineMetrics(font);
     layout.beginLayout();
-    // Line after line as a plain text box sets them: its height with any positive leading, less
-    // any negative leading. Lines below the rectangle are never seen, but for the accents of the
-    // first of them: stop laying out after it.
-    qreal top = 0;
+    // Lines below the rectangle are never seen, but for the accents of the first of them: stop
+    // laying out after it.
+    int lineTop = top;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLeadingIncluded(true);
         line.setLineWidth(rect.width());
-        line.setPosition(QPointF(0, top));
-        if (top >= rect.height())
+        line.setPosition(QPointF(0, lineTop + metrics.ascent - line.ascent())); // the baseline where Windows puts it
+        if (lineTop >= rect.height())
             break;
-        top += line.height() + std::min(0, qCeil(line.leading()));
+        lineTop += metrics.height();
     }
     layout.endLayout();
 

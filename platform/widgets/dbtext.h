@@ -22,11 +22,21 @@ struct TextLook {
     bool transparent = false;
 };
 
-// Lays out `text` from the top of `rect`, each line aligned horizontally within it, and draws it
-// clipped to `rect`. Line breaks in the text start new lines. The one text layout of the
-// data-aware controls.
+// The vertical metrics the program's layouts were made with: Windows sets text by a TrueType
+// font's "win" ascent and descent (its OS/2 table), even where the font asks other systems for
+// smaller ones. Fonts without those values keep Qt's.
+struct LineMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int height() const noexcept { return ascent + descent; }
+};
+LineMetrics lineMetrics(const QFont& font);
+
+// Lays out `text` from `top` pixels below the top of `rect`, each line aligned horizontally
+// within it, one line every lineMetrics(font).height() pixels, and draws it clipped to `rect`.
+// Line breaks in the text start new lines. The one text layout of the data-aware texts and grid.
 void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
-                   const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap);
+                   const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap, int top = 0);
 
 // Draws a field's text as a data-bound text shows it; `behind` is the colour it stands on.
 void drawFieldText(QPainter& painter, const QRect& rect, const QString& text, const TextLook& look,

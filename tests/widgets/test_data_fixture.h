@@ -80,19 +80,29 @@ public:
         m_database.params() = {"user_name=SYSDBA", "password=masterkey"};
     }
 
+    // A query named `name` with declared `fields` over `sql`, written in UTF-8.
+    std::unique_ptr<dataset::Query> query(std::string name, std::vector<dataset::FieldDef> fields,
+                                          std::vector<std::string> sql)
+    {
+        auto query = std::make_unique<dataset::Query>(std::move(name), m_database, m_transaction);
+        for (auto& field : fields)
+            query->declare(std::move(field));
+        for (const auto& line : sql)
+            query->addSql(testsupport::cp1252(line));
+        return query;
+    }
+
     // A query of the paper list's fields over `sql` (default: the papers in title order).
     std::unique_ptr<dataset::Query> papers(std::vector<std::string> sql = {"SELECT ID_TRA, TITULO, AUTORES, NOME, NOME_CAT",
                                                                            "FROM PAPERS ORDER BY TITULO"})
     {
-        auto query = std::make_unique<dataset::Query>("IBqryPesquisa", m_database, m_transaction);
-        query->declare({"ID_TRA", dataset::FieldKind::Integer});
-        query->declare({"TITULO", dataset::FieldKind::String, 250});
-        query->declare({"AUTORES", dataset::FieldKind::String, 250});
-        query->declare({"NOME_CAT", dataset::FieldKind::String, 100, true});
-        query->declare({"NOME", dataset::FieldKind::String, 40, true});
-        for (auto& line : sql)
-            query->addSql(std::move(line));
-        return query;
+        return query("IBqryPesquisa",
+                     {{"ID_TRA", dataset::FieldKind::Integer},
+                      {"TITULO", dataset::FieldKind::String, 250},
+                      {"AUTORES", dataset::FieldKind::String, 250},
+                      {"NOME_CAT", dataset::FieldKind::String, 100, true},
+                      {"NOME", dataset::FieldKind::String, 40, true}},
+                     std::move(sql));
     }
 
 private:

@@ -306,8 +306,8 @@ private slots:
         std::string authors;
         for (int i = 0; i < 24; ++i)
             authors += "MARIA DA CONCEIÇÃO SOUZA; ";
-        useQuery(m_database->papers({"SELECT ID_TRA, TITULO, CAST('" + testsupport::cp1252(authors)
-                                         + "' AS VARCHAR(700)) AS AUTORES, NOME, NOME_CAT FROM PAPERS ORDER BY TITULO"}));
+        useQuery(m_database->papers({"SELECT ID_TRA, TITULO, CAST('" + authors + "' AS VARCHAR(700)) AS AUTORES,",
+                                     "NOME, NOME_CAT FROM PAPERS ORDER BY TITULO"}));
         m_list->setSelectedColor(Qt::white); // current and other rows alike, but for the box
         m_query->open();
         const QRect box = QRect(35, 30, 681, 30);

@@ -1,0 +1,264 @@
+#include "test_data_fixture.h"
+
+#include "widgets/dbgrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+const QColor kFixedColour(202, 231, 105);
+
+void turnWheel(QWidget* target, int delta)
+{
+    QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+} // namespace
+
+class TestDataGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        widgets::installFonts();
+        m_database.emplace(datatest::papersSql(8));
+    }
+
+    void init() { useQuery(m_database->papers()); }
+
+    void cleanup()
+    {
+        releaseQuery();
+        m_doubleClickedTitles.clear();
+        QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
+    }
+
+    void keysMoveTheCurrentRowAndKeepTheFocus_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("row");
+        QTest::newRow("tab") << 2 << int(Qt::Key_Tab) << int(Qt::NoModifier) << 3;
+        QTest::newRow("shift+tab") << 2 << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << 1;
+        QTest::newRow("backtab") << 2 << int(Qt::Key_Backtab) << int(Qt::NoModifier) << 1;
+        QTest::newRow("tab on the last row") << 7 << int(Qt::Key_Tab) << int(Qt::NoModifier) << 7;
+        QTest::newRow("shift+tab on the first row") << 0 << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << 0;
+        QTest::newRow("down") << 2 << int(Qt::Key_Down) << int(Qt::NoModifier) << 3;
+        QTest::newRow("up") << 2 << int(Qt::Key_Up) << int(Qt::NoModifier) << 1;
+        QTest::newRow("page down") << 2 << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 7;
+        QTest::newRow("page up") << 2 << int(Qt::Key_PageUp) << int(Qt::NoModifier) << 0;
+        QTest::newRow("ctrl+end") << 2 << int(Qt::Key_End) << int(Qt::ControlModifier) << 7;
+        QTest::newRow("ctrl+home") << 2 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("a letter") << 2 << int(Qt::Key_T) << int(Qt::NoModifier) << 2;
+        QTest::newRow("delete") << 2 << int(Qt::Key_Delete) << int(Qt::NoModifier) << 2;
+        QTest::newRow("return") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier) << 2;
+    }
+    void keysMoveTheCurrentRowAndKeepTheFocus()
+    {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, row);
+        m_query->open();
+        m_query->moveTo(start);
+        m_grid->setFocus();
+
+        QTest::keyClick(m_grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_query->currentRow(), row);
+        QCOMPARE(m_grid->currentIndex().row(), row);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_grid));
+        QVERIFY(m_grid->findChildren<QLineEdit*>().isEmpty()); // no cell editor opened
+        QCOMPARE(m_doubleClickedTitles.size(), 0);
+    }
+
+    void wheelMovesOneRowPerNotchWhileFocused_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<bool>("onScrollBar");
+        QTest::addColumn<int>("row");
+        QTest::newRow("a notch down") << true << QList<int>{-120} << false << 3;
+        QTest::newRow("a notch up") << true << QList<int>{120} << false << 1;
+        QTest::newRow("two notches at once") << true << QList<int>{-240} << false << 4;
+        QTest::newRow("two half notches") << true << QList<int>{-60, -60} << false << 3;
+        QTest::newRow("half a notch") << true << QList<int>{-60} << false << 2;
+        QTest::newRow("over the scroll bar") << true << QList<int>{-120} << true << 3;
+        QTest::newRow("without the focus") << false << QList<int>{-120, -120} << false << 2;
+        QTest::newRow("without the focus, over the scroll bar") << false << QList<int>{-120} << true << 2;
+    }
+    void wheelMovesOneRowPerNotchWhileFocused()
+    {
+        QFETCH(bool, focused);
+        QFETCH(QList<int>, deltas);
+        QFETCH(bool, onScrollBar);
+        QFETCH(int, row);
+        m_query->open();
+        m_query->moveTo(2);
+        (focused ? m_grid : m_otherControl)->setFocus();
+        const int scrolled = m_grid->verticalScrollBar()->value();
+
+        for (const int delta : deltas)
+            turnWheel(onScrollBar ? static_cast<QWidget*>(m_grid->verticalScrollBar()) : m_grid->viewport(), delta);
+        QCOMPARE(m_query->currentRow(), row);
+        QCOMPARE(m_grid->currentIndex().row(), row);
+        if (!focused)
+            QCOMPARE(m_grid->verticalScrollBar()->value(), scrolled);
+    }
+
+    void doubleClickAnywhereRunsTheAction_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("a row") << "cell" << 3 << 1;
+        QTest::newRow("a row's indicator") << "indicator" << 3 << 1;
+        QTest::newRow("the title row") << "title" << 1 << 1;
+        QTest::newRow("below the last row") << "empty" << 1 << 1;
+        QTest::newRow("the scroll bar") << "scroll bar" << 1 << 0;
+    }
+    void doubleClickAnywhereRunsTheAction()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, row);
+        QFETCH(int, clicks);
+        m_query->open();
+        m_query->moveTo(1);
+        const int rowHeight = m_grid->rowHeight(0);
+        QWidget* target = m_grid->viewport();
+        QPoint at(300, 3 * rowHeight + rowHeight / 2);
+        if (where == QLatin1String("indicator")) {
+            target = m_grid->verticalHeader()->viewport();
+            at = QPoint(5, at.y());
+        } else if (where == QLatin1String("title")) {
+            target = m_grid->horizontalHeader()->viewport();
+            at = QPoint(300, 5);
+        } else if (where == QLatin1String("empty")) {
+            at = QPoint(300, m_grid->viewport()->height() - 5);
+        } else if (where == QLatin1String("scroll bar")) {
+            target = m_grid->verticalScrollBar();
+            at = QPoint(5, target->height() / 2);
+        }
+
+        // As the mouse does it: press, release, then the second press as a double click.
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+        QCOMPARE(m_query->currentRow(), row);
+        QCOMPARE(m_doubleClickedTitles.size(), clicks);
+        if (clicks)
+            QCOMPARE(m_doubleClickedTitles.front(), QStringLiteral("Título %1").arg(row + 1, 3, 10, QLatin1Char('0')));
+    }
+
+    void currentRowFollowsTheQueryAndMovesIt()
+    {
+        m_query->open();
+        m_query->moveTo(5);
+        QCOMPARE(m_grid->currentIndex().row(), 5);
+
+        const QRect cell = m_grid->visualRect(m_grid->model()->index(2, 0));
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(m_query->currentRow(), 2);
+        QCOMPARE(m_doubleClickedTitles.size(), 0);
+
+        m_query->close();
+        QCOMPARE(m_grid->model()->rowCount(), 0);
+    }
+
+    void indicatorArrowMarksTheCurrentRow()
+    {
+        m_query->open();
+        m_query->moveTo(5);
+        const QHeaderView* indicators = m_grid->verticalHeader();
+        const QImage image = m_grid->grab().toImage();
+        // The arrow's tallest column: four pixels in, level with the middle of the row.
+        const auto arrowPixel = [&](int row) {
+            const int top = indicators->sectionViewportPosition(row) + indicators->y();
+            return image.pixelColor(3, top + (indicators->sectionSize(row) - 1) / 2);
+        };
+        QCOMPARE(arrowPixel(5), QColor(Qt::black));
+        QCOMPARE(arrowPixel(4), kFixedColour);
+        QCOMPARE(image.pixelColor(5, 5), kFixedColour); // the corner above the indicators
+        QCOMPARE(image.pixelColor(300, 5), kFixedColour); // the title row, beside its text
+        QCOMPARE(image.pixelColor(5, m_grid->viewport()->geometry().bottom() - 5), QColor(Qt::white)); // below the rows
+    }
+
+    void columnWiderThanTheGridShowsAHorizontalScrollBar()
+    {
+        m_query->open();
+        QCOMPARE(m_grid->columnWidth(0), 744);
+        QVERIFY(m_grid->horizontalScrollBar()->isVisible());
+        QVERIFY(m_grid->horizontalScrollBar()->maximum() > 0);
+        m_query->close();
+        m_query->open();
+        QCOMPARE(m_grid->columnWidth(0), 744);
+    }
+
+    void onlyRowsInViewAreFetched()
+    {
+        datatest::PaperDatabase digits(datatest::digitsSql());
+        useQuery(digits.papers(datatest::kHundredThousandPapers));
+        m_query->open();
+        m_grid->grab();
+        QVERIFY2(m_query->recordCount() < 1000, QByteArray::number(m_query->recordCount()));
+        QCOMPARE(m_grid->model()->rowCount(), m_query->recordCount());
+
+        m_grid->setFocus();
+        QTest::keyClick(m_grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(m_grid->model()->rowCount(), 100000);
+        QCOMPARE(m_grid->currentIndex().row(), 99999);
+        QCOMPARE(m_grid->model()->index(99999, 0).data().toString(), QStringLiteral("Título 100000"));
+        releaseQuery(); // before its database goes
+    }
+
+private:
+    void useQuery(std::unique_ptr<dataset::Query> query)
+    {
+        releaseQuery();
+        m_query = std::move(query);
+        m_source = std::make_unique<dataset::DataSource>(m_query.get());
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(730, 420);
+        m_grid = new widgets::DbGrid(m_window.get());
+        m_grid->setGeometry(0, 0, 730, 385);
+        m_otherControl = new QLineEdit(m_window.get());
+        m_otherControl->setGeometry(0, 390, 100, 20);
+        m_grid->setColumn("TITULO", QStringLiteral("Autores"), 744);
+        m_grid->setFixedColor(kFixedColour);
+        m_grid->setTitleColor(Qt::white);
+        m_grid->setTitleFont(widgets::msSansSerif(11, true));
+        m_grid->setCellFont(widgets::msSansSerif(8));
+        m_grid->setDataSource(m_source.get());
+        m_grid->onDoubleClick = [this] { m_doubleClickedTitles.append(datatest::fieldText(*m_query, "TITULO")); };
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void releaseQuery()
+    {
+        m_window.reset();
+        m_source.reset();
+        m_query.reset();
+    }
+
+    datatest::ErrorLog m_errors;
+    std::optional<datatest::PaperDatabase> m_database;
+    std::unique_ptr<dataset::Query> m_query;
+    std::unique_ptr<dataset::DataSource> m_source;
+    std::unique_ptr<QWidget> m_window;
+    widgets::DbGrid* m_grid = nullptr;      // on m_window
+    QWidget* m_otherControl = nullptr;      // where Tab would go if the grid let it
+    QStringList m_doubleClickedTitles;      // the current row's title, each time the action ran
+};
+
+QTEST_MAIN(TestDataGrid)
+#include "test_data_grid.moc"
