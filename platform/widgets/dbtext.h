@@ -51,7 +51,6 @@ public:
     void setDataSource(dataset::DataSource* source) { m_link.setDataSource(source); }
     void setField(std::string field) { m_link.setField(std::move(field)); }
     void setLook(const TextLook& look);
-    const TextLook& look() const noexcept { return m_look; }
     const QString& text() const noexcept { return m_text; }
 
 protected:

@@ -42,11 +42,9 @@ public:
     void setRowCount(int rows);
     int rowCount() const noexcept { return m_rowCount; }
     void setPanelSize(QSize size);
-    QSize panelSize() const noexcept { return m_panelSize; }
     void setColor(const QColor& color);
     void setSelectedColor(const QColor& color);
     void setItems(std::vector<RowItem> items);
-    const std::vector<RowItem>& items() const noexcept { return m_items; }
 
     // The record shown in the first slot.
     int topRow() const noexcept { return m_top; }

@@ -1,0 +1,182 @@
+#include "test_data_fixture.h"
+
+#include "widgets/dbmemo.h"
+#include "widgets/dbtext.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The rows of `image` holding any pixel other than white.
+QList<int> inkedRows(const QImage& image)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+QImage drawn(const QSize& size, const QString& text, const widgets::TextLook& look)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    widgets::drawFieldText(painter, image.rect(), text, look, Qt::white);
+    return image;
+}
+
+} // namespace
+
+class TestDataText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        widgets::installFonts();
+        m_database.emplace(datatest::papersSql(3));
+    }
+
+    void init()
+    {
+        m_query = m_database->papers();
+        m_source.emplace(m_query.get());
+    }
+
+    void cleanup()
+    {
+        m_source.reset();
+        m_query.reset();
+        QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
+    }
+
+    void boundTextsShowTheCurrentRow()
+    {
+        widgets::DbText title;
+        title.setField("TITULO");
+        title.setDataSource(&*m_source);
+        widgets::DbMemo category;
+        category.setField("NOME_CAT");
+        category.setDataSource(&*m_source);
+        QCOMPARE(title.text(), QString());
+
+        m_query->open();
+        QCOMPARE(title.text(), QStringLiteral("Título 001"));
+        QCOMPARE(category.toPlainText(), QStringLiteral("Educação"));
+        m_query->next();
+        QCOMPARE(title.text(), QStringLiteral("Título 002"));
+        m_query->last();
+        QCOMPARE(title.text(), QStringLiteral("Título 003"));
+
+        m_query->close();
+        QCOMPARE(title.text(), QString());
+        QCOMPARE(category.toPlainText(), QString());
+    }
+
+    void boundToAnOpenQueryShowsItAtOnce()
+    {
+        m_query->open();
+        m_query->next();
+        widgets::DbText identifier;
+        identifier.setDataSource(&*m_source);
+        identifier.setField("ID_TRA");
+        QCOMPARE(identifier.text(), QStringLiteral("2"));
+        QCOMPARE(identifier.accessibleName(), QStringLiteral("2"));
+    }
+
+    void emptyResultShowsEmptyTexts()
+    {
+        m_query = m_database->papers({"SELECT * FROM PAPERS WHERE ID_TRA < 0"});
+        m_source.emplace(m_query.get());
+        widgets::DbText title;
+        title.setField("TITULO");
+        title.setDataSource(&*m_source);
+        m_query->open();
+        QCOMPARE(title.text(), QString());
+    }
+
+    void standInFontSetsLinesAsTheOriginalDoes_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("lineHeight");
+        // MS Sans Serif: 8 pt sets 13-pixel lines, 6 pt 10 (ascent 8, descent 2).
+        QTest::newRow("8 pt") << 11 << 13;
+        QTest::newRow("6 pt") << 8 << 10;
+    }
+    void standInFontSetsLinesAsTheOriginalDoes()
+    {
+        QFETCH(int, pixels);
+        QFETCH(int, lineHeight);
+        QCOMPARE(widgets::lineMetrics(widgets::msSansSerif(pixels)).height(), lineHeight);
+        QCOMPARE(widgets::lineMetrics(widgets::msSansSerif(pixels, true)).height(), lineHeight);
+    }
+
+    void wrappedTextTakesOneLineHeightPerLine_data()
+    {
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("wrapped") << true << 2;
+        QTest::newRow("not wrapped") << false << 1;
+    }
+    void wrappedTextTakesOneLineHeightPerLine()
+    {
+        QFETCH(bool, wrap);
+        QFETCH(int, lines);
+        const QFont bold = widgets::msSansSerif(11, true);
+        const int lineHeight = widgets::lineMetrics(bold).height();
+        // A title too long for one line of the paper list, in its 681 x 27 place.
+        const QString title = QStringLiteral("Avaliação de métodos de ensino de ciências em escolas públicas do interior "
+                                             "do estado: um estudo de caso com professores, alunos e famílias de três "
+                                             "municípios");
+        QVERIFY(QFontMetrics(bold).horizontalAdvance(title) > 681);
+        const QList<int> rows = inkedRows(drawn({681, 2 * lineHeight + 1}, title, {.font = bold, .wordWrap = wrap}));
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(rows.front() < lineHeight);
+        QCOMPARE(rows.back() >= lineHeight, lines == 2);
+    }
+
+    void alignmentPlacesEachLine_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("leftmost");
+        QTest::addColumn<int>("rightmost");
+        QTest::newRow("left") << int(Qt::AlignLeft) << 0 << 40;
+        QTest::newRow("centre") << int(Qt::AlignHCenter) << 60 << 140;
+        QTest::newRow("right") << int(Qt::AlignRight) << 160 << 199;
+    }
+    void alignmentPlacesEachLine()
+    {
+        QFETCH(int, alignment);
+        QFETCH(int, leftmost);
+        QFETCH(int, rightmost);
+        const QImage image = drawn({200, 15}, QStringLiteral("IIIII"),
+                                   {.font = widgets::msSansSerif(11), .alignment = Qt::Alignment(alignment)});
+        int first = image.width();
+        int last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        QVERIFY2(first >= leftmost && last <= rightmost, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+    }
+
+private:
+    datatest::ErrorLog m_errors;
+    std::optional<datatest::PaperDatabase> m_database;
+    std::unique_ptr<dataset::Query> m_query;
+    std::optional<dataset::DataSource> m_source;
+};
+
+QTEST_MAIN(TestDataText)
+#include "test_data_text.moc"
