@@ -132,7 +132,7 @@ PanelList::PanelList(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->installEventFilter(this);
-    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int top) { guarded([&] { scrollTo(top); }); });
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int top) { scrollTo(top); });
     syncScrollBar();
 }
 
@@ -153,14 +153,14 @@ void PanelList::setDataSource(dataset::DataSource* source)
 void PanelList::setRowCount(int rows)
 {
     m_rowCount = std::max(1, rows);
-    guarded([this] { refresh(); });
+    refresh();
 }
 
 void PanelList::setPanelSize(QSize size)
 {
     m_panelSize = size;
     placeScrollBar();
-    guarded([this] { refresh(); });
+    refresh();
 }
 
 void PanelList::setColor(const QColor& color)
@@ -198,10 +198,8 @@ void PanelList::setItems(std::vector<RowItem> items)
         box->viewport()->installEventFilter(this);
         m_boxes[i] = box;
     }
-    guarded([this] {
-        resolveFields();
-        refresh();
-    });
+    guarded([this] { resolveFields(); });
+    refresh();
 }
 
 DbMemo* PanelList::textBox(std::size_t index) const
@@ -271,7 +269,8 @@ void PanelList::followQuery(dataset::QueryEvent event)
             keepCurrentVisible();
             break;
         case dataset::QueryEvent::RowsFetched:
-            break;
+            showRows(); // rows just came; fetching more here would only repeat a failure
+            return;
         }
         refresh();
     });
@@ -339,11 +338,16 @@ void PanelList::placeTextBoxes()
     }
 }
 
-// Brings everything in line with the query and the scroll position; fetching rows may call back
-// here through followQuery, which leaves the same state.
+// Fetches what the scroll position shows, then shows it; a failed fetch is reported and the rows
+// fetched so far are shown.
 void PanelList::refresh()
 {
-    fetchVisible();
+    guarded([this] { fetchVisible(); });
+    showRows();
+}
+
+void PanelList::showRows()
+{
     syncScrollBar();
     placeTextBoxes();
     update();

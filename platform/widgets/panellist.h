@@ -85,6 +85,7 @@ private:
     void placeScrollBar();
     void placeTextBoxes();
     void refresh();
+    void showRows();
     int slotAt(QPoint position) const;
     void click();
 
