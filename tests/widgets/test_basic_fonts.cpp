@@ -4,8 +4,32 @@
 #include "widgets/fonts.h"
 
 #include <QApplication>
-#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+
+namespace {
+
+// The width of the ink that `text` leaves when drawn in `font`.
+int inkWidth(const QString& text, const QFont& font)
+{
+    QImage image(1200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(0, 40, text);
+    }
+    int right = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = right; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                right = x;
+    return right;
+}
+
+} // namespace
 
 class FontsTest : public QObject {
     Q_OBJECT
@@ -34,7 +58,7 @@ private slots:
         wide.setPointSize(font.pointSize());
         wide.setBold(bold);
         // Tahoma is about a sixth narrower than the fallback family.
-        QVERIFY(QFontMetrics(font).horizontalAdvance(sample) < QFontMetrics(wide).horizontalAdvance(sample) * 0.92);
+        QVERIFY(inkWidth(sample, font) < inkWidth(sample, wide) * 0.92);
     }
 
     void pixelHeightsFollowTheFontsPointSizes()
