@@ -4,7 +4,9 @@
 #include "app/windows.h"
 #include "data/UdtmMain.h"
 #include "data/program_folder.h"
+#include "pages/Authors.h"
 #include "pages/PaperList.h"
+#include "pages/Programme.h"
 #include "pages/Search.h"
 #include "pages/look.h"
 #include "widgets/bevel.h"
@@ -60,6 +62,8 @@ TfrmMain::TfrmMain()
     buildWebPage(pgcMain->page(tgweb));
     paperList = std::make_unique<pages::PaperList>(*pgcMain);
     search = std::make_unique<pages::Search>(*pgcMain, *paperList);
+    programme = std::make_unique<pages::Programme>(*pgcMain, *paperList);
+    authors = std::make_unique<pages::Authors>(*pgcMain, *programme);
 
     pgcMain->selectPage(tbsPrincipal); // the page the window opens on
     app::centreOnDesktop(this);
@@ -200,10 +204,12 @@ void TfrmMain::SpeedButton2Click()
 
 void TfrmMain::SpeedButton1Click()
 {
+    authors->openList();
 }
 
 void TfrmMain::SpeedButton4Click()
 {
+    programme->openDays();
 }
 
 void TfrmMain::SpeedButton8Click()

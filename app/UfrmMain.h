@@ -15,7 +15,9 @@ class WebBrowser;
 } // namespace widgets
 
 namespace pages {
+class Authors;
 class PaperList;
+class Programme;
 class Search;
 } // namespace pages
 
@@ -54,6 +56,8 @@ public:
     // The browsing pages.
     std::unique_ptr<pages::PaperList> paperList; // pages 0 and 1
     std::unique_ptr<pages::Search> search;       // page 2
+    std::unique_ptr<pages::Programme> programme; // pages 7, 8 and 5
+    std::unique_ptr<pages::Authors> authors;     // page 6
 
     // Shows the window (its show handler runs when it was hidden), then selects the papers menu.
     void showPapersMenu();
