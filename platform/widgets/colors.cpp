@@ -15,7 +15,9 @@ void setTextColor(QWidget& widget, const QColor& color)
 void setBackgroundColor(QWidget& widget, const QColor& color)
 {
     QPalette colors = widget.palette();
+    // Styles fill a check box's label with the button colour.
     colors.setColor(QPalette::Window, color);
+    colors.setColor(QPalette::Button, color);
     widget.setPalette(colors);
     widget.setAutoFillBackground(true);
 }

@@ -1,0 +1,55 @@
+// Draws the README's screenshots: drives the real windows over the sample event, headless, and
+// saves each page as a PNG in the folder given as the first argument.
+
+#include "app/Program.h"
+#include "app/UfrmMain.h"
+#include "app/UfrmSplash.h"
+#include "pages/PaperList.h"
+#include "pages/Search.h"
+#include "widgets/edit.h"
+#include "widgets/speedbutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+void save(QWidget* window, const QString& folder, const char* name)
+{
+    QApplication::processEvents();
+    const QString file = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png"));
+    if (!window->grab().save(file))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+
+    app::Program program;
+    save(frmSplash, folder, "start-window");
+
+    frmMain->showPapersMenu();
+    save(frmMain, folder, "papers-menu");
+
+    frmMain->openSitePage(QStringLiteral("site/index.htm"));
+    save(frmMain, folder, "site-page");
+
+    frmMain->SpeedButton2Click();
+    save(frmMain, folder, "paper-list");
+    frmMain->paperList->DBCtrlGrid2Click();
+    save(frmMain, folder, "abstract");
+
+    frmMain->SpeedButton3Click();
+    QTest::keyClicks(frmMain->search->edtAutor, QStringLiteral("silva"));
+    frmMain->search->SpeedButton6Click();
+    save(frmMain, folder, "search");
+    return 0;
+}
