@@ -124,8 +124,6 @@ BareClient::BareClient(const std::string& database) : m_impl(std::make_unique<Im
     ISC_STATUS_ARRAY status{};
     c.attach(status, 0, database.c_str(), &c.database, static_cast<short>(dpb.size()), dpb.data());
     c.check(status, "attach " + database);
-    c.start(status, &c.transaction, 1, &c.database, 0, nullptr);
-    c.check(status, "start transaction");
 }
 
 BareClient::~BareClient()
@@ -142,6 +140,10 @@ BareClient::Fetched BareClient::fetchAll(const std::string& sql, const std::vect
 {
     auto& c = *m_impl;
     ISC_STATUS_ARRAY status{};
+    if (!c.transaction) {
+        c.start(status, &c.transaction, 1, &c.database, 0, nullptr);
+        c.check(status, "start transaction");
+    }
     Impl::Statement statement(c);
 
     auto columns = newDescriptor(32);

@@ -11,12 +11,12 @@ struct BareClientError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The least a program can do with the client library: dlopen it, attach one database, start the
-// default transaction, and for a statement prepare, execute and fetch every row into the
-// descriptor's own buffers. The yardstick of the dataset layer.
+// The least a program can do with the client library: dlopen it, attach one database, and for a
+// statement prepare, execute and fetch every row into the descriptor's own buffers, in the
+// default transaction (started by the first statement). The yardstick of the dataset layer.
 class BareClient {
 public:
-    // Loads the library, attaches `database` as SYSDBA in WIN1252 and starts a transaction.
+    // Loads the library and attaches `database` as SYSDBA in WIN1252.
     explicit BareClient(const std::string& database);
     ~BareClient();
     BareClient(const BareClient&) = delete;

@@ -1,9 +1,10 @@
 // memory-100k: the peak memory that a 100 000-row result held by a query adds to the process,
 // against the sum of its values' bytes as the engine delivers them.
 //
-//   bench_memory DATABASE          runs the measurement in fresh processes and prints the figure
-//   bench_memory DATABASE --once   one measurement: prints the added bytes and the values' bytes
+//   bench_memory          runs the measurement in fresh processes and prints the figure
+//   bench_memory --once   one measurement: prints the added bytes, the values' bytes, the rows
 //
+// The database is the KAVEL.GDB beside this program, attached as the program attaches it.
 // Each measurement needs a process of its own: memory that the allocator got back from a freed
 // result would hide the next one's.
 
@@ -12,12 +13,14 @@
 #include "statements.h"
 
 #include "data/UdtmMain.h"
+#include "data/program_folder.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -27,11 +30,6 @@ extern char** environ;
 namespace {
 
 constexpr double target = 2.0;
-
-// Every paper with its category and format, whatever its status: exactly one row per paper.
-const char* const allPapers = "select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME\n"
-                              "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT\n"
-                              "where P.ID_CTT = C.ID_CTT and FT.ID_FMT = P.ID_FMT";
 
 long long statusKilobytes(const char* field)
 {
@@ -50,19 +48,21 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-int measureOnce(const char* database)
+int measureOnce()
 {
-    TdtmMain module([](const std::exception& error) { std::fprintf(stderr, "data module: %s\n", error.what()); });
-    bench::useDatabase(module, database);
-    module.IBdbMain.open();
-    bench::BareClient bare(database);
+    TdtmMain module([](const std::exception& error) {
+        std::fprintf(stderr, "data module: %s\n", error.what());
+        std::exit(1);
+    });
+    module.attach();
+    bench::BareClient bare(programFolder() + "KAVEL.GDB");
     // The engine's page cache and the libraries' pages are in memory before the measurement.
-    const auto fetched = bare.fetchAll(allPapers);
-    bare.fetchAll(allPapers);
+    const auto fetched = bare.fetchAll(bench::everyPaper());
+    bare.fetchAll(bench::everyPaper());
 
     auto& query = module.IBqryPesquisa;
     query.clearSql();
-    query.addSql(allPapers);
+    query.addSql(bench::everyPaper());
     const long long before = statusKilobytes("VmRSS");
     resetPeak();
     query.open();
@@ -81,7 +81,7 @@ struct Measurement {
     long rows = 0;
 };
 
-Measurement measureInChild(const char* self, const char* database)
+Measurement measureInChild(const char* self)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -91,7 +91,7 @@ Measurement measureInChild(const char* self, const char* database)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     char once[] = "--once";
-    char* arguments[] = {const_cast<char*>(self), const_cast<char*>(database), once, nullptr};
+    char* arguments[] = {const_cast<char*>(self), once, nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self, &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -116,17 +116,17 @@ Measurement measureInChild(const char* self, const char* database)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--once") != 0)) {
-        std::fprintf(stderr, "usage: %s DATABASE [--once]\n", argv[0]);
+    if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "--once") != 0)) {
+        std::fprintf(stderr, "usage: %s [--once]\n", argv[0]);
         return 2;
     }
     try {
-        if (argc == 3)
-            return measureOnce(argv[1]);
+        if (argc == 2)
+            return measureOnce();
         std::vector<double> ratios, added;
         Measurement last;
         for (int i = 0; i < bench::repetitionsFromEnvironment(5); ++i) {
-            last = measureInChild("/proc/self/exe", argv[1]);
+            last = measureInChild("/proc/self/exe");
             ratios.push_back(last.addedBytes / last.valueBytes);
             added.push_back(last.addedBytes);
         }

@@ -1,26 +1,35 @@
 #pragma once
 
-#include "data/UdtmMain.h"
+#include "dataset/query.h"
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+class TfrmMain;
+class TdtmMain;
+
 namespace bench {
 
-// Points the data module at `database` with the credentials its attach() uses.
-void useDatabase(TdtmMain& module, const std::string& database);
-
-// One statement of the program, as a page gives it to one of the data module's queries.
+// One statement of the program as a page gave it to one of the data module's queries: its SQL
+// lines and the values it bound.
 struct ProgramStatement {
     std::string name;
     dataset::Query& query;
-    std::function<void()> prepare; // closes the query, sets the page's SQL text and binds its values
-    std::map<std::string, std::string> values; // the bound values by upper-case parameter name
+    std::vector<std::string> sql;
+    std::map<std::string, std::string> values; // by upper-case parameter name
+    int pageRows = 0;                          // the rows the page's own action fetched
+
+    // Closes the query, gives it the statement again and binds the values.
+    void load() const;
 };
 
-// The statements of the fetch-* figures, with values drawn from the database's own rows.
-std::vector<ProgramStatement> programStatements(TdtmMain& module);
+// Every paper (or those with identifiers up to `lastId`) with its category and format, whatever
+// its status, in the columns of the paper list: one row per paper.
+std::string everyPaper(int lastId = 0);
+
+// The statements of the fetch-* figures, each taken from the query after the page's own
+// action ran with what a visitor would choose on the synthetic event.
+std::vector<ProgramStatement> programStatements(TfrmMain& window, TdtmMain& module);
 
 } // namespace bench

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/UfrmMain.h"
+#include "data/UdtmMain.h"
+
+namespace bench {
+
+// The program's data module and main window (hidden), built as the program builds them, on the
+// KAVEL.GDB beside the running benchmark: the synthetic event. A failure that the program would
+// show in its error box ends the benchmark instead. Needs a QApplication.
+class ProgramWindows {
+public:
+    ProgramWindows();
+
+private:
+    struct Setup {
+        Setup();
+    } m_setup;
+
+public:
+    TdtmMain data;
+    TfrmMain window;
+};
+
+} // namespace bench

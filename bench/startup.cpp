@@ -1,0 +1,120 @@
+// startup: from starting the program's process to its start window shown and painted, against
+// the least that the start-up order needs (bench_startup_baseline). Both run beside this program,
+// on the offscreen platform, with the first-paint hook preloaded: it reports the paint through a
+// pipe and ends the message loop, so each process quits right after its first paint.
+
+#include "measure.h"
+
+#include "data/program_folder.h"
+#include "dataset/client_library.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double target = 1.20;
+constexpr int paintFd = 3;
+
+long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// This process's environment with the hook's settings in place of any it had.
+std::vector<std::string> childEnvironment(const std::string& folder)
+{
+    const std::vector<std::string> settings = {
+        "LD_PRELOAD=" + folder + "libbench_first_paint.so",
+        "QT_QPA_PLATFORM=offscreen",
+        "BENCH_FIRST_PAINT_FD=" + std::to_string(paintFd),
+    };
+    std::vector<std::string> out;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const auto name = variable.substr(0, variable.find('=') + 1);
+        const bool overridden = std::any_of(settings.begin(), settings.end(),
+                                            [&name](const std::string& setting) { return setting.rfind(name, 0) == 0; });
+        if (!overridden)
+            out.push_back(variable);
+    }
+    out.insert(out.end(), settings.begin(), settings.end());
+    return out;
+}
+
+// Seconds from just before the process starts to its first paint; it must then end with 0.
+double secondsToFirstPaint(const std::string& program, const std::vector<std::string>& environment)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], paintFd);
+    if (pipeEnds[1] != paintFd)
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::vector<char*> arguments = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> variables;
+    for (const auto& variable : environment)
+        variables.push_back(const_cast<char*>(variable.c_str()));
+    variables.push_back(nullptr);
+
+    pid_t child = 0;
+    const long long start = monotonicNanoseconds();
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), variables.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
+    }
+    std::string report;
+    char buffer[64];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(program + " did not end normally");
+    if (report.empty())
+        throw std::runtime_error(program + " painted no window");
+    return static_cast<double>(std::stoll(report) - start) / 1e9;
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        // Both processes share one lock folder, of this user's own.
+        dataset::ClientLibrary::useOwnLockFolder();
+        const std::string folder = programFolder();
+        const auto environment = childEnvironment(folder);
+        const auto result = bench::compare(
+            bench::repetitionsFromEnvironment(11),
+            [&] { return secondsToFirstPaint(folder + "verdalia", environment); },
+            [&] { return secondsToFirstPaint(folder + "bench_startup_baseline", environment); });
+        std::printf("  %-28s first paint after %.1f ms, the bare Qt program's after %.1f ms\n", "startup",
+                    result.measured * 1e3, result.baseline * 1e3);
+        bench::printFigure("startup", result.ratio, target);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_startup: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
