@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The sample event: XII Encontro Nacional de Ciências Agrárias e Ambientais.
+"""The sample event: VII Congresso Brasileiro de Agroecologia e Ambiente.
 
     generate.py                 write kavel.sql beside this file (schema and data)
     generate.py pages DIR       write DIR/trab_<ID_TRA>.htm, one abstract page per paper
@@ -19,10 +19,10 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 SQL_FILE = HERE / "kavel.sql"
 
-EVENT = "XII Encontro Nacional de Ciências Agrárias e Ambientais"
-EVENT_SHORT = "XII ENCAA"
-EVENT_PLACE = "Serra Clara (MG), 10 a 13 de agosto de 2009"
-FIRST_DAY = datetime.date(2009, 8, 10)
+EVENT = "VII Congresso Brasileiro de Agroecologia e Ambiente"
+EVENT_SHORT = "VII CBAA"
+EVENT_PLACE = "Santa Aurora (RS), 18 a 21 de outubro de 2011"
+FIRST_DAY = datetime.date(2011, 10, 18)
 
 AUTHOR_SEPARATOR = "; "
 
