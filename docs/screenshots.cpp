@@ -4,8 +4,12 @@
 #include "app/Program.h"
 #include "app/UfrmMain.h"
 #include "app/UfrmSplash.h"
+#include "data/UdtmMain.h"
+#include "pages/Authors.h"
 #include "pages/PaperList.h"
+#include "pages/Programme.h"
 #include "pages/Search.h"
+#include "widgets/dbgrid.h"
 #include "widgets/edit.h"
 #include "widgets/speedbutton.h"
 
@@ -51,5 +55,18 @@ int main(int argc, char* argv[])
     QTest::keyClicks(frmMain->search->edtAutor, QStringLiteral("silva"));
     frmMain->search->SpeedButton6Click();
     save(frmMain, folder, "search");
+
+    frmMain->SpeedButton4Click();
+    save(frmMain, folder, "session-days");
+    frmMain->programme->dbctgTodosClick();
+    save(frmMain, folder, "sessions-of-a-day");
+    dtmMain->IBqrySessao.moveTo(1); // the opening session has no papers
+    frmMain->programme->DBCtrlGrid1Click();
+    save(frmMain, folder, "agenda");
+
+    frmMain->SpeedButton1Click();
+    save(frmMain, folder, "authors");
+    frmMain->authors->DBGrid1DblClick();
+    save(frmMain, folder, "author-agenda");
     return 0;
 }

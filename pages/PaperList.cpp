@@ -75,6 +75,7 @@ PaperList::PaperList(widgets::PageControl& pages)
     bttitle = look::navigationButton(Panel3, {162, 2, 158, 36}, QStringLiteral("Voltar para títulos"),
                                      look::Icon::WindowMagnifier);
     bttitle->onClick = [this] { bttitleClick(); };
+    btsessiona->hide(); // whoever opens an abstract shows one of the two
 }
 
 void PaperList::listAllByTitle()
