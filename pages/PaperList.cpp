@@ -3,6 +3,7 @@
 #include "data/UdtmMain.h"
 #include "data/program_folder.h"
 #include "pages/look.h"
+#include "pages/statements.h"
 #include "widgets/fonts.h"
 #include "widgets/navigator.h"
 #include "widgets/pagecontrol.h"
@@ -81,19 +82,14 @@ PaperList::PaperList(widgets::PageControl& pages)
 void PaperList::listAllByTitle()
 {
     auto& query = dtmMain->IBqryPesquisa;
-    query.close();
-    query.clearSql();
-    for (const char* line : {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
-                             "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-                             "where P.ID_CTT = C.ID_CTT",
-                             "  and C.LNG = 'P'",
-                             "  and FT.ID_FMT = P.ID_FMT",
-                             "  and P.STATUS = 'S'",
-                             "order by P.TITULO"})
-        query.addSql(line);
-    query.open();
-    query.last();
-    query.first();
+    replaceSql(query, {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
+                       "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+                       "where P.ID_CTT = C.ID_CTT",
+                       "  and C.LNG = 'P'",
+                       "  and FT.ID_FMT = P.ID_FMT",
+                       "  and P.STATUS = 'S'",
+                       "order by P.TITULO"});
+    openAllRows(query);
     m_pages.selectPage(kGridPage);
     showWayBackToSearch(false); // this list does not come from the search form
 }

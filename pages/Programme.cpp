@@ -3,6 +3,7 @@
 #include "data/UdtmMain.h"
 #include "pages/PaperList.h"
 #include "pages/look.h"
+#include "pages/statements.h"
 #include "widgets/fonts.h"
 #include "widgets/guard.h"
 #include "widgets/label.h"
@@ -156,28 +157,23 @@ void Programme::fillAgenda(const std::string& condition, const Parameters& value
                            AgendaOrigin origin)
 {
     auto& query = dtmMain->IBqryAgenda;
-    query.close();
-    query.clearSql();
-    for (const char* line :
-         {"select S.SSL_CODIGO, SSL.SSL_DESCRICAO, S.ID_SES, S.NOME_SESSAO, T.ID_TRA, T.AUTORES, T.TITULO, T.RESUMO,",
-          "       S.DIA, S.HINICIAL, S.HFINAL, TS.ID_POS, C.NOME_CAT, FT.NOME",
-          "from PROC_TRAB_AUTORES T, SESSAO S, SALAS_LOCAIS SSL, TRABALHOS_SESSAO TS, CAT_TRABALHOS C,",
-          "     FORMA_TRABALHOS FT",
-          "where T.ID_TRA = TS.ID_TRA",
-          "  and T.ID_FMT = FT.ID_FMT",
-          "  and S.ID_SES = TS.ID_SES",
-          "  and T.ID_CTT = C.ID_CTT",
-          "  and C.LNG = 'P'",
-          "  and S.SSL_CODIGO = SSL.SSL_CODIGO",
-          "  and T.STATUS = 'S'"})
-        query.addSql(line);
-    query.addSql("  and " + condition);
-    query.addSql("order by " + order);
+    replaceSql(query,
+               {"select S.SSL_CODIGO, SSL.SSL_DESCRICAO, S.ID_SES, S.NOME_SESSAO, T.ID_TRA, T.AUTORES, T.TITULO, T.RESUMO,",
+                "       S.DIA, S.HINICIAL, S.HFINAL, TS.ID_POS, C.NOME_CAT, FT.NOME",
+                "from PROC_TRAB_AUTORES T, SESSAO S, SALAS_LOCAIS SSL, TRABALHOS_SESSAO TS, CAT_TRABALHOS C,",
+                "     FORMA_TRABALHOS FT",
+                "where T.ID_TRA = TS.ID_TRA",
+                "  and T.ID_FMT = FT.ID_FMT",
+                "  and S.ID_SES = TS.ID_SES",
+                "  and T.ID_CTT = C.ID_CTT",
+                "  and C.LNG = 'P'",
+                "  and S.SSL_CODIGO = SSL.SSL_CODIGO",
+                "  and T.STATUS = 'S'",
+                "  and " + condition,
+                "order by " + order});
     for (const auto& [name, value] : values)
         query.setParam(name, value);
-    query.open();
-    query.last();
-    query.first();
+    openAllRows(query);
     btsessionname->setVisible(origin == AgendaOrigin::Session);
     btauthors->setVisible(origin == AgendaOrigin::Author);
     m_pages.selectPage(kAgendaPage);
@@ -187,14 +183,11 @@ void Programme::dbctgTodosClick()
 {
     const std::string day = dtmMain->IBqryDiaSessao.fieldText("DIA");
     auto& query = dtmMain->IBqrySessao;
-    query.close();
-    query.clearSql();
-    for (const char* line : {"select distinct NOME_SESSAO, SSL.SSL_CODIGO, SSL_DESCRICAO, ID_SES, HINICIAL, HFINAL",
-                             "from SESSAO S, SALAS_LOCAIS SSL",
-                             "where S.SSL_CODIGO = SSL.SSL_CODIGO",
-                             "  and DIA = :dia",
-                             "order by NOME_SESSAO"})
-        query.addSql(line);
+    replaceSql(query, {"select distinct NOME_SESSAO, SSL.SSL_CODIGO, SSL_DESCRICAO, ID_SES, HINICIAL, HFINAL",
+                       "from SESSAO S, SALAS_LOCAIS SSL",
+                       "where S.SSL_CODIGO = SSL.SSL_CODIGO",
+                       "  and DIA = :dia",
+                       "order by NOME_SESSAO"});
     query.setParam("dia", day);
     query.open();
     lblTitDia->setText(QStringLiteral("Dia selecionado: ") + widgets::fromCp1252(day));

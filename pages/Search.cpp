@@ -3,6 +3,7 @@
 #include "data/UdtmMain.h"
 #include "pages/PaperList.h"
 #include "pages/look.h"
+#include "pages/statements.h"
 #include "widgets/colors.h"
 #include "widgets/edit.h"
 #include "widgets/fonts.h"
@@ -192,19 +193,14 @@ void Search::SpeedButton6Click()
 {
     const bool byCategory = ckcategoria->isChecked() && cbCategoria->currentText() != kAllCategories;
     auto& query = dtmMain->IBqryPesquisa;
-    query.close();
-    query.clearSql();
-    for (auto& line : searchStatement(ckautor->isChecked(), cktitle->isChecked(), byCategory))
-        query.addSql(std::move(line));
+    replaceSql(query, searchStatement(ckautor->isChecked(), cktitle->isChecked(), byCategory));
     if (ckautor->isChecked())
         query.setParam("autor", containing(edtAutor->text()));
     if (cktitle->isChecked())
         query.setParam("titulo", containing(edtTitle->text()));
     if (byCategory)
         query.setParam("categoria", widgets::toCp1252(cbCategoria->currentText()));
-    query.open();
-    query.last();
-    query.first();
+    openAllRows(query);
 
     const int count = query.recordCount();
     lblResultado->setText(QString::number(count) + QStringLiteral(" registro(s) encontrado(s)"));
