@@ -1,6 +1,7 @@
 // Mouse input through the window system layer, as a real pointer: enter and leave included.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "support/recording_reporter.h"
 #include "widgets/guard.h"
 #include "widgets/speedbutton.h"
 
@@ -69,18 +70,6 @@ QRect boundsOfColor(const QImage& image, const QColor& color)
 {
     return boundsOf(image, [&](QColor c) { return c.rgb() == color.rgb(); });
 }
-
-class Reporter final : public widgets::ErrorReporter {
-public:
-    Reporter() { m_previous = widgets::setErrorReporter(this); }
-    ~Reporter() override { widgets::setErrorReporter(m_previous); }
-    void report(const QString& message) override { messages << message; }
-
-    QStringList messages;
-
-private:
-    ErrorReporter* m_previous = nullptr;
-};
 
 enum class MouseState { Away, Over, Held };
 
@@ -212,7 +201,7 @@ private slots:
 
     void failingActionIsReported()
     {
-        Reporter reporter;
+        RecordingReporter reporter;
         Scene scene;
         scene.button->onClick = [] { throw std::runtime_error("Falhou a consulta"); };
 

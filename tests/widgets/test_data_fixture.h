@@ -3,6 +3,7 @@
 // Shared by the tests of the data-aware controls: a fixture database of papers, a connection to
 // it and queries over it, as the data module would hold them.
 
+#include "support/recording_reporter.h"
 #include "support/test_support.h"
 
 #include "dataset/client_library.h"
@@ -54,17 +55,6 @@ inline const std::vector<std::string> kHundredThousandPapers = {
     "  CAST('Educação' AS VARCHAR(100)) AS NOME_CAT",
     "FROM DIGITS A, DIGITS B, DIGITS C, DIGITS D, DIGITS E",
     "ORDER BY 1",
-};
-
-// Records what failed instead of showing the error box.
-class ErrorLog final : public widgets::ErrorReporter {
-public:
-    ErrorLog() { widgets::setErrorReporter(this); }
-    ~ErrorLog() override { widgets::setErrorReporter(nullptr); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-    void report(const QString& message) override { messages.append(message); }
-    QStringList messages;
 };
 
 struct Environment {

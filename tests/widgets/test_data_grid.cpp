@@ -250,7 +250,7 @@ private:
         m_query.reset();
     }
 
-    datatest::ErrorLog m_errors;
+    RecordingReporter m_errors;
     std::optional<datatest::PaperDatabase> m_database;
     std::unique_ptr<dataset::Query> m_query;
     std::unique_ptr<dataset::DataSource> m_source;

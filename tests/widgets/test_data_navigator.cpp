@@ -131,7 +131,7 @@ private:
         m_navigator->setDataSource(&*m_source);
     }
 
-    datatest::ErrorLog m_errors;
+    RecordingReporter m_errors;
     std::optional<datatest::PaperDatabase> m_database;
     std::unique_ptr<dataset::Query> m_query;
     std::optional<dataset::DataSource> m_source;

@@ -399,7 +399,7 @@ private:
 
     void pressAndRelease(QPoint at) { releaseAt(pressAt(at), at); }
 
-    datatest::ErrorLog m_errors;
+    RecordingReporter m_errors;
     std::optional<datatest::PaperDatabase> m_database;
     std::unique_ptr<dataset::Query> m_query;
     std::unique_ptr<dataset::DataSource> m_source;

@@ -172,7 +172,7 @@ private slots:
     }
 
 private:
-    datatest::ErrorLog m_errors;
+    RecordingReporter m_errors;
     std::optional<datatest::PaperDatabase> m_database;
     std::unique_ptr<dataset::Query> m_query;
     std::optional<dataset::DataSource> m_source;
