@@ -1,6 +1,8 @@
 // fetch-*: each of the program's statements opened and fetched to the last row through the data
 // module's query, against the bare client-library loop for the same statement and values on
-// the same database (the KAVEL.GDB beside this program).
+// the same database (the KAVEL.GDB beside this program). The pages' own actions give the
+// statements; the main window is then closed down, so that no control bound to a query adds
+// its own work to the query's time.
 
 #include "bare_client.h"
 #include "measure.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -19,6 +22,8 @@
 namespace {
 
 constexpr double target = 1.10;
+// Short statements repeat until each side has run about this long, so that their medians hold.
+constexpr double secondsPerSide = 1.0;
 
 std::string upper(std::string text)
 {
@@ -38,7 +43,13 @@ int main(int argc, char** argv)
         bench::BareClient bare(programFolder() + "KAVEL.GDB");
         const int repetitions = bench::repetitionsFromEnvironment(5);
 
-        for (const auto& statement : bench::programStatements(program.window, program.data)) {
+        const auto statements = bench::programStatements(*program.window, program.data);
+        program.window.reset();
+        // BENCH_ONLY=NAME[,NAME...] measures only those statements (for a profiler, say).
+        const std::string only = qEnvironmentVariable("BENCH_ONLY").toStdString();
+        for (const auto& statement : statements) {
+            if (!only.empty() && ("," + only + ",").find("," + statement.name + ",") == std::string::npos)
+                continue;
             auto& query = statement.query;
             const auto placeholders = bench::withPlaceholders([&] {
                 statement.load();
@@ -63,7 +74,8 @@ int main(int argc, char** argv)
             const auto baseline = [&] {
                 return bench::timed([&] { bareRows = bare.fetchAll(placeholders.text, values); });
             };
-            const auto result = bench::compare(repetitions, measured, baseline);
+            const int rounds = std::max(repetitions, static_cast<int>(secondsPerSide / baseline()) | 1);
+            const auto result = bench::compare(rounds, measured, baseline);
             if (queryRows != statement.pageRows || queryRows != bareRows.rows)
                 throw std::runtime_error(statement.name + ": the page fetched " + std::to_string(statement.pageRows)
                                          + " rows, the query " + std::to_string(queryRows) + ", the bare loop "

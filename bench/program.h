@@ -3,6 +3,8 @@
 #include "app/UfrmMain.h"
 #include "data/UdtmMain.h"
 
+#include <memory>
+
 namespace bench {
 
 // The program's data module and main window (hidden), built as the program builds them, on the
@@ -19,7 +21,8 @@ private:
 
 public:
     TdtmMain data;
-    TfrmMain window;
+    // Resetting it leaves the queries with nothing bound to them.
+    std::unique_ptr<TfrmMain> window = std::make_unique<TfrmMain>();
 };
 
 } // namespace bench

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     try {
         bench::ProgramWindows program;
-        auto& window = program.window;
+        auto& window = *program.window;
         auto& query = program.data.IBqryPesquisa;
         window.show();
         window.paperList->showSearchResult(); // page 0, the list

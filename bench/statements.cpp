@@ -2,37 +2,18 @@
 
 #include "app/UfrmMain.h"
 #include "data/UdtmMain.h"
+#include "pages/Authors.h"
 #include "pages/PaperList.h"
+#include "pages/Programme.h"
 #include "pages/Search.h"
 #include "widgets/edit.h"
 #include "widgets/text.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 
 namespace bench {
 namespace {
-
-// The first value of `field` from row `row` on that `accepts` (the query is left closed).
-std::string pickValue(dataset::Query& query, int row, const char* field,
-                      const std::function<bool(const std::string&)>& accepts)
-{
-    query.open();
-    query.moveTo(row);
-    while (!query.eof() && !accepts(query.fieldText(field)))
-        query.next();
-    std::string value = query.fieldText(field);
-    query.close();
-    if (value.empty())
-        throw std::runtime_error(query.name() + ": no row to take " + field + " from");
-    return value;
-}
-
-bool anyValue(const std::string&)
-{
-    return true;
-}
 
 // A name of four words or more: one author's, seldom part of another name.
 bool longName(const std::string& name)
@@ -40,13 +21,15 @@ bool longName(const std::string& name)
     return std::count(name.begin(), name.end(), ' ') >= 3;
 }
 
-// The statement that the page's action left in `query`.
+// The statement that the page's action left in `query`, bound to `values`, the values that
+// the page bound (as the page makes them from what the visitor chose).
 ProgramStatement taken(std::string name, dataset::Query& query, std::map<std::string, std::string> values = {})
 {
+    query.last();
     return {std::move(name), query, query.sql(), std::move(values), query.recordCount()};
 }
 
-// The search page's pattern for a text that a name contains.
+// The pattern of the search and authors pages for a text that a name contains.
 std::string containing(const std::string& text)
 {
     return "%" + text + "%";
@@ -62,13 +45,6 @@ ProgramStatement searched(TfrmMain& window, TdtmMain& module, std::string name, 
     if (!author.empty())
         values["AUTOR"] = containing(author);
     return taken(std::move(name), module.IBqryPesquisa, values);
-}
-
-void setSql(dataset::Query& query, std::initializer_list<const char*> lines)
-{
-    query.clearSql();
-    for (const char* line : lines)
-        query.addSql(line);
 }
 
 } // namespace
@@ -97,49 +73,31 @@ std::vector<ProgramStatement> programStatements(TfrmMain& window, TdtmMain& m)
     // What a visitor would choose: a common surname, a long name far down the authors list,
     // the second day, the tenth session of that day.
     const std::string commonAuthor = "SILVA";
-    const std::string rareAuthor = pickValue(m.IBqryAutores, 75000, "NOME", longName);
-    const std::string day = pickValue(m.IBqryDiaSessao, 1, "DIA", anyValue);
-
     std::vector<ProgramStatement> statements;
     window.paperList->listAllByTitle();
     statements.push_back(taken("fetch-title-list", m.IBqryPesquisa));
     statements.push_back(searched(window, m, "fetch-search-all", ""));
     statements.push_back(searched(window, m, "fetch-search-author-common", commonAuthor));
+
+    window.authors->openList();
+    m.IBqryAutores.moveTo(75000);
+    while (!m.IBqryAutores.eof() && !longName(m.IBqryAutores.fieldText("NOME")))
+        m.IBqryAutores.next();
+    const std::string rareAuthor = m.IBqryAutores.fieldText("NOME");
     statements.push_back(searched(window, m, "fetch-search-author-rare", rareAuthor));
 
-    // Written here from the description until the programme and authors pages exist.
-    setSql(m.IBqrySessao, {"select distinct NOME_SESSAO, SSL.SSL_CODIGO, SSL_DESCRICAO, ID_SES, HINICIAL, HFINAL",
-                           "from SESSAO S, SALAS_LOCAIS SSL", "where S.SSL_CODIGO = SSL.SSL_CODIGO and DIA = :DIA",
-                           "order by NOME_SESSAO"});
-    m.IBqrySessao.setParam("DIA", day);
-    const std::string session = pickValue(m.IBqrySessao, 9, "ID_SES", anyValue);
-    m.IBqrySessao.open();
-    m.IBqrySessao.last();
+    window.programme->openDays();
+    m.IBqryDiaSessao.moveTo(1);
+    const std::string day = m.IBqryDiaSessao.fieldText("DIA");
+    window.programme->dbctgTodosClick();
     statements.push_back(taken("fetch-sessions-of-day", m.IBqrySessao, {{"DIA", day}}));
 
-    setSql(m.IBqryAgenda,
-           {"select S.SSL_CODIGO, SSL_DESCRICAO, S.ID_SES, S.NOME_SESSAO, T.ID_TRA, T.AUTORES, T.TITULO,",
-            "T.RESUMO, S.DIA, S.HINICIAL, S.HFINAL, TS.ID_POS, C.NOME_CAT, FT.NOME",
-            "from PROC_TRAB_AUTORES T, SESSAO S, SALAS_LOCAIS SSL, TRABALHOS_SESSAO TS, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-            "where T.ID_TRA = TS.ID_TRA and T.ID_FMT = FT.ID_FMT and S.ID_SES = TS.ID_SES and T.ID_CTT = C.ID_CTT",
-            "and C.LNG = 'P' and S.SSL_CODIGO = SSL.SSL_CODIGO and T.STATUS = 'S' and S.DIA = :DIA and S.ID_SES = :SESSAO",
-            "order by TS.ID_POS"});
-    m.IBqryAgenda.setParam("DIA", day);
-    m.IBqryAgenda.setParam("SESSAO", session);
-    m.IBqryAgenda.open();
-    m.IBqryAgenda.last();
+    m.IBqrySessao.moveTo(9);
+    const std::string session = m.IBqrySessao.fieldText("ID_SES");
+    window.programme->DBCtrlGrid1Click();
     statements.push_back(taken("fetch-agenda", m.IBqryAgenda, {{"DIA", day}, {"SESSAO", session}}));
 
-    setSql(m.IBqryAgenda,
-           {"select SSL.SSL_CODIGO, SSL.SSL_DESCRICAO, S.ID_SES, S.NOME_SESSAO, T.ID_TRA, T.AUTORES, T.TITULO,",
-            "T.RESUMO, S.DIA, S.HINICIAL, S.HFINAL, TS.ID_POS, C.NOME_CAT, FT.NOME",
-            "from PROC_TRAB_AUTORES T, SESSAO S, SALAS_LOCAIS SSL, TRABALHOS_SESSAO TS, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-            "where T.ID_TRA = TS.ID_TRA and T.ID_FMT = FT.ID_FMT and T.ID_CTT = C.ID_CTT and C.LNG = 'P'",
-            "and S.ID_SES = TS.ID_SES and S.SSL_CODIGO = SSL.SSL_CODIGO and T.STATUS = 'S' and T.AUTORES like :AUTOR",
-            "order by T.TITULO, TS.ID_POS"});
-    m.IBqryAgenda.setParam("AUTOR", containing(rareAuthor));
-    m.IBqryAgenda.open();
-    m.IBqryAgenda.last();
+    window.authors->DBGrid1DblClick();
     statements.push_back(taken("fetch-author-agenda", m.IBqryAgenda, {{"AUTOR", containing(rareAuthor)}}));
     return statements;
 }
