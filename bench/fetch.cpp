@@ -51,10 +51,8 @@ int main(int argc, char** argv)
             if (!only.empty() && ("," + only + ",").find("," + statement.name + ",") == std::string::npos)
                 continue;
             auto& query = statement.query;
-            const auto placeholders = bench::withPlaceholders([&] {
-                statement.load();
-                return query.sqlText();
-            }());
+            statement.load();
+            const auto placeholders = bench::withPlaceholders(query.sqlText());
             std::vector<std::string> values;
             for (const auto& name : placeholders.names)
                 values.push_back(statement.values.at(upper(name)));
