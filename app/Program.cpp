@@ -4,12 +4,13 @@
 #include "app/UfrmSplash.h"
 #include "assets/assets.h"
 #include "data/UdtmMain.h"
-#include "widgets/fonts.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cxxabi.h>
@@ -39,7 +40,6 @@ Program::Program()
 {
     QApplication::setApplicationName(QStringLiteral("verdalia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Verdalia"));
-    widgets::installFonts();
     assets::init();
 
     m_splash = std::make_unique<TfrmSplash>();
@@ -70,6 +70,16 @@ void reportLastResort(const std::exception& error)
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
         box.exec();
     }
+}
+
+void neverStartASessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = "/run/user/" + QByteArray::number(getuid());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (runtime + "/bus").toPercentEncoding("/", "~"));
 }
 
 int runProgram()

@@ -45,10 +45,7 @@ TfrmMain::TfrmMain()
     frmMain = this;
     setWindowTitle(QStringLiteral("Verdalia"));
     setFixedSize(749, 536);
-    setFont(widgets::msSansSerif(11));
     app::setButtonFaceBackground(this);
-
-    buildBanner();
 
     pnlMain = new widgets::Panel(this);
     pnlMain->setGeometry(0, 85, 749, 451);
@@ -58,13 +55,6 @@ TfrmMain::TfrmMain()
     for (const auto& page : kPages)
         pgcMain->addPage(QString::fromLatin1(page.name), QString::fromUtf8(page.caption));
 
-    buildPapersMenu(pgcMain->page(tbsPrincipal));
-    buildWebPage(pgcMain->page(tgweb));
-    paperList = std::make_unique<pages::PaperList>(*pgcMain);
-    search = std::make_unique<pages::Search>(*pgcMain, *paperList);
-    programme = std::make_unique<pages::Programme>(*pgcMain, *paperList);
-    authors = std::make_unique<pages::Authors>(*pgcMain, *programme);
-
     pgcMain->selectPage(tbsPrincipal); // the page the window opens on
     app::centreOnDesktop(this);
     widgets::guarded([this] { FormCreate(); });
@@ -73,6 +63,28 @@ TfrmMain::TfrmMain()
 TfrmMain::~TfrmMain()
 {
     frmMain = nullptr;
+}
+
+void TfrmMain::buildPages()
+{
+    if (paperList)
+        return;
+    widgets::installFonts();
+    setFont(widgets::msSansSerif(11));
+    buildBanner();
+    buildPapersMenu(pgcMain->page(tbsPrincipal));
+    buildWebPage(pgcMain->page(tgweb));
+    paperList = std::make_unique<pages::PaperList>(*pgcMain);
+    search = std::make_unique<pages::Search>(*pgcMain, *paperList);
+    programme = std::make_unique<pages::Programme>(*pgcMain, *paperList);
+    authors = std::make_unique<pages::Authors>(*pgcMain, *programme);
+}
+
+void TfrmMain::setVisible(bool visible)
+{
+    if (visible)
+        buildPages();
+    QWidget::setVisible(visible);
 }
 
 void TfrmMain::buildBanner()

@@ -59,6 +59,10 @@ public:
     std::unique_ptr<pages::Programme> programme; // pages 7, 8 and 5
     std::unique_ptr<pages::Authors> authors;     // page 6
 
+    // Builds the banner and every page's controls. The first showing does it, so that start-up
+    // builds only what the start window needs; calling it again changes nothing.
+    void buildPages();
+
     // Shows the window (its show handler runs when it was hidden), then selects the papers menu.
     void showPapersMenu();
     // Shows the window, selects the web page and opens the site page at `relativePath`.
@@ -73,6 +77,8 @@ public:
     void SpeedButton4Click();
     void SpeedButton8Click();
     void SpeedButton11Click();
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

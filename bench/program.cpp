@@ -34,6 +34,9 @@ ProgramWindows::Setup::Setup()
     assets::init();
 }
 
-ProgramWindows::ProgramWindows() : data(reportAndEnd) {}
+ProgramWindows::ProgramWindows() : data(reportAndEnd)
+{
+    window->buildPages();
+}
 
 } // namespace bench

@@ -9,7 +9,6 @@
 #include "app/UfrmSplash.h"
 #include "assets/assets.h"
 #include "data/UdtmMain.h"
-#include "widgets/fonts.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -47,14 +46,13 @@ int main(int argc, char** argv)
     std::unique_ptr<TdtmMain> data;
     std::unique_ptr<TfrmMain> window;
     step("QApplication", [&] { application = std::make_unique<QApplication>(argc, argv); });
-    step("installFonts", [] { widgets::installFonts(); });
     step("assets::init", [] { assets::init(); });
     step("TfrmSplash", [&] { splash = std::make_unique<TfrmSplash>(); });
     step("TdtmMain (loads the client library)", [&] {
         data = std::make_unique<TdtmMain>([](const std::exception& error) { std::fprintf(stderr, "%s\n", error.what()); });
     });
     step("attach KAVEL.GDB", [&] { data->attach(); });
-    step("TfrmMain (its widgets; attached already)", [&] { window = std::make_unique<TfrmMain>(); });
+    step("TfrmMain (its frame; attached already)", [&] { window = std::make_unique<TfrmMain>(); });
     step("start window shown and painted", [&] {
         PaintSeen seen(splash.get());
         splash->show();
@@ -62,5 +60,7 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     });
+    // What the first showing of the main window adds, after the start window is up.
+    step("TfrmMain's pages (at its first showing)", [&] { window->buildPages(); });
     return 0;
 }

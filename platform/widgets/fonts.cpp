@@ -3,10 +3,15 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <utility>
+
 namespace widgets {
 
 void installFonts()
 {
+    static bool installed = false;
+    if (std::exchange(installed, true))
+        return;
     // Only the regular face: Qt does not draw Wine's separate bold file (it falls back to another
     // family altogether), while it emboldens the regular face well.
     QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));

@@ -4,8 +4,8 @@
 
 namespace widgets {
 
-// Registers the scalable stand-in for "MS Sans Serif" and its substitutions. Call once, after
-// the application object exists.
+// Registers the scalable stand-in for "MS Sans Serif" and its substitutions, once; later calls
+// change nothing. Call after the application object exists, before any text is measured.
 void installFonts();
 
 // "MS Sans Serif" whose characters are `pixelHeight` pixels high without the internal leading,

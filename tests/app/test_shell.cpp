@@ -5,6 +5,7 @@
 #include "app/UfrmMain.h"
 #include "app/UfrmSplash.h"
 #include "data/UdtmMain.h"
+#include "pages/PaperList.h"
 #include "pages/Search.h"
 #include "support/recording_reporter.h"
 #include "support/test_support.h"
@@ -66,6 +67,7 @@ void ShellTest::startUpCreatesTheThreeObjectsThenReportsTheMissingDatabaseOnce()
         QVERIFY(frmSplash->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(frmMain->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(frmMain->pgcMain->page(0)->size(), QSize(741, 441));
+        QVERIFY(!frmMain->paperList); // the pages wait for the first showing
     }
     QVERIFY(!frmSplash && !dtmMain && !frmMain);
 }
@@ -97,6 +99,7 @@ void ShellTest::hotspots()
     TdtmMain data([](const std::exception& error) { widgets::reportError(error); });
     data.databaseFile = database.path();
     TfrmMain main;
+    main.buildPages();
     splash.show();
 
     auto* hotspot = splash.findChild<widgets::SpeedButton*>(button);
@@ -146,6 +149,7 @@ void ShellTest::showHandlerRunsOnlyWhenTheWindowWasHidden()
     TdtmMain data([](const std::exception& error) { widgets::reportError(error); });
     data.databaseFile = database.path();
     TfrmMain main;
+    main.buildPages(); // built, not yet shown
     splash.show();
 
     QComboBox* categories = main.search->cbCategoria;
@@ -194,6 +198,7 @@ void ShellTest::papersMenuCaptionsAndFonts()
 {
     RecordingReporter reporter;
     app::Program program;
+    frmMain->buildPages();
     const struct {
         widgets::SpeedButton* button;
         int top;

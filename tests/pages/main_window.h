@@ -36,6 +36,7 @@ struct MainWindow {
     {
         data.databaseFile = database.path();
         main = std::make_unique<TfrmMain>();
+        main->buildPages();
     }
 
     int page() const { return main->pgcMain->activePageIndex(); }
