@@ -21,7 +21,7 @@ TfrmSplash::TfrmSplash()
     Image1 = new widgets::Picture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 729, 500);
-    Image1->setImage(QImage(QStringLiteral(":/images/start.png")));
+    Image1->setImage(QImage(QStringLiteral(":/images/start.bmp")));
 
     // The hotspots lie over the entries printed in the picture; SpeedButton6 starts one pixel
     // further right, as that entry does.

@@ -6,6 +6,7 @@
 static void registerAssetResources()
 {
     Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(start_picture);
 }
 
 namespace assets {

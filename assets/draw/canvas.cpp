@@ -103,7 +103,7 @@ void save(const QImage& image, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QImage stored = image.hasAlphaChannel() ? image : image.convertToFormat(QImage::Format_RGB888);
-    if (!stored.save(path, "PNG"))
+    if (!stored.save(path)) // the format follows the file's suffix
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     const QDir icons(assets.filePath(QStringLiteral("icons")));
     try {
         registerFonts();
-        save(startPicture(), images.filePath(QStringLiteral("start.png")));
+        save(startPicture(), images.filePath(QStringLiteral("start.bmp")));
         save(banner(), images.filePath(QStringLiteral("banner.png")));
         save(searchIllustration(), images.filePath(QStringLiteral("search.png")));
         drawButtonIcons(icons);

@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("alpha");
-        QTest::newRow("start picture") << ":/images/start.png" << QSize(727, 499) << false;
+        QTest::newRow("start picture") << ":/images/start.bmp" << QSize(727, 499) << false;
         QTest::newRow("banner") << ":/images/banner.png" << QSize(450, 80) << false;
         QTest::newRow("search illustration") << ":/images/search.png" << QSize(141, 131) << false;
         for (const char* icon : {"menu", "window_magnifier", "magnifier", "presentation_board", "schedule",
@@ -145,7 +145,7 @@ private slots:
     void menuEntryUnderHotspot()
     {
         QFETCH(QRect, hotspot);
-        const QImage picture = load(QStringLiteral(":/images/start.png"));
+        const QImage picture = load(QStringLiteral(":/images/start.bmp"));
         const QRect outer = hotspot.adjusted(-2, -2, 2, 2);
         const QRect inner = hotspot.adjusted(1, 1, -1, -1);
 
