@@ -36,6 +36,11 @@ private:
 QString lastResortText(const std::exception& error);
 void reportLastResort(const std::exception& error);
 
+// Without a session bus to talk to, libdbus would start one for Qt's accessibility bridge, and
+// dbus-launch writes under ~/.dbus and leaves a daemon running. Naming the bus a desktop session
+// offers keeps it at that: where there is none, the bridge finds no bus. Call before QApplication.
+void neverStartASessionBus();
+
 // Runs the whole program: exit status 0 after the start window closes, 1 after a failure at
 // start-up.
 int runProgram();

@@ -1,0 +1,306 @@
+#include "system_support.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtDebug>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace systemtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+// Every entry of a tree, parents before their children.
+QStringList entries(const QString& root)
+{
+    QStringList paths{root};
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
+
+QString sha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unreadable");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QStringList traceFiles(const QString& prefix)
+{
+    const QFileInfo base(prefix);
+    QStringList files;
+    for (const QString& name : QDir(base.path()).entryList({base.fileName() + QStringLiteral(".*")}, QDir::Files))
+        files << base.path() + QLatin1Char('/') + name;
+    return files;
+}
+
+const QRegularExpression& succeeded()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\) += (\d+|0x[0-9a-f]+)(\s|$))"));
+    return pattern;
+}
+
+} // namespace
+
+QString programFolder()
+{
+    return QStringLiteral(VERDALIA_PROGRAM_DIR);
+}
+
+Scratch::Scratch()
+{
+    const char* temp = std::getenv("TMPDIR");
+    QByteArray pattern = QByteArray(temp && *temp ? temp : "/tmp") + "/verdalia-system-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        fail(QStringLiteral("Cannot create a scratch folder"));
+    m_path = QString::fromLocal8Bit(pattern);
+    chmod(pattern.constData(), 0755); // other accounts reach the folders inside
+}
+
+Scratch::~Scratch()
+{
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(m_path.toStdString(), ignored))
+        if (!entry.is_symlink())
+            chmod(entry.path().c_str(), 0700);
+    fs::remove_all(m_path.toStdString(), ignored);
+}
+
+QString Scratch::folder(const QString& name, mode_t mode) const
+{
+    const QString path = m_path + QLatin1Char('/') + name;
+    if (!QDir().mkpath(path) || chmod(QFile::encodeName(path).constData(), mode) != 0)
+        fail(QStringLiteral("Cannot create ") + path);
+    return path;
+}
+
+void copyTree(const QString& from, const QString& into)
+{
+    std::error_code error;
+    fs::copy(from.toStdString(), into.toStdString(), fs::copy_options::recursive, error);
+    if (error)
+        fail(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, into, QString::fromStdString(error.message())));
+}
+
+void makeReadOnly(const QString& root)
+{
+    for (const QString& path : entries(root)) {
+        struct stat info {};
+        const QByteArray name = QFile::encodeName(path);
+        if (lstat(name.constData(), &info) == 0 && !S_ISLNK(info.st_mode))
+            chmod(name.constData(), info.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
+    }
+}
+
+void changeOwner(const QString& root, uid_t uid, gid_t gid)
+{
+    for (const QString& path : entries(root))
+        if (lchown(QFile::encodeName(path).constData(), uid, gid) != 0)
+            fail(QStringLiteral("Cannot hand over ") + path);
+}
+
+QStringList snapshot(const QString& root)
+{
+    QStringList lines;
+    for (const QString& path : entries(root)) {
+        struct stat info {};
+        if (lstat(QFile::encodeName(path).constData(), &info) != 0) {
+            lines << path + QStringLiteral(" vanished");
+            continue;
+        }
+        const QString relative = QDir(root).relativeFilePath(path);
+        const QString kind = S_ISDIR(info.st_mode) ? QStringLiteral("folder")
+                             : S_ISREG(info.st_mode) ? QStringLiteral("file")
+                                                     : QStringLiteral("other");
+        QString line = QStringLiteral("%1 %2 %3 %4:%5")
+                           .arg(relative, kind, QString::number(info.st_mode & 07777, 8))
+                           .arg(info.st_uid)
+                           .arg(info.st_gid);
+        if (S_ISREG(info.st_mode))
+            line += QStringLiteral(" %1 bytes %2").arg(info.st_size).arg(sha256(path));
+        lines << line;
+    }
+    return lines;
+}
+
+QStringList changes(const QStringList& before, const QStringList& after)
+{
+    QStringList lines;
+    for (const QString& line : after)
+        if (!before.contains(line))
+            lines << QStringLiteral("+ ") + line;
+    for (const QString& line : before)
+        if (!after.contains(line))
+            lines << QStringLiteral("- ") + line;
+    return lines;
+}
+
+std::optional<Account> visitorAccount()
+{
+    if (geteuid() != 0)
+        return std::nullopt;
+    const passwd* entry = getpwnam("nobody");
+    if (!entry)
+        return std::nullopt;
+    return Account{QString::fromLocal8Bit(entry->pw_name), entry->pw_uid, entry->pw_gid};
+}
+
+QStringList runAs(const Account& account)
+{
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(account.uid),
+            QStringLiteral("--regid=%1").arg(account.gid), QStringLiteral("--clear-groups"), QStringLiteral("--")};
+}
+
+XServer::XServer()
+{
+    // -displayfd writes the number of the display it found free, once it accepts connections.
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server.waitForStarted(10000)) {
+        m_failure = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
+        return;
+    }
+    QByteArray number;
+    while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+        number += m_server.readAllStandardOutput();
+    if (!number.contains('\n')) {
+        m_failure = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_server.readAllStandardError());
+        return;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+}
+
+XServer::~XServer()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+}
+
+QString xdotool(const QString& display, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000)) {
+        qWarning("xdotool %s did not finish", qPrintable(arguments.join(QLatin1Char(' '))));
+        process.kill();
+        process.waitForFinished();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QStringList Trace::calls() const
+{
+    QStringList lines;
+    for (const QString& path : traceFiles(prefix)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            const QString line = QString::fromLocal8Bit(file.readLine()).trimmed();
+            if (succeeded().match(line).hasMatch())
+                lines << line;
+        }
+    }
+    return lines;
+}
+
+QStringList Trace::networkSockets() const
+{
+    static const QRegularExpression socket(QStringLiteral(R"(^socket\((AF_\w+|\d+),)"));
+    QStringList families;
+    for (const QString& call : calls()) {
+        const auto match = socket.match(call);
+        if (match.hasMatch() && match.captured(1) != QLatin1String("AF_UNIX"))
+            families << call;
+    }
+    return families;
+}
+
+QStringList Trace::writtenPaths(const QStringList& allowedFolders) const
+{
+    // The first quoted path of a call, and the rest of it (an open's flags).
+    static const QRegularExpression pathCall(QString::fromLatin1(
+        R"re(^(openat|open|creat|mkdir|mkdirat|unlink|unlinkat|rmdir|rename|renameat|renameat2|link|linkat|)re"
+        R"re(symlink|symlinkat|truncate|chmod|fchmodat|chown|fchownat)\([^"]*"([^"]*)"(.*)$)re"));
+    static const QRegularExpression writing(QStringLiteral("O_WRONLY|O_CREAT|O_TRUNC|O_APPEND"));
+    QStringList written;
+    for (const QString& call : calls()) {
+        const auto match = pathCall.match(call);
+        if (!match.hasMatch())
+            continue;
+        const QString function = match.captured(1);
+        const QString path = QDir::cleanPath(match.captured(2));
+        const bool isOpen = function.startsWith(QLatin1String("open"));
+        if (isOpen && !writing.match(match.captured(3)).hasMatch())
+            continue;
+        const auto inside = [&](const QString& folder) {
+            return path == folder || path.startsWith(folder + QLatin1Char('/'));
+        };
+        if (std::any_of(allowedFolders.begin(), allowedFolders.end(), inside) || inside(QStringLiteral("/dev")))
+            continue;
+        written << call;
+    }
+    return written;
+}
+
+int Trace::opens(const QString& part) const
+{
+    int count = 0;
+    for (const QString& call : calls())
+        if (call.startsWith(QLatin1String("openat(")) && call.contains(part))
+            ++count;
+    return count;
+}
+
+QList<pid_t> Trace::processes() const
+{
+    QList<pid_t> pids;
+    for (const QString& path : traceFiles(prefix))
+        pids << path.section(QLatin1Char('.'), -1).toInt();
+    return pids;
+}
+
+QStringList straced(const Trace& trace)
+{
+    return {QStringLiteral("strace"), QStringLiteral("-ff"), QStringLiteral("-qq"), QStringLiteral("-o"), trace.prefix,
+            QStringLiteral("-e"),
+            QStringLiteral("trace=socket,connect,open,openat,creat,mkdir,mkdirat,unlink,unlinkat,rmdir,rename,"
+                           "renameat,renameat2,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,chown,"
+                           "fchownat,execve"),
+            QStringLiteral("--")};
+}
+
+} // namespace systemtest

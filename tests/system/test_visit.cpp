@@ -1,0 +1,441 @@
+// The real program on an X server of its own, driven with the mouse and keyboard as a visitor
+// would, from a read-only copy of its folder with a fresh home: it writes nothing, keeps the
+// engine's lock files in a folder of the visitor's own, opens no network socket and ends with
+// status 0; without its client library it reports and ends as it should.
+
+#include "system_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QTest>
+#include <QThread>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+using namespace systemtest;
+
+// Passes when the list is empty, and shows its lines when not.
+#define QVERIFY_NONE(list)                                                                         \
+    do {                                                                                           \
+        const QStringList found = (list);                                                          \
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));                     \
+    } while (false)
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+const QSize kStartWindow(728, 498);
+const QSize kMainWindow(749, 536);
+// Where the main window's pages begin: below the banner, inside the page container's margins.
+const QPoint kPageOrigin(4, 91);
+
+// Everything one run of the program needs: a read-only copy of the program folder, a fresh home,
+// runtime and temporary folder of the account it runs as, and the trace of its system calls.
+class Sandbox {
+public:
+    Sandbox(std::optional<Account> account, bool runtimeFolder)
+        : m_account(std::move(account))
+    {
+        m_program = m_scratch.path() + QStringLiteral("/verdalia");
+        copyTree(programFolder(), m_program);
+        m_home = m_scratch.folder(QStringLiteral("home"));
+        m_temp = m_scratch.folder(QStringLiteral("tmp"), 0700);
+        if (runtimeFolder)
+            m_runtime = m_scratch.folder(QStringLiteral("runtime"), 0700);
+        if (m_account) {
+            changeOwner(m_home, m_account->uid, m_account->gid);
+            changeOwner(m_temp, m_account->uid, m_account->gid);
+            if (runtimeFolder)
+                changeOwner(m_runtime, m_account->uid, m_account->gid);
+        }
+        makeReadOnly(m_program);
+        m_trace.prefix = m_scratch.folder(QStringLiteral("trace")) + QStringLiteral("/call");
+    }
+
+    // Ends whatever of the run is left when a check failed half-way: strace would leave the
+    // program running when it is killed itself.
+    ~Sandbox()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        for (const pid_t pid : m_trace.processes())
+            kill(pid, SIGKILL);
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    QProcess& process() { return m_process; }
+    const Trace& trace() const { return m_trace; }
+    uid_t uid() const { return m_account ? m_account->uid : geteuid(); }
+
+    // The folder the program keeps the engine's lock files in.
+    QString lockFolder() const
+    {
+        if (!m_runtime.isEmpty())
+            return m_runtime + QStringLiteral("/verdalia-firebird");
+        return m_temp + QStringLiteral("/verdalia-firebird-") + QString::number(uid());
+    }
+
+    // Without a runtime folder, Qt makes one of the account's own in the temp folder, and
+    // leaves it empty.
+    QString qtRuntimeFolder() const
+    {
+        if (!m_runtime.isEmpty())
+            return {};
+        return m_temp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(getpwuid(uid())->pw_name);
+    }
+
+    // The folders a run may make: the lock folder, and Qt's runtime folder.
+    QStringList ownFolders() const
+    {
+        QStringList folders{lockFolder()};
+        if (!qtRuntimeFolder().isEmpty())
+            folders << qtRuntimeFolder();
+        return folders;
+    }
+
+    // What must look the same after the run: everything but the run's own folders.
+    QStringList state() const
+    {
+        QStringList lines = snapshot(m_program) + snapshot(m_home);
+        const QStringList runFolders = ownFolders();
+        for (const QString& folder : {m_temp, m_runtime}) {
+            if (folder.isEmpty())
+                continue;
+            for (const QString& line : snapshot(folder)) {
+                const QString path = folder + QLatin1Char('/') + line.section(QLatin1Char(' '), 0, 0);
+                const auto own = [&](const QString& ownFolder) {
+                    return path == ownFolder || path.startsWith(ownFolder + QLatin1Char('/'));
+                };
+                if (std::none_of(runFolders.begin(), runFolders.end(), own))
+                    lines << line;
+            }
+        }
+        return lines;
+    }
+
+    void start(const QString& display, const QStringList& environment = {})
+    {
+        QProcessEnvironment clean;
+        clean.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        clean.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        clean.insert(QStringLiteral("DISPLAY"), display);
+        clean.insert(QStringLiteral("HOME"), m_home);
+        clean.insert(QStringLiteral("TMPDIR"), m_temp);
+        if (!m_runtime.isEmpty())
+            clean.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime);
+        // LeakSanitizer cannot stop the threads of a process that strace already traces; the
+        // in-process tests look for leaks.
+        clean.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        for (const QString& setting : environment)
+            clean.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        m_process.setProcessEnvironment(clean);
+        m_process.setWorkingDirectory(QStringLiteral("/"));
+
+        QStringList command = straced(m_trace);
+        if (m_account)
+            command += runAs(*m_account);
+        command << m_program + QStringLiteral("/verdalia");
+        m_process.start(command.takeFirst(), command);
+    }
+
+private:
+    std::optional<Account> m_account;
+    Scratch m_scratch;
+    QString m_program;
+    QString m_home;
+    QString m_temp;
+    QString m_runtime;
+    Trace m_trace;
+    QProcess m_process;
+};
+
+// The program's windows on the X server, found by their title and told apart by their size.
+class Screen {
+public:
+    explicit Screen(QString display) : m_display(std::move(display)) {}
+
+    struct Window {
+        QString id;
+        QRect rect;
+    };
+
+    // The visible windows whose title matches `title`.
+    QList<Window> windows(const QString& title) const
+    {
+        QList<Window> found;
+        const QString ids = xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--name"), title});
+        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QRect rect;
+            for (const QString& line : xdotool(m_display, {QStringLiteral("getwindowgeometry"),
+                                                           QStringLiteral("--shell"), id})
+                                           .split(QLatin1Char('\n'))) {
+                const int value = line.section(QLatin1Char('='), 1).toInt();
+                if (line.startsWith(QLatin1String("X=")))
+                    rect.moveLeft(value);
+                else if (line.startsWith(QLatin1String("Y=")))
+                    rect.moveTop(value);
+                else if (line.startsWith(QLatin1String("WIDTH=")))
+                    rect.setWidth(value);
+                else if (line.startsWith(QLatin1String("HEIGHT=")))
+                    rect.setHeight(value);
+            }
+            found.append({id, rect});
+        }
+        return found;
+    }
+
+    // The start or the main window, by its size.
+    std::optional<QRect> window(QSize size) const
+    {
+        for (const Window& window : windows(QStringLiteral("^Verdalia$")))
+            if (window.rect.size() == size)
+                return window.rect;
+        return std::nullopt;
+    }
+
+    // A window titled `title` that is neither of the program's own two: a message box.
+    std::optional<QString> box(const QString& title) const
+    {
+        for (const Window& window : windows(title))
+            if (window.rect.size() != kStartWindow && window.rect.size() != kMainWindow)
+                return window.id;
+        return std::nullopt;
+    }
+
+    void click(QPoint at, int times = 1) const
+    {
+        QStringList arguments{QStringLiteral("mousemove"), QString::number(at.x()),
+                              QString::number(at.y()), QStringLiteral("click")};
+        if (times > 1)
+            arguments << QStringLiteral("--repeat") << QString::number(times) << QStringLiteral("--delay")
+                      << QStringLiteral("120");
+        arguments << QStringLiteral("1");
+        xdotool(m_display, arguments);
+    }
+
+    void type(const QString& text) const
+    {
+        xdotool(m_display, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    }
+
+    void pressReturn(const QString& window) const
+    {
+        xdotool(m_display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        xdotool(m_display, {QStringLiteral("key"), QStringLiteral("Return")});
+    }
+
+private:
+    QString m_display;
+};
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > kWaitMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString describe(const QProcess& process)
+{
+    return QStringLiteral("status %1, standard error:\n%2")
+        .arg(process.exitCode())
+        .arg(QString::fromLocal8Bit(const_cast<QProcess&>(process).readAllStandardError()));
+}
+
+} // namespace
+
+class VisitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_server.reset(); }
+
+    void visitWritesNothingAndOpensNoNetworkSocket_data();
+    void visitWritesNothingAndOpensNoNetworkSocket();
+    void missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1();
+
+private:
+    std::unique_ptr<XServer> m_server;
+};
+
+void VisitTest::initTestCase()
+{
+    m_server = std::make_unique<XServer>();
+    QVERIFY2(m_server->started(), qPrintable(m_server->failure()));
+}
+
+void VisitTest::visitWritesNothingAndOpensNoNetworkSocket_data()
+{
+    QTest::addColumn<bool>("asVisitor");
+    QTest::addColumn<bool>("runtimeFolder");
+    QTest::newRow("this account, with a runtime folder") << false << true;
+    QTest::newRow("a visitor's account, no runtime folder, the default lock folder taken by root") << true << false;
+}
+
+// The visit: the four site pages, the title list and an abstract, a search and its result's
+// abstract, a day, a session and a paper of its agenda, an author and a paper of the author's
+// agenda, and the exit. Each abstract or site page that opens shows that its step happened.
+void VisitTest::visitWritesNothingAndOpensNoNetworkSocket()
+{
+    QFETCH(bool, asVisitor);
+    QFETCH(bool, runtimeFolder);
+    std::optional<Account> account;
+    if (asVisitor) {
+        account = visitorAccount();
+        if (!account)
+            QSKIP("Running as a visitor's account needs root, to switch to the account nobody");
+        // The engine's default lock folder, made by root and closed to others, as after any
+        // root process used the engine without a lock folder of its own.
+        QDir().mkpath(QStringLiteral("/tmp/firebird"));
+        QVERIFY(QFile::setPermissions(QStringLiteral("/tmp/firebird"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::WriteGroup | QFile::ExeGroup));
+    }
+
+    Sandbox sandbox(account, runtimeFolder);
+    const QStringList before = sandbox.state();
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    const Trace& trace = sandbox.trace();
+
+    std::optional<QRect> start;
+    QVERIFY2(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared");
+    const QPoint origin = start->topLeft();
+    auto hotspot = [&](int left, int top) { return origin + QRect(left, top, 226, 28).center(); };
+    QPoint mainOrigin;
+    auto onPage = [&](QRect control) { return mainOrigin + kPageOrigin + control.center(); };
+    auto mainShown = [&] {
+        const auto main = screen.window(kMainWindow);
+        if (main)
+            mainOrigin = main->topLeft();
+        return bool(main);
+    };
+    auto opened = [&](const QString& file, int times) {
+        return waitFor([&] { return trace.opens(file) >= times; });
+    };
+    int abstracts = 0;
+    auto abstractOpens = [&] { return opened(QStringLiteral("/conteudo/res/trab_"), ++abstracts); };
+    const QRect barButton(2, 402, 158, 36);      // the first button of a page's navigation bar
+    const QRect secondBarButton(162, 402, 158, 36);
+
+    const struct {
+        QPoint at;
+        const char* page;
+    } sitePages[] = {
+        {hotspot(465, 74), "/site/index.htm"},
+        {hotspot(466, 111), "/site/avaliadores.htm"},
+        {hotspot(465, 148), "/site/comissao.htm"},
+        {hotspot(465, 181), "/site/patrocinadores.htm"},
+    };
+    for (const auto& site : sitePages) {
+        screen.click(site.at);
+        QVERIFY2(opened(QLatin1String(site.page), 1), site.page);
+        QVERIFY(waitFor(mainShown));
+        screen.click(onPage(barButton)); // "Menu principal"
+        QVERIFY2(waitFor([&] { return !screen.window(kMainWindow); }), "the main window stayed");
+    }
+
+    screen.click(hotspot(465, 41)); // TRABALHOS CIENTÍFICOS
+    QVERIFY2(waitFor(mainShown), "no main window appeared");
+    const auto papersMenuEntry = [&](int top) { return onPage(QRect(106, top, 530, 50)); };
+
+    screen.click(papersMenuEntry(116)); // all papers by title
+    screen.click(onPage(QRect(0, 0, 725, 28)));
+    QVERIFY2(abstractOpens(), "no abstract opened from the title list");
+    screen.click(onPage(secondBarButton)); // "Voltar para títulos"
+    screen.click(onPage(barButton));       // "Menu de trabalhos"
+
+    screen.click(papersMenuEntry(51)); // the search
+    screen.click(onPage(QRect(290, 132, 302, 21)));
+    screen.type(QStringLiteral("silva"));
+    screen.click(onPage(QRect(146, 258, 137, 50))); // "Iniciar busca"
+    screen.click(onPage(QRect(293, 258, 137, 50))); // "Ver resultado"
+    screen.click(onPage(QRect(0, 0, 725, 28)));
+    QVERIFY2(abstractOpens(), "no abstract opened from the search result");
+    screen.click(onPage(barButton)); // "Menu de trabalhos"
+
+    screen.click(papersMenuEntry(246));                 // the session days
+    screen.click(onPage(QRect(4, 130, 719, 60)));        // the first day
+    screen.click(onPage(QRect(3, 53 + 47, 719, 47)));    // its second session
+    screen.click(onPage(QRect(0, 132, 726, 28)));        // the first paper of the agenda
+    QVERIFY2(abstractOpens(), "no abstract opened from a session's agenda");
+    screen.click(onPage(secondBarButton)); // "Voltar para sessões"
+    screen.click(onPage(barButton));       // "Menu dos trabalhos"
+
+    screen.click(papersMenuEntry(181));                     // the authors
+    screen.click(onPage(QRect(6, 13, 730, 12)), 2);         // the title row: the current author
+    screen.click(onPage(QRect(0, 132, 726, 28)));           // the first paper of the author's agenda
+    QVERIFY2(abstractOpens(), "no abstract opened from an author's agenda");
+    screen.click(onPage(secondBarButton)); // "Voltar para sessões"
+    screen.click(onPage(secondBarButton)); // "Ir para autores"
+    screen.click(onPage(barButton));       // "Menu de trabalhos"
+
+    screen.click(papersMenuEntry(312)); // back to the start window
+    QVERIFY2(waitFor([&] { return !screen.window(kMainWindow); }), "the main window stayed");
+    screen.click(hotspot(465, 217)); // SAIR
+    QVERIFY2(program.waitForFinished(kWaitMs), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, qPrintable(describe(program)));
+
+    QVERIFY_NONE(changes(before, sandbox.state()));
+    QVERIFY_NONE(trace.writtenPaths(sandbox.ownFolders()));
+    QVERIFY_NONE(trace.networkSockets());
+    // The engine's lock tables lived in the lock folder and went with the exit; only its empty
+    // start-up mutex file stays, which the engine never removes.
+    QVERIFY(trace.opens(sandbox.lockFolder() + QStringLiteral("/fb_lock_")) > 0);
+    QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("fb_init")});
+    QCOMPARE(QFileInfo(sandbox.lockFolder() + QStringLiteral("/fb_init")).size(), 0);
+    if (!sandbox.qtRuntimeFolder().isEmpty())
+        QCOMPARE(QDir(sandbox.qtRuntimeFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+}
+
+void VisitTest::missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1()
+{
+    Sandbox sandbox(std::nullopt, true);
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display(), {QStringLiteral("VERDALIA_CLIENT_LIBRARY=libfbclient-absent.so.2")});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    std::optional<QString> box;
+    QVERIFY2(waitFor([&] { return bool(box = screen.box(QStringLiteral("^Application Error"))); }),
+             "no last-resort box appeared");
+    QVERIFY(!screen.window(kStartWindow));
+    screen.pressReturn(*box);
+    QVERIFY2(program.waitForFinished(kWaitMs), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString report = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(report.contains(QStringLiteral("Exception dataset::Error in module verdalia.\n"
+                                            "InterBase library libfbclient-absent.so.2 not found in the path. "
+                                            "Please install InterBase to use this functionality.")),
+             qPrintable(report));
+}
+
+QTEST_GUILESS_MAIN(VisitTest)
+#include "test_visit.moc"
