@@ -50,7 +50,8 @@ void addText(std::string& dpb, char tag, std::string_view value)
 }
 
 // The database parameter buffer: the "name=value" lines, the connection character set (unless
-// a line names one) and the SQL dialect.
+// a line names one), the SQL dialect, and the embedded engine as the only provider: without it,
+// a client library that cannot load its engine would go on to a server over the network.
 std::string parameterBuffer(const std::vector<std::string>& params, const std::string& characterSet, int dialect)
 {
     std::string dpb(1, static_cast<char>(isc_dpb_version1));
@@ -66,6 +67,7 @@ std::string parameterBuffer(const std::vector<std::string>& params, const std::s
     dpb += static_cast<char>(isc_dpb_sql_dialect);
     dpb += static_cast<char>(1);
     dpb += static_cast<char>(dialect);
+    addText(dpb, isc_dpb_config, "Providers = Engine12");
     return dpb;
 }
 

@@ -1,7 +1,7 @@
 // The real program on an X server of its own, driven with the mouse and keyboard as a visitor
 // would, from a read-only copy of its folder with a fresh home: it writes nothing, keeps the
 // engine's lock files in a folder of the visitor's own, opens no network socket and ends with
-// status 0; without its client library it reports and ends as it should.
+// status 0; without its client library or its engine it reports and ends as it should.
 
 #include "system_support.h"
 
@@ -274,6 +274,7 @@ private slots:
     void visitWritesNothingAndOpensNoNetworkSocket_data();
     void visitWritesNothingAndOpensNoNetworkSocket();
     void missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1();
+    void missingEnginePluginIsReportedWithoutReachingForTheNetwork();
 
 private:
     std::unique_ptr<XServer> m_server;
@@ -435,6 +436,44 @@ void VisitTest::missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1()
                                             "InterBase library libfbclient-absent.so.2 not found in the path. "
                                             "Please install InterBase to use this functionality.")),
              qPrintable(report));
+}
+
+// The client library finds its engine through the plugin configuration of its root folder; a
+// root whose configuration names an engine module that is not there leaves it without one.
+void VisitTest::missingEnginePluginIsReportedWithoutReachingForTheNetwork()
+{
+    Sandbox sandbox(std::nullopt, true);
+    Scratch root;
+    QFile plugins(root.path() + QStringLiteral("/plugins.conf"));
+    QVERIFY(plugins.open(QIODevice::WriteOnly));
+    plugins.write("Plugin = Engine12 {\n\tModule = $(dir_plugins)/absent_engine\n}\n");
+    plugins.close();
+
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display(), {QStringLiteral("FIREBIRD=") + root.path()});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    std::optional<QString> box;
+    auto dismissBox = [&] {
+        if (!waitFor([&] { return bool(box = screen.box(QStringLiteral("^Verdalia$"))); }))
+            return false;
+        screen.pressReturn(*box);
+        return waitFor([&] { return !screen.box(QStringLiteral("^Verdalia$")); });
+    };
+    QVERIFY2(dismissBox(), "no error box during start-up");
+    std::optional<QRect> start;
+    QVERIFY2(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared");
+    screen.click(start->topLeft() + QRect(465, 41, 226, 28).center()); // TRABALHOS CIENTÍFICOS
+    QVERIFY2(dismissBox(), "no error box at the showing of the main window");
+    std::optional<QRect> main;
+    QVERIFY2(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared");
+    screen.click(main->topLeft() + QRect(714, 3, 34, 34).center()); // the banner's close button
+    QVERIFY(waitFor([&] { return !screen.window(kMainWindow); }));
+    screen.click(start->topLeft() + QRect(465, 217, 226, 28).center()); // SAIR
+    QVERIFY2(program.waitForFinished(kWaitMs), "the program did not end");
+    QVERIFY2(program.exitCode() == 0, qPrintable(describe(program)));
+    QVERIFY_NONE(sandbox.trace().networkSockets());
 }
 
 QTEST_GUILESS_MAIN(VisitTest)
