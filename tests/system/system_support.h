@@ -11,6 +11,13 @@
 
 #include <optional>
 
+// In a test: passes when the list is empty, and shows its lines when not.
+#define QVERIFY_NONE(list)                                                                         \
+    do {                                                                                           \
+        const QStringList found = (list);                                                          \
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));                     \
+    } while (false)
+
 namespace systemtest {
 
 // The built program folder: the executable, KAVEL.GDB, site/ and conteudo/.

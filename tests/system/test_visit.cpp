@@ -24,13 +24,6 @@
 
 using namespace systemtest;
 
-// Passes when the list is empty, and shows its lines when not.
-#define QVERIFY_NONE(list)                                                                         \
-    do {                                                                                           \
-        const QStringList found = (list);                                                          \
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));                     \
-    } while (false)
-
 namespace {
 
 constexpr int kWaitMs = 15000;
