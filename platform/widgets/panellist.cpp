@@ -1,12 +1,14 @@
 #include "widgets/panellist.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/dbdraw.h"
 #include "widgets/dbmemo.h"
 #include "widgets/dbmove.h"
 #include "widgets/guard.h"
+#include "widgets/panellistaccessible.h"
 #include "widgets/text.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,120 +16,10 @@
 #include <algorithm>
 
 namespace widgets {
-namespace {
-
-// A row panel as an item of the list, for screen readers.
-class PanelRowAccessible final : public QAccessibleInterface {
-public:
-    PanelRowAccessible(PanelList* list, int slot) : m_list(list), m_slot(slot) {}
-
-    bool isValid() const override { return m_list && m_slot < m_list->panelCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_list.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind != QAccessible::Name || !isValid())
-            return {};
-        QStringList texts = m_list->panelTexts(m_slot);
-        texts.removeAll(QString());
-        return texts.join(QLatin1Char(' '));
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect slot = m_list->slotRect(m_slot);
-        return QRect(m_list->mapToGlobal(slot.topLeft()), slot.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        const bool current = m_list->currentSlot() == m_slot;
-        state.selectable = true;
-        state.focusable = true;
-        state.selected = current;
-        state.focused = current && m_list->hasFocus();
-        return state;
-    }
-
-private:
-    QPointer<PanelList> m_list;
-    int m_slot = 0;
-};
-
-// The list, whose items are its visible row panels.
-class PanelListAccessible final : public QAccessibleWidget {
-public:
-    explicit PanelListAccessible(PanelList* list) : QAccessibleWidget(list, QAccessible::List) {}
-    ~PanelListAccessible() override
-    {
-        for (const QAccessible::Id id : m_rows)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return list()->panelCount(); }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        while (static_cast<int>(m_rows.size()) <= index) {
-            const int slot = static_cast<int>(m_rows.size());
-            m_rows.push_back(QAccessible::registerAccessibleInterface(new PanelRowAccessible(list(), slot)));
-        }
-        return QAccessible::accessibleInterface(m_rows[static_cast<std::size_t>(index)]);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (std::size_t i = 0; i < m_rows.size(); ++i)
-            if (QAccessible::accessibleInterface(m_rows[i]) == child)
-                return static_cast<int>(i);
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const QPoint position = list()->mapFromGlobal(QPoint(x, y));
-        for (int slot = 0; slot < childCount(); ++slot)
-            if (list()->slotRect(slot).contains(position))
-                return child(slot);
-        return nullptr;
-    }
-
-private:
-    PanelList* list() const { return static_cast<PanelList*>(widget()); }
-
-    mutable std::vector<QAccessible::Id> m_rows; // one per slot asked for, kept for the list's life
-};
-
-QAccessibleInterface* panelListAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(PanelList::staticMetaObject.className()) && object->isWidgetType())
-        return new PanelListAccessible(static_cast<PanelList*>(object));
-    return nullptr;
-}
-
-} // namespace
 
 PanelList::PanelList(QWidget* parent) : QWidget(parent)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(panelListAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
-
+    installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
@@ -261,9 +153,11 @@ void PanelList::followQuery(dataset::QueryEvent event)
         case dataset::QueryEvent::Opened:
             resolveFields();
             m_top = 0;
+            m_announced.top = -1; // other rows, whatever their places
             break;
         case dataset::QueryEvent::Closed:
             m_top = 0;
+            m_announced.top = -1;
             break;
         case dataset::QueryEvent::Scrolled:
             keepCurrentVisible();
@@ -351,6 +245,41 @@ void PanelList::showRows()
     syncScrollBar();
     placeTextBoxes();
     update();
+    announceRows();
+}
+
+// Tells screen readers what changed since they were last told: the rows in view, their texts and
+// which of them is current.
+void PanelList::announceRows()
+{
+    const Announced now{m_top, currentSlot(), panelCount()};
+    const Announced before = std::exchange(m_announced, now);
+    if (!QAccessible::isActive())
+        return;
+    if (now.panels != before.panels) {
+        QAccessibleEvent event(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (now.top != before.top)
+        for (int slot = 0; slot < now.panels; ++slot)
+            announce(slot, QAccessible::NameChanged);
+    if (now.top == before.top && now.currentSlot == before.currentSlot)
+        return;
+    if (before.currentSlot != now.currentSlot)
+        announce(before.currentSlot, QAccessible::SelectionRemove);
+    announce(now.currentSlot, QAccessible::SelectionAdd);
+    if (hasFocus())
+        announce(now.currentSlot, QAccessible::Focus);
+}
+
+void PanelList::announce(int slot, QAccessible::Event type)
+{
+    if (slot < 0 || !QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* row = panelRowAccessible(*this, slot)) {
+        QAccessibleEvent event(row, type);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 int PanelList::slotAt(QPoint position) const
@@ -359,6 +288,23 @@ int PanelList::slotAt(QPoint position) const
         return -1;
     const int slot = position.y() / std::max(1, m_panelSize.height());
     return slot < m_rowCount ? slot : -1;
+}
+
+bool PanelList::makeCurrent(int slot)
+{
+    if (slot < 0 || slot >= panelCount())
+        return false;
+    if (!query()->isEmpty())
+        query()->moveTo(m_top + slot);
+    return true;
+}
+
+void PanelList::pressRow(int slot)
+{
+    guarded([&] {
+        if (makeCurrent(slot))
+            click();
+    });
 }
 
 void PanelList::click()
@@ -409,11 +355,8 @@ void PanelList::mousePressEvent(QMouseEvent* event)
         return;
     guarded([&] {
         const QPoint position = event->position().toPoint();
-        const int slot = slotAt(position);
-        if (slot < 0 || slot >= panelCount())
+        if (!makeCurrent(slotAt(position)))
             return;
-        if (!query()->isEmpty())
-            query()->moveTo(m_top + slot);
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             DbMemo* box = m_boxes[i];
             if (box && box->isVisible() && box->geometry().contains(position)) {
@@ -490,6 +433,9 @@ void PanelList::placeScrollBar()
 void PanelList::focusInEvent(QFocusEvent*)
 {
     update();
+    // The current row, rather than the list, has the focus; told after Qt tells of the list.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, [this] { announce(currentSlot(), QAccessible::Focus); }, Qt::QueuedConnection);
 }
 
 void PanelList::focusOutEvent(QFocusEvent*)

@@ -4,6 +4,7 @@
 
 #include "dataset/query.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QWidget>
 
@@ -45,6 +46,7 @@ public:
     void setColor(const QColor& color);
     void setSelectedColor(const QColor& color);
     void setItems(std::vector<RowItem> items);
+    const std::vector<RowItem>& items() const noexcept { return m_items; }
 
     // The record shown in the first slot.
     int topRow() const noexcept { return m_top; }
@@ -58,6 +60,10 @@ public:
     QScrollBar* scrollBar() const noexcept { return m_scrollBar; }
     // The live text box of item `index` (nullptr for an item that is not a text box).
     DbMemo* textBox(std::size_t index) const;
+
+    // Does what a mouse press on the background of the row panel in `slot` does: the row becomes
+    // current and the click runs. Nothing happens where no row panel is.
+    void pressRow(int slot);
 
     // Runs when a row is pressed (at once) or when a press on a text box is released over it.
     std::function<void()> onClick;
@@ -87,7 +93,10 @@ private:
     void refresh();
     void showRows();
     int slotAt(QPoint position) const;
+    bool makeCurrent(int slot);
     void click();
+    void announceRows();
+    void announce(int slot, QAccessible::Event type);
 
     dataset::DataSource* m_source = nullptr;
     dataset::Subscription m_subscription;
@@ -102,6 +111,13 @@ private:
     QScrollBar* m_scrollBar = nullptr;
     // A press on a row's text box area went to the box; the click waits for the release.
     QPointer<DbMemo> m_pressedBox;
+    // What screen readers were last told: the first record in view, the current row's slot and
+    // the number of row panels.
+    struct Announced {
+        int top = 0;
+        int currentSlot = -1;
+        int panels = 0;
+    } m_announced;
 };
 
 } // namespace widgets

@@ -1,5 +1,6 @@
 #include "widgets/speedbutton.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/guard.h"
 #include "widgets/keyedpixmap.h"
 
@@ -17,6 +18,7 @@ constexpr int kIconSpacing = 4;
 SpeedButton::SpeedButton(QWidget* parent)
     : QAbstractButton(parent)
 {
+    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover); // repaint on entering and leaving
     connect(this, &QAbstractButton::clicked, this, [this] {
