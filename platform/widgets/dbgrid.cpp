@@ -229,7 +229,9 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     setFrameShape(QFrame::NoFrame);
     setShowGrid(false); // the cells draw their own lines
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // The current row is the selected one, which screen readers announce; cells draw no selection.
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setTabKeyNavigation(true);
     setCornerButtonEnabled(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -330,10 +332,10 @@ void DbGrid::followCurrentRow()
     const int row = m_model->showsRows() ? query()->currentRow() : -1;
     const int horizontal = horizontalScrollBar()->value();
     if (row < 0) {
-        selectionModel()->clearCurrentIndex();
+        selectionModel()->clear();
     } else {
         const QModelIndex index = m_model->index(row, 0);
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     }
     horizontalScrollBar()->setValue(horizontal); // moving between rows keeps the column in view as it was
@@ -432,6 +434,13 @@ void DbGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
     viewport()->update();
+}
+
+QItemSelectionModel::SelectionFlags DbGrid::selectionCommand(const QModelIndex& index, const QEvent*) const
+{
+    // Exactly the current row is selected: no modifier clears or extends the selection.
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                           : QItemSelectionModel::NoUpdate;
 }
 
 void DbGrid::keyboardSearch(const QString&)

@@ -52,9 +52,11 @@ void WebBrowser::open(const QUrl& url, const QString& location)
     const QFileInfo file(url.toLocalFile());
     if (!file.isFile() || !file.isReadable()) {
         m_view->setHtml(QStringLiteral("<p>Página não encontrada: %1</p>").arg(location.toHtmlEscaped()));
+        m_view->setAccessibleName(QStringLiteral("Página não encontrada"));
         return;
     }
     m_view->setSource(url);
+    m_view->setAccessibleName(m_view->documentTitle()); // screen readers name the page by its title
 }
 
 } // namespace widgets
