@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +30,31 @@ QString errorKind(const std::exception& error)
     std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      &std::free);
     return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
+}
+
+sigset_t terminationSignals()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    return held;
+}
+
+// Reads the held termination signals once the message loop runs, and ends it.
+void endOnTerminationSignals()
+{
+    const sigset_t held = terminationSignals();
+    const int signalFile = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signalFile < 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalFile, QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [signalFile] {
+        signalfd_siginfo received {};
+        while (read(signalFile, &received, sizeof received) == ssize_t(sizeof received)) {
+        }
+        QCoreApplication::quit();
+    });
 }
 
 bool hasScreen()
@@ -72,6 +101,12 @@ void reportLastResort(const std::exception& error)
     }
 }
 
+void holdTerminationSignals()
+{
+    const sigset_t held = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
 void neverStartASessionBus()
 {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
@@ -91,6 +126,7 @@ int runProgram()
         reportLastResort(error);
         return 1;
     }
+    endOnTerminationSignals();
     return program->exec();
 }
 

@@ -41,6 +41,13 @@ void reportLastResort(const std::exception& error);
 // offers keeps it at that: where there is none, the bridge finds no bus. Call before QApplication.
 void neverStartASessionBus();
 
+// The client library takes SIGINT and SIGTERM at its first attachment: it shuts its engine down,
+// logs it and leaves the program running on a dead connection; and a signal handled in one of
+// the engine's threads breaks its lock manager's waits. Held in every thread from the start
+// (call before QApplication), they are read in the message loop instead, and end it: the
+// program then ends as through its exit hotspot.
+void holdTerminationSignals();
+
 // Runs the whole program: exit status 0 after the start window closes, 1 after a failure at
 // start-up.
 int runProgram();

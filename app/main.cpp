@@ -4,6 +4,7 @@
 
 int main(int argc, char* argv[])
 {
+    app::holdTerminationSignals();
     app::neverStartASessionBus();
     QApplication application(argc, argv);
     return app::runProgram();

@@ -293,6 +293,17 @@ QList<pid_t> Trace::processes() const
     return pids;
 }
 
+pid_t Trace::processOf(const QString& executable) const
+{
+    const QString call = QStringLiteral("execve(\"") + executable + QLatin1Char('"');
+    for (const QString& path : traceFiles(prefix)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(file.readLine()).startsWith(call))
+            return path.section(QLatin1Char('.'), -1).toInt();
+    }
+    return 0;
+}
+
 QStringList straced(const Trace& trace)
 {
     return {QStringLiteral("strace"), QStringLiteral("-ff"), QStringLiteral("-qq"), QStringLiteral("-o"), trace.prefix,

@@ -99,6 +99,8 @@ struct Trace {
     int opens(const QString& part) const;
     // The processes traced so far.
     QList<pid_t> processes() const;
+    // The traced process that started `executable`, or 0.
+    pid_t processOf(const QString& executable) const;
 };
 
 // The strace command prefix for `trace`.

@@ -71,6 +71,7 @@ public:
     Sandbox& operator=(const Sandbox&) = delete;
 
     QProcess& process() { return m_process; }
+    QString executable() const { return m_program + QStringLiteral("/verdalia"); }
     const Trace& trace() const { return m_trace; }
     uid_t uid() const { return m_account ? m_account->uid : geteuid(); }
 
@@ -141,7 +142,7 @@ public:
         QStringList command = straced(m_trace);
         if (m_account)
             command += runAs(*m_account);
-        command << m_program + QStringLiteral("/verdalia");
+        command << executable();
         m_process.start(command.takeFirst(), command);
     }
 
@@ -266,6 +267,8 @@ private slots:
 
     void visitWritesNothingAndOpensNoNetworkSocket_data();
     void visitWritesNothingAndOpensNoNetworkSocket();
+    void terminationSignalEndsTheProgramAsItsExitDoes_data();
+    void terminationSignalEndsTheProgramAsItsExitDoes();
     void missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1();
     void missingEnginePluginIsReportedWithoutReachingForTheNetwork();
 
@@ -406,6 +409,45 @@ void VisitTest::visitWritesNothingAndOpensNoNetworkSocket()
     if (!sandbox.qtRuntimeFolder().isEmpty())
         QCOMPARE(QDir(sandbox.qtRuntimeFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+}
+
+void VisitTest::terminationSignalEndsTheProgramAsItsExitDoes_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM, as at a logout") << int(SIGTERM);
+    QTest::newRow("SIGINT, as Ctrl+C in a terminal") << int(SIGINT);
+}
+
+// The engine would shut down on the signal, log it and leave the program running without it.
+void VisitTest::terminationSignalEndsTheProgramAsItsExitDoes()
+{
+    QFETCH(int, signal);
+    Sandbox sandbox(std::nullopt, true);
+    const QStringList before = sandbox.state();
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    std::optional<QRect> start;
+    QVERIFY2(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared");
+    screen.click(start->topLeft() + QRect(465, 41, 226, 28).center()); // TRABALHOS CIENTÍFICOS
+    std::optional<QRect> main;
+    QVERIFY2(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared");
+    screen.click(main->topLeft() + kPageOrigin + QRect(106, 116, 530, 50).center()); // the title list
+    screen.click(main->topLeft() + kPageOrigin + QRect(0, 0, 725, 28).center());
+    QVERIFY2(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/res/trab_")) > 0; }),
+             "no abstract opened from the title list");
+
+    const pid_t verdalia = sandbox.trace().processOf(sandbox.executable());
+    QVERIFY(verdalia > 0);
+    QCOMPARE(kill(verdalia, signal), 0);
+    QVERIFY2(program.waitForFinished(kWaitMs), "the program did not end");
+    QVERIFY2(program.exitCode() == 0, qPrintable(describe(program)));
+    QVERIFY_NONE(changes(before, sandbox.state()));
+    QVERIFY_NONE(sandbox.trace().writtenPaths(sandbox.ownFolders()));
+    QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("fb_init")});
 }
 
 void VisitTest::missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1()
