@@ -33,6 +33,8 @@ void Picture::updatePixmap()
 void Picture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // On a scaled screen the bitmap is enlarged: smoothly, not in blocks.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, m_pixmap);
 }
 

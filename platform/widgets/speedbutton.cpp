@@ -96,6 +96,7 @@ void SpeedButton::paintContent(QPainter& painter) const
 
     int x = (width() - (iconWidth + spacing + textWidth)) / 2 + shift;
     if (iconWidth > 0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform); // enlarged smoothly on a scaled screen
         painter.drawPixmap(x, (height() - m_keyedIcon.height()) / 2 + shift, m_keyedIcon);
         x += iconWidth + spacing;
     }
