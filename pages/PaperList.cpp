@@ -50,6 +50,7 @@ PaperList::PaperList(widgets::PageControl& pages)
         {"NOME_CAT", {348, 59, 368, 14}, text(11, false, look::categoryNavy)}, // DBText8
     });
     DBCtrlGrid2->setDataSource(&dtsMain);
+    DBCtrlGrid2->setAccessibleName(QStringLiteral("Trabalhos"));
     DBCtrlGrid2->onClick = [this] { DBCtrlGrid2Click(); };
 
     // The caption's leading spaces put it to the right of the buttons.

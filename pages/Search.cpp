@@ -117,6 +117,10 @@ Search::Search(widgets::PageControl& pages, PaperList& paperList)
     cbCategoria = new QComboBox(Panel5);
     cbCategoria->setGeometry(290, 190, 302, 21);
     cbCategoria->setEditable(false);
+    // Screen readers name each field by the check box beside it (a combo box by its choice).
+    edtAutor->setAccessibleName(QStringLiteral("Autor"));
+    edtTitle->setAccessibleName(QStringLiteral("Título"));
+    cbCategoria->setAccessibleDescription(QStringLiteral("Categoria"));
 
     QObject::connect(edtAutor, &QLineEdit::textChanged, edtAutor, [this] { widgets::guarded([this] { edtAutorChange(); }); });
     QObject::connect(edtTitle, &QLineEdit::textChanged, edtTitle, [this] { widgets::guarded([this] { edtTitleChange(); }); });
