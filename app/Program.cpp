@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSocketNotifier>
 
@@ -70,6 +71,7 @@ Program::Program()
     QApplication::setApplicationName(QStringLiteral("verdalia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Verdalia"));
     assets::init();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/verdalia.png")));
 
     m_splash = std::make_unique<TfrmSplash>();
     m_data = std::make_unique<TdtmMain>([](const std::exception& error) { widgets::reportError(error); });

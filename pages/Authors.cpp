@@ -23,6 +23,7 @@ Authors::Authors(widgets::PageControl& pages, Programme& programme)
     Panel10 = look::pagePanel(page, look::teal, false);
     DBGrid1 = new widgets::DbGrid(Panel10);
     DBGrid1->setGeometry(6, 13, 730, 385);
+    DBGrid1->setAccessibleName(QStringLiteral("Autores"));
     DBGrid1->setFixedColor(look::lime);
     DBGrid1->setTitleFont(widgets::msSansSerif(11, true));
     DBGrid1->setTitleColor(Qt::white);

@@ -91,6 +91,7 @@ Programme::Programme(widgets::PageControl& pages, PaperList& paperList)
         {"DIA", {6, 11, 706, 24}, {.font = widgets::msSansSerif(19, true), .color = Qt::white,
                                    .alignment = Qt::AlignHCenter, .transparent = true}}, // dbtxtAUTOR
     });
+    dbctgTodos->setAccessibleName(QStringLiteral("Dias"));
     dbctgTodos->setDataSource(&dtsSessaoDia);
     dbctgTodos->onClick = [this] { dbctgTodosClick(); };
     Panel6 = look::navigationBar(days);
@@ -106,6 +107,7 @@ Programme::Programme(widgets::PageControl& pages, PaperList& paperList)
         {"NOME_SESSAO", {131, 3, 543, 20}, white(16, false, Qt::AlignLeft, true)},    // DBText1
         {"SSL_DESCRICAO", {169, 25, 520, 18}, white(15, false, Qt::AlignLeft, true)}, // DBText5
     });
+    DBCtrlGrid1->setAccessibleName(QStringLiteral("Sessões"));
     DBCtrlGrid1->setDataSource(&dtsdiasessao);
     DBCtrlGrid1->onClick = [this] { DBCtrlGrid1Click(); };
     Panel7 = look::navigationBar(sessions);
@@ -127,6 +129,7 @@ Programme::Programme(widgets::PageControl& pages, PaperList& paperList)
         {"NOME", {35, 59, 305, 14}, rowText(true, look::formatGreen)},     // DBText9
         {"NOME_CAT", {348, 59, 368, 14}, rowText(false, look::categoryNavy)}, // DBText10
     });
+    dbctgAgenda->setAccessibleName(QStringLiteral("Trabalhos da sessão"));
     dbctgAgenda->setDataSource(&dtsAgenda);
     dbctgAgenda->onClick = [this] { dbctgAgendaClick(); };
     dtsAgenda.onDataChange = [this] { widgets::guarded([this] { dtsAgendaDataChange(); }); };
