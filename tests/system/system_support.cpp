@@ -178,9 +178,10 @@ QStringList runAs(const Account& account)
 XServer::XServer()
 {
     // -displayfd writes the number of the display it found free, once it accepts connections.
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                            QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
     if (!m_server.waitForStarted(10000)) {
         m_failure = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
         return;

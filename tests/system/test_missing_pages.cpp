@@ -71,7 +71,8 @@ void MissingPagesTest::missingAbstractShowsTheBrowsersMessageAndTheListGoesOn()
     pressSlot(list.DBCtrlGrid2, list.DBCtrlGrid2->currentSlot());
     QCOMPARE(window.page(), int(TfrmMain::tbPdf));
     const QString paper = QString::fromStdString(papers.fieldText("ID_TRA"));
-    QCOMPARE(shownText(list.wbResumo), missingPage(QStringLiteral("conteudo/res/trab_") + paper + QStringLiteral(".htm")));
+    QCOMPARE(shownText(list.wbResumo),
+             missingPage(QStringLiteral("conteudo/res/trab_") + paper + QStringLiteral(".htm")));
 
     clickOn(list.bttitle); // "Voltar para títulos": the list as it was
     QCOMPARE(window.page(), int(TfrmMain::tbGrid));

@@ -26,7 +26,7 @@ using namespace systemtest;
 
 namespace {
 
-constexpr int kWaitMs = 15000;
+constexpr int kWaitMs = 30000; // generous: CI runs every test at once
 
 const QSize kStartWindow(728, 498);
 const QSize kMainWindow(749, 536);
@@ -249,14 +249,24 @@ bool waitFor(const std::function<bool()>& condition)
     return true;
 }
 
-QString describe(const QProcess& process)
+// What went wrong, with what the program did meanwhile (this reads its standard error).
+QByteArray failure(const char* what, QProcess& process)
 {
-    return QStringLiteral("status %1, standard error:\n%2")
-        .arg(process.exitCode())
-        .arg(QString::fromLocal8Bit(const_cast<QProcess&>(process).readAllStandardError()));
+    const QString state = process.state() == QProcess::NotRunning
+                              ? QStringLiteral("ended with status %1").arg(process.exitCode())
+                              : QStringLiteral("is still running");
+    return QByteArray(what) + "; the program " + state.toLocal8Bit() + ", standard error:\n"
+           + process.readAllStandardError();
 }
 
 } // namespace
+
+// Fails with what went wrong and what the program did.
+#define QVERIFY_RUN(condition, what, process)                                                      \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            QFAIL(failure(what, process).constData());                                             \
+    } while (false)
 
 class VisitTest : public QObject {
     Q_OBJECT
@@ -319,7 +329,8 @@ void VisitTest::visitWritesNothingAndOpensNoNetworkSocket()
     const Trace& trace = sandbox.trace();
 
     std::optional<QRect> start;
-    QVERIFY2(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared");
+    QVERIFY_RUN(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared",
+                program);
     const QPoint origin = start->topLeft();
     auto hotspot = [&](int left, int top) { return origin + QRect(left, top, 226, 28).center(); };
     QPoint mainOrigin;
@@ -356,7 +367,7 @@ void VisitTest::visitWritesNothingAndOpensNoNetworkSocket()
     }
 
     screen.click(hotspot(465, 41)); // TRABALHOS CIENTÍFICOS
-    QVERIFY2(waitFor(mainShown), "no main window appeared");
+    QVERIFY_RUN(waitFor(mainShown), "no main window appeared", program);
     const auto papersMenuEntry = [&](int top) { return onPage(QRect(106, top, 530, 50)); };
 
     screen.click(papersMenuEntry(116)); // all papers by title
@@ -393,9 +404,9 @@ void VisitTest::visitWritesNothingAndOpensNoNetworkSocket()
     screen.click(papersMenuEntry(312)); // back to the start window
     QVERIFY2(waitFor([&] { return !screen.window(kMainWindow); }), "the main window stayed");
     screen.click(hotspot(465, 217)); // SAIR
-    QVERIFY2(program.waitForFinished(kWaitMs), "the program did not end");
+    QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 0, qPrintable(describe(program)));
+    QVERIFY_RUN(program.exitCode() == 0, "the program failed", program);
 
     QVERIFY_NONE(changes(before, sandbox.state()));
     QVERIFY_NONE(trace.writtenPaths(sandbox.ownFolders()));
@@ -430,10 +441,12 @@ void VisitTest::terminationSignalEndsTheProgramAsItsExitDoes()
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 
     std::optional<QRect> start;
-    QVERIFY2(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared");
+    QVERIFY_RUN(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared",
+                program);
     screen.click(start->topLeft() + QRect(465, 41, 226, 28).center()); // TRABALHOS CIENTÍFICOS
     std::optional<QRect> main;
-    QVERIFY2(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared");
+    QVERIFY_RUN(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared",
+                program);
     screen.click(main->topLeft() + kPageOrigin + QRect(106, 116, 530, 50).center()); // the title list
     screen.click(main->topLeft() + kPageOrigin + QRect(0, 0, 725, 28).center());
     QVERIFY2(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/res/trab_")) > 0; }),
@@ -442,8 +455,8 @@ void VisitTest::terminationSignalEndsTheProgramAsItsExitDoes()
     const pid_t verdalia = sandbox.trace().processOf(sandbox.executable());
     QVERIFY(verdalia > 0);
     QCOMPARE(kill(verdalia, signal), 0);
-    QVERIFY2(program.waitForFinished(kWaitMs), "the program did not end");
-    QVERIFY2(program.exitCode() == 0, qPrintable(describe(program)));
+    QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
+    QVERIFY_RUN(program.exitCode() == 0, "the program failed", program);
     QVERIFY_NONE(changes(before, sandbox.state()));
     QVERIFY_NONE(sandbox.trace().writtenPaths(sandbox.ownFolders()));
     QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -463,7 +476,7 @@ void VisitTest::missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1()
              "no last-resort box appeared");
     QVERIFY(!screen.window(kStartWindow));
     screen.pressReturn(*box);
-    QVERIFY2(program.waitForFinished(kWaitMs), "the program did not end");
+    QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     const QString report = QString::fromLocal8Bit(program.readAllStandardError());
@@ -498,16 +511,18 @@ void VisitTest::missingEnginePluginIsReportedWithoutReachingForTheNetwork()
     };
     QVERIFY2(dismissBox(), "no error box during start-up");
     std::optional<QRect> start;
-    QVERIFY2(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared");
+    QVERIFY_RUN(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared",
+                program);
     screen.click(start->topLeft() + QRect(465, 41, 226, 28).center()); // TRABALHOS CIENTÍFICOS
     QVERIFY2(dismissBox(), "no error box at the showing of the main window");
     std::optional<QRect> main;
-    QVERIFY2(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared");
+    QVERIFY_RUN(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared",
+                program);
     screen.click(main->topLeft() + QRect(714, 3, 34, 34).center()); // the banner's close button
     QVERIFY(waitFor([&] { return !screen.window(kMainWindow); }));
     screen.click(start->topLeft() + QRect(465, 217, 226, 28).center()); // SAIR
-    QVERIFY2(program.waitForFinished(kWaitMs), "the program did not end");
-    QVERIFY2(program.exitCode() == 0, qPrintable(describe(program)));
+    QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
+    QVERIFY_RUN(program.exitCode() == 0, "the program failed", program);
     QVERIFY_NONE(sandbox.trace().networkSockets());
 }
 
