@@ -98,6 +98,8 @@ void reportLastResort(const std::exception& error)
     const QString text = lastResortText(error);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     if (hasScreen()) {
+        // Window titles carry the display name after them; this caption stands alone.
+        QGuiApplication::setApplicationDisplayName(QString());
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
         box.exec();
     }
