@@ -2,8 +2,10 @@
 
 #include "dataset/client_library.h"
 #include "dataset/database.h"
+#include "dataset/query.h"
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <memory>
 #include <string>
@@ -30,4 +32,23 @@ struct Connection {
 inline QByteArray bytes(const std::string& text)
 {
     return QByteArray::fromStdString(text);
+}
+
+// Moves a query as the test tables name the moves: first, prior, next, last, moveToN. Returns
+// false for a word that names no move.
+inline bool navigate(dataset::Query& query, QStringView move)
+{
+    if (move == u"first")
+        query.first();
+    else if (move == u"prior")
+        query.prior();
+    else if (move == u"next")
+        query.next();
+    else if (move == u"last")
+        query.last();
+    else if (move.startsWith(u"moveTo"))
+        query.moveTo(move.mid(6).toInt());
+    else
+        return false;
+    return true;
 }

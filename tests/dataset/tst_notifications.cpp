@@ -133,18 +133,12 @@ private slots:
 private:
     void perform(const QString& action)
     {
+        if (navigate(*m_query, action))
+            return;
         if (action == u"open")
             m_query->open();
         else if (action == u"close")
             m_query->close();
-        else if (action == u"next")
-            m_query->next();
-        else if (action == u"prior")
-            m_query->prior();
-        else if (action == u"first")
-            m_query->first();
-        else if (action == u"last")
-            m_query->last();
         else if (action == u"clearSql")
             m_query->clearSql();
         else if (action == u"badSql")
@@ -153,8 +147,6 @@ private:
             m_connection->transaction.rollback();
         else if (action.startsWith(u"fetchUpTo"))
             m_query->fetchUpTo(action.mid(9).toInt());
-        else if (action.startsWith(u"moveTo"))
-            m_query->moveTo(action.mid(6).toInt());
         else
             QFAIL(qPrintable("unknown action " + action));
     }

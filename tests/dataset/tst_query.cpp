@@ -127,18 +127,8 @@ private slots:
         QFETCH(QString, moves);
         numbersUpTo(rows);
         m_query->open();
-        for (const auto& move : moves.split(u' ', Qt::SkipEmptyParts)) {
-            if (move == u"next")
-                m_query->next();
-            else if (move == u"prior")
-                m_query->prior();
-            else if (move == u"first")
-                m_query->first();
-            else if (move == u"last")
-                m_query->last();
-            else if (move.startsWith(u"moveTo"))
-                m_query->moveTo(move.mid(6).toInt());
-        }
+        for (const auto& move : moves.split(u' ', Qt::SkipEmptyParts))
+            QVERIFY2(navigate(*m_query, move), qPrintable(move));
         QTEST(m_query->currentRow(), "current");
         QTEST(m_query->bof(), "bof");
         QTEST(m_query->eof(), "eof");
