@@ -9,14 +9,13 @@
 // result would hide the next one's.
 
 #include "bare_client.h"
+#include "child.h"
 #include "measure.h"
 #include "statements.h"
 
 #include "data/UdtmMain.h"
 #include "data/program_folder.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,7 +24,6 @@
 #include <fstream>
 #include <string>
 
-extern char** environ;
 
 namespace {
 
@@ -83,31 +81,9 @@ struct Measurement {
 
 Measurement measureInChild(const char* self)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    char once[] = "--once";
-    char* arguments[] = {const_cast<char*>(self), once, nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0)
-        throw std::runtime_error(std::string("cannot start ") + self + ": " + std::strerror(spawned));
-    std::string output;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const auto report = bench::runChild(self, {"--once"}, bench::currentEnvironment(), STDOUT_FILENO);
     Measurement m;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || std::sscanf(output.c_str(), "%lf %lf %ld", &m.addedBytes, &m.valueBytes, &m.rows) != 3)
+    if (std::sscanf(report.text.c_str(), "%lf %lf %ld", &m.addedBytes, &m.valueBytes, &m.rows) != 3)
         throw std::runtime_error("a measurement failed");
     return m;
 }

@@ -3,15 +3,12 @@
 // on the offscreen platform, with the first-paint hook preloaded: it reports the paint through a
 // pipe and ends the message loop, so each process quits right after its first paint.
 
+#include "child.h"
 #include "measure.h"
 
 #include "data/program_folder.h"
 #include "dataset/client_library.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,19 +17,10 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr double target = 1.20;
 constexpr int paintFd = 3;
-
-long long monotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // This process's environment with the hook's settings in place of any it had.
 std::vector<std::string> childEnvironment(const std::string& folder)
@@ -43,8 +31,7 @@ std::vector<std::string> childEnvironment(const std::string& folder)
         "BENCH_FIRST_PAINT_FD=" + std::to_string(paintFd),
     };
     std::vector<std::string> out;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable = *entry;
+    for (const auto& variable : bench::currentEnvironment()) {
         const auto name = variable.substr(0, variable.find('=') + 1);
         const bool overridden = std::any_of(settings.begin(), settings.end(),
                                             [&name](const std::string& setting) { return setting.rfind(name, 0) == 0; });
@@ -58,42 +45,10 @@ std::vector<std::string> childEnvironment(const std::string& folder)
 // Seconds from just before the process starts to its first paint; it must then end with 0.
 double secondsToFirstPaint(const std::string& program, const std::vector<std::string>& environment)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], paintFd);
-    if (pipeEnds[1] != paintFd)
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::vector<char*> arguments = {const_cast<char*>(program.c_str()), nullptr};
-    std::vector<char*> variables;
-    for (const auto& variable : environment)
-        variables.push_back(const_cast<char*>(variable.c_str()));
-    variables.push_back(nullptr);
-
-    pid_t child = 0;
-    const long long start = monotonicNanoseconds();
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), variables.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
-    }
-    std::string report;
-    char buffer[64];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(program + " did not end normally");
-    if (report.empty())
+    const auto report = bench::runChild(program, {}, environment, paintFd);
+    if (report.text.empty())
         throw std::runtime_error(program + " painted no window");
-    return static_cast<double>(std::stoll(report) - start) / 1e9;
+    return static_cast<double>(std::stoll(report.text) - report.startedNanoseconds) / 1e9;
 }
 
 } // namespace
