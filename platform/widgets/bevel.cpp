@@ -11,16 +11,10 @@ Bevel::Bevel(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Bevel::setStyle(Style style)
-{
-    m_style = style;
-    update();
-}
-
 void Bevel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    qDrawShadePanel(&painter, rect(), palette(), m_style == Style::Lowered, 1);
+    qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, 1);
 }
 
 } // namespace widgets

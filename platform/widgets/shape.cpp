@@ -29,12 +29,6 @@ void Shape::setPenColor(const QColor& color)
     update();
 }
 
-void Shape::setPenWidth(int width)
-{
-    m_penWidth = width;
-    update();
-}
-
 void Shape::setBrush(const QBrush& brush)
 {
     m_brush = brush;
@@ -45,21 +39,13 @@ void Shape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (m_kind == Kind::HorizontalLine) {
-        painter.fillRect(0, 0, width(), m_penWidth, m_penColor);
+        painter.fillRect(0, 0, width(), 1, m_penColor);
         return;
     }
 
-    // The outline lies inside the frame: a pen of width w covers w pixels from each edge.
-    QRect outline = rect();
-    if (m_penWidth > 0) {
-        QPen pen(m_penColor, m_penWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        const int inset = m_penWidth / 2;
-        outline = QRect(inset, inset, width() - m_penWidth, height() - m_penWidth);
-    } else {
-        painter.setPen(Qt::NoPen);
-    }
+    // A one-pixel outline just inside the frame.
+    const QRect outline(0, 0, width() - 1, height() - 1);
+    painter.setPen(QPen(m_penColor, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(m_brush);
     if (m_kind == Kind::RoundRect)
         painter.drawRoundedRect(outline, m_cornerEllipse.width() / 2.0, m_cornerEllipse.height() / 2.0);

@@ -27,8 +27,6 @@ public:
     void setPenColor(const QColor& color);
     const QColor& penColor() const { return m_penColor; }
 
-    void setPenWidth(int width);
-    int penWidth() const { return m_penWidth; }
 
     void setBrush(const QBrush& brush);
     const QBrush& brush() const { return m_brush; }
@@ -40,7 +38,6 @@ private:
     Kind m_kind = Kind::Rectangle;
     QSize m_cornerEllipse;
     QColor m_penColor{Qt::black};
-    int m_penWidth = 1;
     QBrush m_brush{Qt::white};
 };
 
