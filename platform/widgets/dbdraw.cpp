@@ -4,21 +4,6 @@
 
 namespace widgets {
 
-void drawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
-{
-    if (rect.width() < 2 || rect.height() < 2)
-        return;
-    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, topLeft);
-    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), topLeft);
-    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, bottomRight);
-    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), bottomRight);
-}
-
-void drawRaisedEdge(QPainter& painter, const QRect& rect)
-{
-    drawEdge(painter, rect, kButtonHighlight, kButtonShadow);
-}
-
 void drawArrow(QPainter& painter, int left, int middle, Qt::ArrowType direction, const QColor& colour)
 {
     for (int column = 0; column < kArrowDepth; ++column) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <qdrawutil.h>
 
 namespace widgets {
 namespace {
@@ -24,21 +25,15 @@ protected:
     {
         guarded([this] {
             QPainter painter(this);
-            painter.fillRect(rect(), kButtonFace);
+            const QPalette& colours = palette();
             const bool down = isDown();
-            if (down) {
-                drawEdge(painter, rect(), kButtonShadow, kButtonHighlight);
-                drawEdge(painter, rect().adjusted(1, 1, -1, -1), kDarkShadow, kButtonFace);
-            } else {
-                drawEdge(painter, rect(), kButtonHighlight, kDarkShadow);
-                drawEdge(painter, rect().adjusted(1, 1, -1, -1), kButtonFace, kButtonShadow);
-            }
+            qDrawWinButton(&painter, rect(), colours, down, &colours.brush(QPalette::Button));
             const QPoint centre = rect().center() + (down ? QPoint(1, 1) : QPoint());
             if (isEnabled()) {
                 drawGlyph(painter, centre, Qt::black);
             } else {
-                drawGlyph(painter, centre + QPoint(1, 1), kButtonHighlight);
-                drawGlyph(painter, centre, kButtonShadow);
+                drawGlyph(painter, centre + QPoint(1, 1), colours.color(QPalette::Light));
+                drawGlyph(painter, centre, colours.color(QPalette::Dark));
             }
         });
     }

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -342,7 +343,7 @@ void PanelList::paintEvent(QPaintEvent*)
                     }
                 }
             }
-            drawRaisedEdge(painter, panel);
+            qDrawShadePanel(&painter, panel, palette(), /*sunken=*/false, 1);
             if (slot == current && hasFocus())
                 drawFocusRect(painter, panel.adjusted(2, 2, -2, -2));
         }

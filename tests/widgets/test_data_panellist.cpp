@@ -245,14 +245,16 @@ private slots:
         useQuery(m_database->papers({"SELECT * FROM PAPERS WHERE ID_TRA <= 3 ORDER BY TITULO"}));
         m_query->open();
         const QImage image = m_list->grab().toImage();
+        const QRgb light = m_list->palette().color(QPalette::Light).rgb();
+        const QRgb dark = m_list->palette().color(QPalette::Dark).rgb();
         for (int slot = 0; slot < 5; ++slot) {
             const QRect panel = m_list->slotRect(slot);
             const QColor inside = slot == 0 ? kCurrentRowColour : QColor(Qt::white);
             QCOMPARE(image.pixelColor(panel.topLeft() + kBackground), inside);
-            QCOMPARE(image.pixelColor(panel.left() + 100, panel.top()), QColor(Qt::white));
-            QCOMPARE(image.pixelColor(panel.left(), panel.top() + 40), QColor(Qt::white));
-            QCOMPARE(image.pixelColor(panel.left() + 100, panel.bottom()), widgets::kButtonShadow);
-            QCOMPARE(image.pixelColor(panel.right(), panel.top() + 40), widgets::kButtonShadow);
+            QCOMPARE(image.pixel(panel.left() + 100, panel.top()), light);
+            QCOMPARE(image.pixel(panel.left(), panel.top() + 40), light);
+            QCOMPARE(image.pixel(panel.left() + 100, panel.bottom()), dark);
+            QCOMPARE(image.pixel(panel.right(), panel.top() + 40), dark);
         }
     }
 
