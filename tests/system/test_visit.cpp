@@ -249,6 +249,23 @@ bool waitFor(const std::function<bool()>& condition)
     return true;
 }
 
+// Presses Return on the message box titled `title` until it goes: a key that arrives before the
+// box has the focus is lost. False when no such box shows.
+bool dismissBox(const Screen& screen, const QString& title)
+{
+    if (!waitFor([&] { return bool(screen.box(title)); }))
+        return false;
+    QElapsedTimer sincePress;
+    return waitFor([&] {
+        const auto box = screen.box(title);
+        if (box && (!sincePress.isValid() || sincePress.elapsed() > 500)) {
+            screen.pressReturn(*box);
+            sincePress.start();
+        }
+        return !box;
+    });
+}
+
 // What went wrong, with what the program did meanwhile (this reads its standard error).
 QByteArray failure(const char* what, QProcess& process)
 {
@@ -471,11 +488,10 @@ void VisitTest::missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1()
     sandbox.start(m_server->display(), {QStringLiteral("VERDALIA_CLIENT_LIBRARY=libfbclient-absent.so.2")});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 
-    std::optional<QString> box;
-    QVERIFY2(waitFor([&] { return bool(box = screen.box(QStringLiteral("^Application Error"))); }),
+    QVERIFY2(waitFor([&] { return bool(screen.box(QStringLiteral("^Application Error"))); }),
              "no last-resort box appeared");
     QVERIFY(!screen.window(kStartWindow));
-    screen.pressReturn(*box);
+    QVERIFY2(dismissBox(screen, QStringLiteral("^Application Error")), "the last-resort box stayed");
     QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
@@ -502,19 +518,13 @@ void VisitTest::missingEnginePluginIsReportedWithoutReachingForTheNetwork()
     sandbox.start(m_server->display(), {QStringLiteral("FIREBIRD=") + root.path()});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 
-    std::optional<QString> box;
-    auto dismissBox = [&] {
-        if (!waitFor([&] { return bool(box = screen.box(QStringLiteral("^Verdalia$"))); }))
-            return false;
-        screen.pressReturn(*box);
-        return waitFor([&] { return !screen.box(QStringLiteral("^Verdalia$")); });
-    };
-    QVERIFY2(dismissBox(), "no error box during start-up");
+    const QString errorBox = QStringLiteral("^Verdalia$");
+    QVERIFY2(dismissBox(screen, errorBox), "no error box during start-up");
     std::optional<QRect> start;
     QVERIFY_RUN(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared",
                 program);
     screen.click(start->topLeft() + QRect(465, 41, 226, 28).center()); // TRABALHOS CIENTÍFICOS
-    QVERIFY2(dismissBox(), "no error box at the showing of the main window");
+    QVERIFY2(dismissBox(screen, errorBox), "no error box at the showing of the main window");
     std::optional<QRect> main;
     QVERIFY_RUN(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared",
                 program);
