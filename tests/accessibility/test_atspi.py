@@ -50,7 +50,9 @@ def run_in_a_session_of_its_own():
         print(f"skipped: no {reason}")
         return SKIPPED
     environment = dict(os.environ, **{INSIDE: "1"})
-    return subprocess.call(["dbus-run-session", "--", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+    # -noreset: by default the X server resets when its last client leaves and refuses whoever
+    # connects meanwhile, as the program of the next test.
+    return subprocess.call(["dbus-run-session", "--", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset",
                             sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=environment)
 
 

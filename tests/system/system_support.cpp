@@ -178,10 +178,12 @@ QStringList runAs(const Account& account)
 XServer::XServer()
 {
     // -displayfd writes the number of the display it found free, once it accepts connections.
+    // -noreset: by default the server resets when its last client leaves, and refuses whoever
+    // connects meanwhile, as a program started right after the previous one ended.
     m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                             QStringLiteral("-screen"), QStringLiteral("0"),
                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!m_server.waitForStarted(10000)) {
         m_failure = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
         return;

@@ -269,6 +269,8 @@ bool dismissBox(const Screen& screen, const QString& title)
 // What went wrong, with what the program did meanwhile (this reads its standard error).
 QByteArray failure(const char* what, QProcess& process)
 {
+    // The checks poll without an event loop, so the process's state and output lag behind.
+    process.waitForFinished(1000);
     const QString state = process.state() == QProcess::NotRunning
                               ? QStringLiteral("ended with status %1").arg(process.exitCode())
                               : QStringLiteral("is still running");
