@@ -6,6 +6,7 @@
 #include "pages/Authors.h"
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
+#include "support/wheel.h"
 #include "widgets/dbgrid.h"
 #include "widgets/label.h"
 #include "widgets/navigator.h"
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include <optional>
 
@@ -23,16 +23,6 @@ using pagestest::column;
 using pagestest::texts;
 using pagestest::utf8;
 
-namespace {
-
-void turnWheel(QWidget* target, int delta)
-{
-    QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &wheel);
-}
-
-} // namespace
 
 class AuthorsTest : public QObject {
     Q_OBJECT
@@ -249,7 +239,7 @@ void AuthorsTest::tabAndWheelMoveTheCurrentAuthor()
     else if (input == QLatin1String("shift+tab"))
         QTest::keyClick(m_grid, Qt::Key_Tab, Qt::ShiftModifier);
     else
-        turnWheel(m_grid->viewport(), input == QLatin1String("wheel down") ? -120 : 120);
+        testsupport::turnWheel(m_grid->viewport(), input == QLatin1String("wheel down") ? -120 : 120);
     QCOMPARE(authors().currentRow(), row);
     QCOMPARE(m_grid->currentIndex().row(), row);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_grid));

@@ -1,5 +1,6 @@
 #include "test_data_fixture.h"
 
+#include "support/wheel.h"
 #include "widgets/dbgrid.h"
 
 #include <QHeaderView>
@@ -12,13 +13,6 @@
 namespace {
 
 const QColor kFixedColour(202, 231, 105);
-
-void turnWheel(QWidget* target, int delta)
-{
-    QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &wheel);
-}
 
 } // namespace
 
@@ -106,8 +100,9 @@ private slots:
         (focused ? m_grid : m_otherControl)->setFocus();
         const int scrolled = m_grid->verticalScrollBar()->value();
 
+        QWidget* target = onScrollBar ? static_cast<QWidget*>(m_grid->verticalScrollBar()) : m_grid->viewport();
         for (const int delta : deltas)
-            turnWheel(onScrollBar ? static_cast<QWidget*>(m_grid->verticalScrollBar()) : m_grid->viewport(), delta);
+            testsupport::turnWheel(target, delta);
         QCOMPARE(m_query->currentRow(), row);
         QCOMPARE(m_grid->currentIndex().row(), row);
         if (!focused)

@@ -1,5 +1,6 @@
 #include "test_data_fixture.h"
 
+#include "support/wheel.h"
 #include "widgets/dbdraw.h"
 #include "widgets/dbmemo.h"
 #include "widgets/panellist.h"
@@ -195,11 +196,8 @@ private slots:
         QVERIFY(m_list->scrollBar()->maximum() > 0);
         for (QWidget* target : {static_cast<QWidget*>(m_list.get()), static_cast<QWidget*>(m_list->scrollBar()),
                                 m_list->textBox(2)->viewport()}) {
-            for (const int delta : {-120, -240, 120}) {
-                QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
-                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(target, &wheel);
-            }
+            for (const int delta : {-120, -240, 120})
+                testsupport::turnWheel(target, delta);
         }
         QCOMPARE(m_list->topRow(), 0);
         QCOMPARE(m_list->scrollBar()->value(), 0);
