@@ -482,6 +482,9 @@ private slots:
         const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
         QCOMPARE(lines(result.errors), (QStringList{QStringLiteral("evento.conf: não foi possível abrir o arquivo"),
                                                     QStringLiteral("programa.csv: não foi possível abrir o arquivo")}));
+
+        const QString nowhere = dir.filePath(QStringLiteral("nada"));
+        QCOMPARE(lines(builder::readEvent(nowhere.toStdString(), {}).errors), QStringList{nowhere + QStringLiteral(": não existe")});
     }
 
     void reportStopsAtTheLimit()
