@@ -94,6 +94,11 @@ AuthorList authorList(const QString& storedAuthors)
     return list;
 }
 
+bool endsSentence(const QString& text)
+{
+    return text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('?')) || text.endsWith(QLatin1Char('!'));
+}
+
 // Joins a reference's parts with ". ", except after a part that already ends a sentence.
 QString sentences(const QStringList& parts)
 {
@@ -102,10 +107,10 @@ QString sentences(const QStringList& parts)
         if (part.isEmpty())
             continue;
         if (!text.isEmpty())
-            text += text.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ");
+            text += endsSentence(text) ? QStringLiteral(" ") : QStringLiteral(". ");
         text += part;
     }
-    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+    return endsSentence(text) ? text : text + QLatin1Char('.');
 }
 
 QString joined(const QStringList& parts, const QString& separator)
