@@ -30,19 +30,22 @@ bool fitsStoredText(char32_t c)
     return widgets::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
 }
 
-// The letter without its diacritic, where it has a Latin base the code page holds.
-QChar nearestLatin(char32_t c)
+// The letter without its diacritic, where it has a Latin base the code page holds; nothing for
+// an invisible format character (a zero-width space pasted from a web page).
+QString nearestLatin(char32_t c)
 {
     static const std::map<char32_t, char> withStroke = {
         {U'Ł', 'L'}, {U'ł', 'l'}, {U'Đ', 'D'}, {U'đ', 'd'}, {U'Ħ', 'H'}, {U'ħ', 'h'},
         {U'ı', 'i'}, {U'Ŧ', 'T'}, {U'ŧ', 't'}, {U'Ŀ', 'L'}, {U'ŀ', 'l'}, {U'ƀ', 'b'},
         {U'Ɨ', 'I'}, {U'Ƶ', 'Z'}, {U'ƶ', 'z'}};
     if (const auto found = withStroke.find(c); found != withStroke.end())
-        return QLatin1Char(found->second);
+        return QString(QLatin1Char(found->second));
+    if (QChar::category(c) == QChar::Other_Format)
+        return {};
     const QChar base = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).front();
     if (base.isLetter() && base.script() == QChar::Script_Latin && fitsStoredText(base.unicode()))
-        return base;
-    return QLatin1Char('?');
+        return QString(base);
+    return QStringLiteral("?");
 }
 
 std::string describe(char32_t c)
@@ -72,16 +75,18 @@ public:
         QString result = text;
         std::vector<char32_t> unmappable;
         if (!std::all_of(text.begin(), text.end(), fits)) {
+            // Accents typed as separate marks (text saved decomposed) become the accented letters.
+            const QString composed = text.normalized(QString::NormalizationForm_C);
             result.clear();
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const QChar c = text.at(i);
+            for (qsizetype i = 0; i < composed.size(); ++i) {
+                const QChar c = composed.at(i);
                 if (fits(c)) {
                     result += c;
                     continue;
                 }
                 char32_t code = c.unicode();
-                if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                    code = QChar::surrogateToUcs4(c, text.at(++i));
+                if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate())
+                    code = QChar::surrogateToUcs4(c, composed.at(++i));
                 if (m_replace) {
                     result += nearestLatin(code);
                     ++m_replaced;
