@@ -403,7 +403,7 @@ private slots:
             "programa.csv:2: dia: data ilegível \"31/02/2024\" (escreva AAAA-MM-DD ou DD/MM/AAAA)");
         row("one session, two ends", "programa.csv",
             programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Solos,101,Auditório,08:30,11:00,\n",
-            "programa.csv:3: a sessão termina às 10:00 na linha 2");
+            "programa.csv:3: a sessão \"Solos\" termina às 10:00 na linha 2, não às 11:00");
         row("one room, two names", "programa.csv",
             programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Água,101,Sala 2,10:30,11:00,\n",
             "programa.csv:3: a sala 101 já se chama \"Auditório\" na linha 2");
