@@ -25,6 +25,8 @@ const QString kEtAl = QStringLiteral("et al.");
 
 bool fitsStoredText(char32_t c)
 {
+    if (c >= 0x20 && c < 0x7F)
+        return true; // most of any text, decided without a call
     return widgets::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
 }
 

@@ -62,7 +62,20 @@ std::optional<CsvTable> CsvTable::parse(const QString& text, const std::string& 
             rows.push_back(std::move(record));
         record = {line, {}};
     };
+    // Runs of plain characters are copied whole; the loop stops only at the characters that
+    // mean something.
+    const auto special = [&separator, &quoted](QChar c) {
+        return c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || (!quoted && c == separator);
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype run = i;
+        while (run < text.size() && !special(text.at(run)))
+            ++run;
+        if (run > i) {
+            field += QStringView(text).sliced(i, run - i);
+            i = run - 1;
+            continue;
+        }
         const QChar c = text.at(i);
         const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r');
         if (lineBreak) {
@@ -71,8 +84,8 @@ std::optional<CsvTable> CsvTable::parse(const QString& text, const std::string& 
             ++line;
         }
         if (quoted) {
-            if (c != QLatin1Char('"'))
-                field += lineBreak ? QLatin1Char('\n') : c;
+            if (lineBreak)
+                field += QLatin1Char('\n');
             else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
                 field += text.at(++i);
             else

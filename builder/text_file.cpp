@@ -7,24 +7,19 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 
 namespace builder {
 namespace {
 
-// A byte that may be text in either encoding: no NUL, none of Windows-1252's unassigned positions.
-bool isTextByte(char byte)
-{
-    static const std::array<bool, 256> table = [] {
-        std::array<bool, 256> fits{};
-        for (int b = 1; b < 256; ++b) {
-            const char c = static_cast<char>(b);
-            fits[b] = widgets::fitsCp1252(widgets::fromCp1252(std::string_view(&c, 1)).front().unicode());
-        }
-        return fits;
-    }();
-    return table[static_cast<unsigned char>(byte)];
-}
+// Whether a byte may be text in either encoding: no NUL, none of Windows-1252's unassigned positions.
+const std::array<bool, 256> kTextBytes = [] {
+    std::array<bool, 256> fits{};
+    for (int b = 1; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        fits[static_cast<std::size_t>(b)] = widgets::fitsCp1252(widgets::fromCp1252(std::string_view(&c, 1)).front().unicode());
+    }
+    return fits;
+}();
 
 } // namespace
 
@@ -32,23 +27,27 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
                                     Diagnostics& diagnostics)
 {
     diagnostics.reading(label);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         diagnostics.error({label, 0}, "não foi possível abrir o arquivo");
         return std::nullopt;
     }
-    std::string buffer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    const std::streamoff size = in.tellg();
+    QByteArray bytes(size > 0 ? static_cast<qsizetype>(size) : 0, Qt::Uninitialized);
+    in.seekg(0);
+    if (size < 0 || !in.read(bytes.data(), size)) {
         diagnostics.error({label, 0}, "não foi possível ler o arquivo");
         return std::nullopt;
     }
-    return QByteArray(buffer.data(), static_cast<qsizetype>(buffer.size()));
+    return bytes;
 }
 
 std::optional<QString> decodeText(const QByteArray& bytes, const std::string& label,
                                   Diagnostics& diagnostics)
 {
-    const auto notText = std::find_if_not(bytes.begin(), bytes.end(), isTextByte);
+    const auto notText = std::find_if(bytes.begin(), bytes.end(), [](char b) {
+        return !kTextBytes[static_cast<unsigned char>(b)];
+    });
     // A NUL is neither encoding's text (a UTF-16 file, a spreadsheet's own format).
     if (notText == bytes.end() || *notText != '\0') {
         QStringDecoder fromUtf8(QStringDecoder::Utf8);

@@ -444,6 +444,8 @@ private slots:
             "schedule.json:2: não é JSON válido: esperava o nome de um membro entre aspas");
         row("JSON that is no schedule", "schedule.json", "{\"rooms\": []}\n",
             "schedule.json:1: não é uma programação no formato frab: falta {\"schedule\": {\"conference\": {...}}}");
+        row("JSON nested deeper than any schedule", "schedule.json", "{\"a\": " + QByteArray(100000, '[') + "\n",
+            "schedule.json:1: não é JSON válido: aninhamento fundo demais");
         row("JSON days not a list", "schedule.json", "{\"schedule\": {\"conference\": {\"title\": \"T\",\n \"days\": {}}}}\n",
             "schedule.json:2: não é uma programação no formato frab: \"days\" deveria ser uma lista");
         row("neither XML nor JSON", "schedule.txt", "id;titulo\n1;T\n",
