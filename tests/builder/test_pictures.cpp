@@ -2,7 +2,7 @@
 
 #include "assets/assets.h"
 #include "builder/pictures.h"
-#include "identities.h"
+#include "fixtures.h"
 #include "support/start_menu.h"
 
 #include <QFile>
@@ -19,13 +19,7 @@ struct Built {
     builder::Diagnostics diagnostics;
 
     QString out(const char* file) const { return output.filePath(QString::fromLatin1(file)); }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto& entry : diagnostics.entries())
-            texts << QString::fromStdString(builder::Diagnostics::format(entry));
-        return texts;
-    }
+    QStringList messages() const { return testbuilder::messagesOf(diagnostics); }
     void build(const builder::EventIdentity& identity)
     {
         builder::writePictures(identity, input.path().toStdString(), output.path().toStdString(), diagnostics);

@@ -1,8 +1,21 @@
 #pragma once
 
+// What the builder's tests share: two identities and the builder's messages as it prints them.
+
+#include "builder/diagnostics.h"
 #include "builder/event.h"
 
+#include <QStringList>
+
 namespace testbuilder {
+
+inline QStringList messagesOf(const builder::Diagnostics& diagnostics)
+{
+    QStringList texts;
+    for (const auto& entry : diagnostics.entries())
+        texts << QString::fromStdString(builder::Diagnostics::format(entry));
+    return texts;
+}
 
 // The sample event's identity, as proceedings/evento.conf gives it.
 inline builder::EventIdentity sampleIdentity()
