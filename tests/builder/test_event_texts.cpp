@@ -1,0 +1,82 @@
+// How the pictures and site pages word the event's identity.
+
+#include "builder/event_texts.h"
+#include "fixtures.h"
+
+#include <QTest>
+
+class EventTextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void texts_data();
+    void texts();
+    void supporters();
+};
+
+void EventTextsTest::texts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("firstDay");
+    QTest::addColumn<QString>("lastDay");
+    QTest::addColumn<QStringList>("expected"); // heading, subject, dates, place, short place
+
+    QTest::newRow("the sample") << "Congresso Brasileiro de Agroecologia e Ambiente" << "7" << "Santa Aurora (RS)"
+                                << "2011-10-18" << "2011-10-21"
+                                << QStringList{"VII Congresso Brasileiro de", "Agroecologia e Ambiente",
+                                               "18 a 21 de outubro de 2011", "Santa Aurora · Rio Grande do Sul",
+                                               "Santa Aurora, RS"};
+    QTest::newRow("across two months, edition 49") << "Semana Acadêmica da Agronomia" << "49" << "Lavras (MG)"
+                                                   << "2025-09-30" << "2025-10-02"
+                                                   << QStringList{"XLIX Semana Acadêmica da", "Agronomia",
+                                                                  "30 de setembro a 2 de outubro de 2025",
+                                                                  "Lavras · Minas Gerais", "Lavras, MG"};
+    QTest::newRow("across two years") << "Encontro de Inverno" << "" << "Gramado (RS)" << "2025-12-30"
+                                      << "2026-01-02"
+                                      << QStringList{"Encontro de", "Inverno",
+                                                     "30 de dezembro de 2025 a 2 de janeiro de 2026",
+                                                     "Gramado · Rio Grande do Sul", "Gramado, RS"};
+    QTest::newRow("one day, a place without a state") << "Jornada Agrícola" << "3" << "Online"
+                                                      << "2025-03-01" << "2025-03-01"
+                                                      << QStringList{"III", "Jornada Agrícola", "1 de março de 2025",
+                                                                     "Online", "Online"};
+    QTest::newRow("an unknown state, no dates") << "Fórum sobre Solos" << "2ª" << "Lisboa (PT)" << "" << ""
+                                                << QStringList{"2ª Fórum sobre", "Solos", "", "Lisboa (PT)",
+                                                               "Lisboa (PT)"};
+}
+
+void EventTextsTest::texts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, edition);
+    QFETCH(QString, place);
+    QFETCH(QString, firstDay);
+    QFETCH(QString, lastDay);
+    QFETCH(QStringList, expected);
+    builder::EventIdentity identity;
+    identity.name = name.toStdString();
+    identity.edition = edition.toStdString();
+    identity.place = place.toStdString();
+    identity.firstDay = firstDay.toStdString();
+    identity.lastDay = lastDay.toStdString();
+    const draw::EventTexts texts = builder::eventTexts(identity);
+    QCOMPARE((QStringList{texts.heading, texts.subject, texts.dates, texts.place, texts.placeShort}), expected);
+    QCOMPARE(builder::fullName(identity), (QStringList{expected[0], expected[1]}.join(u' ')));
+}
+
+void EventTextsTest::supporters()
+{
+    builder::EventIdentity identity = testbuilder::madeUpIdentity();
+    identity.more["organizadores"] = " ; SBCS - Sociedade Brasileira - Regional Sul ;;Fundo Terra ";
+    const auto organisers = builder::eventTexts(identity).organisers;
+    QCOMPARE(organisers.size(), std::size_t(2));
+    QCOMPARE(organisers[0].initials, QStringLiteral("SBCS"));
+    QCOMPARE(organisers[0].name, QStringLiteral("Sociedade Brasileira - Regional Sul"));
+    QCOMPARE(organisers[1].initials, QStringLiteral("Fundo Terra"));
+    QCOMPARE(organisers[1].name, QString());
+}
+
+QTEST_MAIN(EventTextsTest)
+#include "test_event_texts.moc"
