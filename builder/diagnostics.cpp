@@ -3,26 +3,50 @@
 #include <algorithm>
 
 namespace builder {
-
-void Diagnostics::error(SourceLocation where, std::string message)
+std::vector<Diagnostic> Diagnostics::inFileOrder(std::vector<Diagnostic> list) const
 {
-    m_entries.push_back({std::move(where), std::move(message), true});
+    const auto rank = [this](const Diagnostic& d) {
+        return std::find(m_files.begin(), m_files.end(), d.where.file) - m_files.begin();
+    };
+    std::stable_sort(list.begin(), list.end(), [&rank](const Diagnostic& a, const Diagnostic& b) {
+        const auto ra = rank(a), rb = rank(b);
+        return ra != rb ? ra < rb : a.where.line < b.where.line;
+    });
+    return list;
 }
 
-void Diagnostics::warning(SourceLocation where, std::string message)
+std::string Diagnostic::text() const
 {
-    m_entries.push_back({std::move(where), std::move(message), false});
+    std::string place = where.file;
+    if (where.line > 0)
+        place += ":" + std::to_string(where.line);
+    return place.empty() ? message : place + ": " + message;
 }
 
-bool Diagnostics::hasErrors() const
+void Diagnostics::reading(const std::string& file)
 {
-    return std::ranges::any_of(m_entries, &Entry::isError);
+    if (std::find(m_files.begin(), m_files.end(), file) == m_files.end())
+        m_files.push_back(file);
 }
 
-std::string Diagnostics::format(const Entry& entry)
+void Diagnostics::error(const SourceLocation& where, std::string message)
 {
-    const std::string line = entry.where.line > 0 ? ":" + std::to_string(entry.where.line) : std::string();
-    return entry.where.file + line + ": " + entry.message;
+    m_errors.push_back({where, std::move(message)});
+}
+
+void Diagnostics::warning(const SourceLocation& where, std::string message)
+{
+    m_warnings.push_back({where, std::move(message)});
+}
+
+std::vector<Diagnostic> Diagnostics::errors() const
+{
+    return inFileOrder(m_errors);
+}
+
+std::vector<Diagnostic> Diagnostics::warnings() const
+{
+    return inFileOrder(m_warnings);
 }
 
 } // namespace builder

@@ -7,27 +7,34 @@
 
 namespace builder {
 
-// Every problem found in the organiser's files in one run: errors stop the build, warnings are
-// only reported.
+// One problem in the organiser's input: "FILE:LINE: message" (or "FILE: message" when it
+// concerns the file as a whole).
+struct Diagnostic {
+    SourceLocation where;
+    std::string message;
+
+    std::string text() const;
+};
+
+// Collects every problem of one run, errors and warnings apart.
 class Diagnostics {
 public:
-    struct Entry {
-        SourceLocation where; // line 0: the file as a whole
-        std::string message;  // in Portuguese
-        bool isError = false;
-    };
+    // Files are listed in the order they were read.
+    void reading(const std::string& file);
+    void error(const SourceLocation& where, std::string message);
+    void warning(const SourceLocation& where, std::string message);
 
-    void error(SourceLocation where, std::string message);
-    void warning(SourceLocation where, std::string message);
-
-    bool hasErrors() const;
-    const std::vector<Entry>& entries() const { return m_entries; }
-
-    // "FILE:LINE: message", or "FILE: message" for a whole file.
-    static std::string format(const Entry& entry);
+    bool hasErrors() const { return !m_errors.empty(); }
+    // Each list by file, then by line.
+    std::vector<Diagnostic> errors() const;
+    std::vector<Diagnostic> warnings() const;
 
 private:
-    std::vector<Entry> m_entries;
+    std::vector<Diagnostic> inFileOrder(std::vector<Diagnostic> list) const;
+
+    std::vector<std::string> m_files;
+    std::vector<Diagnostic> m_errors;
+    std::vector<Diagnostic> m_warnings;
 };
 
 } // namespace builder

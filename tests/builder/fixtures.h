@@ -9,11 +9,13 @@
 
 namespace testbuilder {
 
+// The errors, then the warnings.
 inline QStringList messagesOf(const builder::Diagnostics& diagnostics)
 {
     QStringList texts;
-    for (const auto& entry : diagnostics.entries())
-        texts << QString::fromStdString(builder::Diagnostics::format(entry));
+    for (const auto& list : {diagnostics.errors(), diagnostics.warnings()})
+        for (const builder::Diagnostic& diagnostic : list)
+            texts << QString::fromStdString(diagnostic.text());
     return texts;
 }
 
