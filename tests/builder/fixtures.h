@@ -1,9 +1,11 @@
 #pragma once
 
-// What the builder's tests share: two identities and the builder's messages as it prints them.
+// What the tests of the pictures and site pages share: two identities, and the builder's messages
+// as it prints them.
 
 #include "builder/diagnostics.h"
 #include "builder/event.h"
+#include "builder/identity.h"
 
 #include <QStringList>
 
@@ -19,24 +21,15 @@ inline QStringList messagesOf(const builder::Diagnostics& diagnostics)
     return texts;
 }
 
-// The sample event's identity, as proceedings/evento.conf gives it.
+// The sample event's identity, read from proceedings/evento.conf as the builder reads it.
 inline builder::EventIdentity sampleIdentity()
 {
-    return {
-        .name = "Congresso Brasileiro de Agroecologia e Ambiente",
-        .edition = "7",
-        .acronym = "VII CBAA",
-        .city = "Santa Aurora",
-        .place = "Santa Aurora (RS)",
-        .firstDay = "2011-10-18",
-        .lastDay = "2011-10-21",
-        .isbn = "",
-        .more = {{"organizadores", "ABAA - Associação Brasileira de Agroecologia; UFVS - Universidade Federal do "
-                                   "Vale Sereno"},
-                 {"patrocinadores", "FAPEV - Fundação de Amparo à Pesquisa do Vale; Semente Viva - Cooperativa "
-                                    "Agroindustrial; Instituto Raiz - Pesquisa e Extensão Rural"},
-                 {"lema", "Saberes que cultivam o futuro"}},
-    };
+    builder::Diagnostics diagnostics;
+    const builder::EventIdentity identity =
+        builder::readIdentityFile(QT_TESTCASE_SOURCEDIR "/../../proceedings/evento.conf", "evento.conf", diagnostics);
+    if (diagnostics.hasErrors())
+        qFatal("%s", diagnostics.errors().front().text().c_str());
+    return identity;
 }
 
 // A made-up event unlike the sample in every text.

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class EventTextsTest : public QObject {
     Q_OBJECT
 
@@ -25,26 +27,26 @@ void EventTextsTest::texts_data()
 
     QTest::newRow("the sample") << "Congresso Brasileiro de Agroecologia e Ambiente" << "7" << "Santa Aurora (RS)"
                                 << "2011-10-18" << "2011-10-21"
-                                << QStringList{"VII Congresso Brasileiro de", "Agroecologia e Ambiente",
-                                               "18 a 21 de outubro de 2011", "Santa Aurora · Rio Grande do Sul",
-                                               "Santa Aurora, RS"};
+                                << QStringList{u"VII Congresso Brasileiro de"_s, u"Agroecologia e Ambiente"_s,
+                                               u"18 a 21 de outubro de 2011"_s, u"Santa Aurora · Rio Grande do Sul"_s,
+                                               u"Santa Aurora, RS"_s};
     QTest::newRow("across two months, edition 49") << "Semana Acadêmica da Agronomia" << "49" << "Lavras (MG)"
                                                    << "2025-09-30" << "2025-10-02"
-                                                   << QStringList{"XLIX Semana Acadêmica da", "Agronomia",
-                                                                  "30 de setembro a 2 de outubro de 2025",
-                                                                  "Lavras · Minas Gerais", "Lavras, MG"};
+                                                   << QStringList{u"XLIX Semana Acadêmica da"_s, u"Agronomia"_s,
+                                                                  u"30 de setembro a 2 de outubro de 2025"_s,
+                                                                  u"Lavras · Minas Gerais"_s, u"Lavras, MG"_s};
     QTest::newRow("across two years") << "Encontro de Inverno" << "" << "Gramado (RS)" << "2025-12-30"
                                       << "2026-01-02"
-                                      << QStringList{"Encontro de", "Inverno",
-                                                     "30 de dezembro de 2025 a 2 de janeiro de 2026",
-                                                     "Gramado · Rio Grande do Sul", "Gramado, RS"};
+                                      << QStringList{u"Encontro de"_s, u"Inverno"_s,
+                                                     u"30 de dezembro de 2025 a 2 de janeiro de 2026"_s,
+                                                     u"Gramado · Rio Grande do Sul"_s, u"Gramado, RS"_s};
     QTest::newRow("one day, a place without a state") << "Jornada Agrícola" << "3" << "Online"
                                                       << "2025-03-01" << "2025-03-01"
-                                                      << QStringList{"III", "Jornada Agrícola", "1 de março de 2025",
-                                                                     "Online", "Online"};
+                                                      << QStringList{u"III"_s, u"Jornada Agrícola"_s, u"1 de março de 2025"_s,
+                                                                     u"Online"_s, u"Online"_s};
     QTest::newRow("an unknown state, no dates") << "Fórum sobre Solos" << "2ª" << "Lisboa (PT)" << "" << ""
-                                                << QStringList{"2ª Fórum sobre", "Solos", "", "Lisboa (PT)",
-                                                               "Lisboa (PT)"};
+                                                << QStringList{u"2ª Fórum sobre"_s, u"Solos"_s, u""_s, u"Lisboa (PT)"_s,
+                                                               u"Lisboa (PT)"_s};
 }
 
 void EventTextsTest::texts()
