@@ -32,10 +32,24 @@ const std::array<Picture, 2> pictures{{
     {"banner", bannerFile, draw::bannerSize, "o banner", draw::banner},
 }};
 
-bool isPictureSuffix(const QString& suffix)
+bool isPictureSuffix(const fs::path& file)
 {
+    const QString suffix = QFileInfo(QString::fromStdString(file.string())).suffix().toLower();
     return suffix == QLatin1String("png") || suffix == QLatin1String("bmp") || suffix == QLatin1String("jpg") ||
            suffix == QLatin1String("jpeg");
+}
+
+// The name without its suffix, as the organiser may have written it in any case.
+std::string stemOf(const fs::path& file)
+{
+    return QFileInfo(QString::fromStdString(file.string())).completeBaseName().toLower().toStdString();
+}
+
+bool isOrganisersPicture(const fs::directory_entry& entry)
+{
+    const std::string stem = stemOf(entry.path());
+    return entry.is_regular_file() && isPictureSuffix(entry.path()) &&
+           std::ranges::any_of(pictures, [&](const Picture& p) { return stem == p.stem; });
 }
 
 std::string inImages(const fs::path& file)
@@ -56,18 +70,22 @@ std::map<std::string, std::vector<fs::path>> organisersPictures(const fs::path& 
     std::error_code missing;
     if (!fs::is_directory(folder, missing))
         return found;
-    std::vector<fs::directory_entry> entries{fs::directory_iterator(folder), fs::directory_iterator()};
-    std::ranges::sort(entries);
-    for (const fs::directory_entry& entry : entries) {
-        const QFileInfo info(QString::fromStdString(entry.path().string()));
-        const std::string stem = info.completeBaseName().toLower().toStdString();
-        const auto known = std::ranges::find_if(pictures, [&](const Picture& p) { return stem == p.stem; });
-        if (entry.is_regular_file() && known != pictures.end() && isPictureSuffix(info.suffix().toLower()))
-            found[stem].push_back(entry.path());
-        else
-            diagnostics.warning({inImages(entry.path()), 0},
-                                "arquivo ignorado: as imagens reconhecidas são abertura e banner (PNG, BMP ou JPEG)");
+    std::vector<fs::path> files;
+    std::vector<fs::path> others;
+    try {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            (isOrganisersPicture(entry) ? files : others).push_back(entry.path());
+    } catch (const fs::filesystem_error& error) {
+        diagnostics.error({"imagens", 0}, "não foi possível ler a pasta: " + error.code().message());
+        return found;
     }
+    std::ranges::sort(files);
+    std::ranges::sort(others);
+    for (const fs::path& file : files)
+        found[stemOf(file)].push_back(file);
+    for (const fs::path& other : others)
+        diagnostics.warning({inImages(other), 0},
+                            "arquivo ignorado: as imagens reconhecidas são abertura e banner (PNG, BMP ou JPEG)");
     return found;
 }
 

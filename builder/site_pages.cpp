@@ -183,9 +183,14 @@ void copyOrganisersSite(const fs::path& inputDir, const fs::path& outDir, Diagno
     if (!fs::is_directory(site, missing))
         return;
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(site))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
+    try {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(site))
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
+    } catch (const fs::filesystem_error& error) {
+        diagnostics.error({"site", 0}, "não foi possível ler a pasta: " + error.code().message());
+        return;
+    }
     std::ranges::sort(files);
     for (const fs::path& file : files) {
         const fs::path relative = fs::relative(file, inputDir);
