@@ -112,7 +112,8 @@ std::vector<draw::Supporter> supporters(const EventIdentity& identity, const cha
 // "Agroecologia e Ambiente". A name without one is all subject.
 std::pair<QString, QString> headingAndSubject(const QString& name)
 {
-    static const QRegularExpression linkingWord(QStringLiteral("^(.+? (?:de|do|da|dos|das|em|sobre|para)) (.+)$"));
+    static const QRegularExpression linkingWord(QStringLiteral("^(.+? (?:de|do|da|dos|das|em|sobre|para)) (.+)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = linkingWord.match(name);
     if (match.hasMatch())
         return {match.captured(1), match.captured(2)};

@@ -40,6 +40,10 @@ void EventTextsTest::texts_data()
                                       << QStringList{u"Encontro de"_s, u"Inverno"_s,
                                                      u"30 de dezembro de 2025 a 2 de janeiro de 2026"_s,
                                                      u"Gramado · Rio Grande do Sul"_s, u"Gramado, RS"_s};
+    QTest::newRow("capitalised linking word, no place") << "Simpósio Nacional Sobre Água" << "1" << "" << "2025-05-05"
+                                                        << "2025-05-06"
+                                                        << QStringList{u"I Simpósio Nacional Sobre"_s, u"Água"_s,
+                                                                       u"5 a 6 de maio de 2025"_s, u""_s, u""_s};
     QTest::newRow("one day, a place without a state") << "Jornada Agrícola" << "3" << "Online"
                                                       << "2025-03-01" << "2025-03-01"
                                                       << QStringList{u"III"_s, u"Jornada Agrícola"_s, u"1 de março de 2025"_s,
