@@ -2,6 +2,7 @@
 
 #include "widgets/webbrowser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,7 +18,8 @@ namespace {
 const QColor kPictureColor(255, 0, 0);
 const QColor kHeadingColor(0, 0, 255);
 
-// A folder of local pages: a page with a style sheet and a picture in a subfolder.
+// A folder of local pages inside the program's folder, the only one the browser reads: a page
+// with a style sheet and a picture in a subfolder.
 struct Site {
     Site()
     {
@@ -40,7 +42,7 @@ struct Site {
             qFatal("cannot write the fixture");
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir{QCoreApplication::applicationDirPath() + QStringLiteral("/site-XXXXXX")};
 };
 
 struct Scene {
