@@ -1,5 +1,6 @@
 #include "data/deployment_settings.h"
 
+#include "data/key_value.h"
 #include "data/program_folder.h"
 #include "files/regular_file.h"
 
@@ -11,14 +12,6 @@
 namespace {
 
 constexpr std::size_t kConfigurationLimit = 64 * 1024;
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The text of verdalia.conf. Anything there but a small regular file (a named pipe would block
 // the start, a link to a device fill the memory) is ignored, and said once.
@@ -44,11 +37,8 @@ std::optional<std::string> deploymentSetting(const char* variable, std::string_v
     std::istringstream conf(configuration());
     std::string line;
     while (std::getline(conf, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const auto equals = line.find('=');
-        if (equals != std::string::npos && trimmed(std::string_view(line).substr(0, equals)) == key)
-            return line.substr(equals + 1);
+        if (const auto setting = keyValue(line); setting && setting->first == key)
+            return std::string(setting->second);
     }
     return std::nullopt;
 }
