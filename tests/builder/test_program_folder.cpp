@@ -10,6 +10,7 @@
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -136,7 +137,8 @@ private:
         builder::buildProgramFolder(smallEvent(), {.out = out, .force = force, .viewer = VERDALIA_VIEWER, .organiser = {}}, m_library);
     }
 
-    QTemporaryDir m_folder;
+    // Inside the test's own folder, as the browser reads pages from the program's folder only.
+    QTemporaryDir m_folder{QCoreApplication::applicationDirPath() + QStringLiteral("/anais-XXXXXX")};
     fs::path m_out;
     std::shared_ptr<const dataset::ClientLibrary> m_library;
     RecordingReporter m_errors;
