@@ -1,4 +1,5 @@
 #include "builder/read_event.h"
+#include "builder_run.h"
 #include "widgets/text.h"
 
 #include <QFile>
@@ -497,11 +498,21 @@ private slots:
             write(input, content);
         }
 
+        const auto reported = [&expected](const QStringList& errors) {
+            return std::any_of(errors.begin(), errors.end(), [&expected](const QString& e) { return e.startsWith(expected); });
+        };
         const ReadResult result = builder::readEvent(input.toStdString(), {});
         const QStringList errors = lines(result.errors);
         QVERIFY(!result.ok());
-        QVERIFY2(std::any_of(errors.begin(), errors.end(), [&expected](const QString& e) { return e.startsWith(expected); }),
-                 qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY2(reported(errors), qPrintable(errors.join(QLatin1Char('\n'))));
+
+        // The builder itself says the same and writes nothing: no folder, no temporary one beside it.
+        const QStringList before = testbuilder::entries(dir.path());
+        const testbuilder::Run run = testbuilder::runBuilder({QStringLiteral("--out"), dir.filePath(QStringLiteral("anais")), input});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(reported(run.err.split(QLatin1Char('\n'))), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(testbuilder::entries(dir.path()), before);
     }
 
     void missingFilesAreNamed()
