@@ -456,6 +456,12 @@ private slots:
             "schedule.xml:4: XML malformado: ");
         row("event id not a positive integer", "schedule.xml", conference + "<event id=\"x1\">" + goodEvent + "</event>" + end,
             "schedule.xml:3: id \"x1\" não é um número inteiro positivo");
+        row("event without an id", "schedule.xml", conference + "<event>" + goodEvent + "</event>" + end,
+            "schedule.xml:3: falta o valor de \"id\"");
+        row("track too long to name a session", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type><track>"
+                + QByteArray(51, 'k') + "</track></event>" + end,
+            "schedule.xml:3: trilha (o nome da sessão) com 51 caracteres (máximo 50)");
         row("event without a track", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type></event>" + end,
             "schedule.xml:3: falta o valor de \"track\"");
