@@ -10,6 +10,7 @@
 #include "support/recording_reporter.h"
 #include "widgets/webbrowser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,7 +69,8 @@ private slots:
 
     void spreadsheetsBecomeAProgramFolder()
     {
-        const QTemporaryDir folder;
+        // Inside the test's own folder, as the browser reads pages from the program's folder only.
+        const QTemporaryDir folder{QCoreApplication::applicationDirPath() + QStringLiteral("/anais-XXXXXX")};
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(run.err, utf8("programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"));
