@@ -8,13 +8,13 @@
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
-#include "widgets/webbrowser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextBrowser>
+#include <QFile>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <fstream>
@@ -97,9 +97,13 @@ private slots:
         QCOMPARE(column(m_window->data.IBqryAgenda, "ID_TRA"), texts({"12", "7"}));
 
         // Markup in a title and an abstract reads as text on the abstract page.
-        widgets::WebBrowser browser;
-        browser.navigate(out + QStringLiteral("/conteudo/res/trab_12.htm"));
-        const QString page = browser.findChild<QTextBrowser*>()->toPlainText();
+        // The viewer's browser shows only its own folder's pages; the page's text is the
+        // document's, read here as the browser would lay it out.
+        QFile file(out + QStringLiteral("/conteudo/res/trab_12.htm"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(file.readAll()));
+        const QString page = document.toPlainText();
         QVERIFY2(page.contains(utf8("Adubação verde em <b>café</b>")), qPrintable(page));
         QVERIFY2(page.contains(utf8("Primeiro <img src=\"http://example.com/x.png\"> parágrafo,\nna mesma linha.")),
                  qPrintable(page));
