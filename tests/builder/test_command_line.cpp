@@ -9,7 +9,6 @@
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -69,8 +68,7 @@ private slots:
 
     void spreadsheetsBecomeAProgramFolder()
     {
-        // Inside the test's own folder, as the browser reads pages from the program's folder only.
-        const QTemporaryDir folder{QCoreApplication::applicationDirPath() + QStringLiteral("/anais-XXXXXX")};
+        const QTemporaryDir folder;
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(run.err, utf8("programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"));
