@@ -1,5 +1,6 @@
 #include "widgets/pagetools.h"
 
+#include "widgets/contextmenukey.h"
 #include "widgets/error.h"
 #include "widgets/findbar.h"
 #include "widgets/guard.h"
@@ -56,7 +57,7 @@ void scaleTextSizes(QTextDocument& document, qreal ratio)
 
 } // namespace
 
-PageTools::PageTools(WebBrowser& browser, QWidget& navigationBar)
+PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
     : QObject(&browser),
       m_browser(browser),
       m_view(*browser.view()),
@@ -77,6 +78,7 @@ PageTools::PageTools(WebBrowser& browser, QWidget& navigationBar)
                   [this] { resetZoom(); });
 
     m_view.setContextMenuPolicy(Qt::CustomContextMenu);
+    openContextMenuOnShiftF10(m_view, *m_view.viewport(), {20, 20});
     connect(&m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         m_menu->popup(m_view.viewport()->mapToGlobal(position));
     });

@@ -15,6 +15,7 @@ class QTextBrowser;
 namespace widgets {
 
 class FindBar;
+class Panel;
 class WebBrowser;
 
 // What a visitor does with a shown page besides reading it, on the page's keys and in its
@@ -25,7 +26,7 @@ class PageTools : public QObject {
     Q_OBJECT
 public:
     // The page is `browser`'s parent; the find bar covers `navigationBar` on it.
-    PageTools(WebBrowser& browser, QWidget& navigationBar);
+    PageTools(WebBrowser& browser, Panel& navigationBar);
     ~PageTools() override;
 
     // The page's context menu: "Imprimir…" and "Salvar como PDF…"; pages add their own entries.

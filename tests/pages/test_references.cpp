@@ -278,12 +278,18 @@ void ReferencesTest::ctrlCOnAListCopiesTheAbntReference()
                   "AMBIENTE, 7., 2011, Santa Aurora. Anais [...]. Santa Aurora: 2011."));
     QCOMPARE(window.page(), 0);
 
-    // From the keyboard the menu opens beside the current row.
-    askForMenu(list, {}, QContextMenuEvent::Keyboard);
-    QMenu* menu = openMenu();
-    QVERIFY(menu);
-    QVERIFY(list->slotRect(list->currentSlot()).contains(list->mapFromGlobal(menu->pos())));
-    menu->close();
+    // From the keyboard (Shift+F10, or the Menu key, which the window system sends as a request for
+    // the menu) it opens beside the current row.
+    for (const bool menuKey : {false, true}) {
+        if (menuKey)
+            askForMenu(list, {}, QContextMenuEvent::Keyboard);
+        else
+            QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = openMenu();
+        QVERIFY2(menu, menuKey ? "Menu" : "Shift+F10");
+        QVERIFY(list->slotRect(list->currentSlot()).contains(list->mapFromGlobal(menu->pos())));
+        menu->close();
+    }
     QCOMPARE(reporter.messages, QStringList());
 }
 

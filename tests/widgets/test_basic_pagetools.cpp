@@ -4,6 +4,7 @@
 #include "widgets/error.h"
 #include "widgets/findbar.h"
 #include "widgets/pagetools.h"
+#include "widgets/panel.h"
 #include "widgets/webbrowser.h"
 
 #include "support/wheel.h"
@@ -56,8 +57,10 @@ struct Page {
         page.resize(741, 441);
         browser = new widgets::WebBrowser(&page);
         browser->setGeometry(0, 0, 741, 401);
-        bar = new QWidget(&page);
+        bar = new widgets::Panel(&page);
         bar->setGeometry(0, 401, 741, 40);
+        bar->setColor(QColor(0, 153, 57));
+        bar->setFontColor(Qt::white);
         tools = new PageTools(*browser, *bar);
         browser->navigate(path(QStringLiteral("trab_7.htm")));
         page.show();
@@ -89,7 +92,7 @@ struct Page {
     QTemporaryDir folder;
     QWidget page;
     widgets::WebBrowser* browser = nullptr;
-    QWidget* bar = nullptr;
+    widgets::Panel* bar = nullptr;
     PageTools* tools = nullptr;
 };
 
@@ -241,6 +244,11 @@ void TestPageTools::contextMenuOffersPrintAndPdf()
         captions << action->text();
     QCOMPARE(captions, (QStringList{text("Imprimir…"), text("Salvar como PDF…")}));
     QCOMPARE(page.tools->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
+    menu->close();
+
+    QTest::keyClick(page.view(), Qt::Key_F10, Qt::ShiftModifier); // from the keyboard
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
     menu->close();
 }
 
