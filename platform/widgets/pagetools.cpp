@@ -92,8 +92,6 @@ PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
     m_view.viewport()->installEventFilter(this);
 }
 
-PageTools::~PageTools() = default;
-
 // An action of the page: its keys work anywhere on the page (the browser, the find bar, the
 // navigation bar's buttons) and it runs behind the guard.
 QAction* PageTools::addPageAction(const QString& text, const QList<QKeySequence>& keys, std::function<void()> action)

@@ -27,7 +27,6 @@ class PageTools : public QObject {
 public:
     // The page is `browser`'s parent; the find bar covers `navigationBar` on it.
     PageTools(WebBrowser& browser, Panel& navigationBar);
-    ~PageTools() override;
 
     // The page's context menu: "Imprimir…" and "Salvar como PDF…"; pages add their own entries.
     QMenu& menu() const noexcept { return *m_menu; }

@@ -152,6 +152,8 @@ void ReferencesTest::abntReferences_data()
                                                            << event << utf8("SOUZA, Ana et al. Solos.") + tail;
     QTest::newRow("a title that ends a sentence") << utf8("ANA SOUZA") << utf8("O QUE É AGROECOLOGIA?") << event
                                                   << utf8("SOUZA, Ana. O que é agroecologia?") + tail;
+    QTest::newRow("no authors: the title's first word in capitals") << QString() << utf8("ÁGUA E SOLO") << event
+                                                                    << utf8("ÁGUA e solo.") + tail;
     QTest::newRow("no edition, no city") << utf8("ANA SOUZA") << utf8("SOLOS")
                                          << QStringList{utf8("Encontro de Solos"), QString(), QString(), utf8("2024")}
                                          << utf8("SOUZA, Ana. Solos. In: ENCONTRO DE SOLOS, 2024. Anais [...]. [S. l.]: 2024.");
