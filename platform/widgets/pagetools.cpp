@@ -61,6 +61,7 @@ PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
     : QObject(&browser),
       m_browser(browser),
       m_view(*browser.view()),
+      m_viewport(browser.view()->viewport()),
       m_baseFont(browser.view()->document()->defaultFont()),
       m_level(kNormalLevel)
 {
@@ -89,7 +90,7 @@ PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
             guarded([this] { applyZoom(); });
         }
     });
-    m_view.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 // An action of the page: its keys work anywhere on the page (the browser, the find bar, the
@@ -152,7 +153,8 @@ void PageTools::applyZoom()
 
 bool PageTools::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view.viewport() && event->type() == QEvent::Wheel) {
+    // The type first: the view may be going, and its viewport with it.
+    if (event->type() == QEvent::Wheel && watched == m_viewport) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             m_wheelDelta += wheel->angleDelta().y();

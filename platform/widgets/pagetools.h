@@ -55,6 +55,7 @@ private:
 
     WebBrowser& m_browser;
     QTextBrowser& m_view;
+    QWidget* m_viewport; // where the wheel turns
     FindBar* m_findBar = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_print = nullptr;
