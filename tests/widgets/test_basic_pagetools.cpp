@@ -7,6 +7,7 @@
 #include "widgets/panel.h"
 #include "widgets/webbrowser.h"
 
+#include "support/recording_reporter.h"
 #include "support/wheel.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 
 using widgets::PageTools;
 
@@ -111,6 +114,9 @@ private slots:
     void contextMenuOffersPrintAndPdf();
     void savedPdfHoldsThePageText();
     void aPdfThatCannotBeWrittenIsReportedAndLeavesNothing();
+    void saveDialogIsTheOneWriter_data();
+    void saveDialogIsTheOneWriter();
+    void ctrlPShowsThePrintDialog();
 };
 
 void TestPageTools::findsWithoutCaseOrAccentsAndGoesRound_data()
@@ -283,6 +289,67 @@ void TestPageTools::aPdfThatCannotBeWrittenIsReportedAndLeavesNothing()
     }
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(QDir(page.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+}
+
+void TestPageTools::saveDialogIsTheOneWriter_data()
+{
+    QTest::addColumn<QString>("folder");   // the dialog's folder; empty: a new one
+    QTest::addColumn<QString>("named");    // typed in the dialog; empty: cancelled
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("a name with its suffix") << QString() << text("escolhido.pdf") << texts({"escolhido.pdf"}) << false;
+    QTest::newRow("the suffix added") << QString() << text("sem-sufixo") << texts({"sem-sufixo.pdf"}) << false;
+    QTest::newRow("cancelled") << QString() << QString() << QStringList() << false;
+    // Not even root creates files there.
+    QTest::newRow("a folder that takes no files") << text("/proc") << text("resumo.pdf") << QStringList() << true;
+}
+
+void TestPageTools::saveDialogIsTheOneWriter()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, named);
+    QFETCH(QStringList, files);
+    QFETCH(bool, reported);
+    RecordingReporter errors;
+    Page page;
+    QTemporaryDir scratch;
+    const QString target = folder.isEmpty() ? scratch.path() : folder;
+    bool dialogShown = false;
+    QTimer::singleShot(0, &page.page, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogShown = true;
+        if (named.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(target);
+        dialog->selectFile(named);
+        static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+    });
+    page.tools->savePdfAction()->trigger();
+    QVERIFY(dialogShown);
+    if (folder.isEmpty())
+        QCOMPARE(QDir(target).entryList(QDir::Files), files);
+    QCOMPARE(errors.messages.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY2(errors.messages.front().startsWith(text("Não foi possível salvar o PDF em \"/proc/resumo.pdf\": ")),
+                 qPrintable(errors.messages.front()));
+}
+
+void TestPageTools::ctrlPShowsThePrintDialog()
+{
+    Page page;
+    QString title;
+    QTimer::singleShot(0, &page.page, [&title] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(page.view(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(title, text("Imprimir"));
 }
 
 QTEST_MAIN(TestPageTools)
