@@ -27,8 +27,8 @@ QString abstractOf(const ScheduleEvent& event)
     return abstract + QStringLiteral("\n\n") + description;
 }
 
-// The paper of one event, and its time when the event has a readable one.
-std::optional<TimedEvent> readEvent(const ScheduleEvent& event, Draft& draft, Diagnostics& diagnostics)
+// Adds the paper of one event; returns its time when the event has a readable one.
+std::optional<TimedEvent> addPaper(const ScheduleEvent& event, Draft& draft, Diagnostics& diagnostics)
 {
     bool ok = true;
     const auto fail = [&](const std::string& message) {
@@ -103,7 +103,7 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
 
             std::vector<TimedEvent> timed;
             for (const ScheduleEvent& event : room.events)
-                if (auto readable = readEvent(event, draft, diagnostics))
+                if (auto readable = addPaper(event, draft, diagnostics))
                     timed.push_back(std::move(*readable));
             if (!date)
                 continue;
