@@ -138,7 +138,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments"); // OUT stands for the folder to make
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("firstLines");
 
         QTest::newRow("no --out") << QStringList{input("planilhas")} << 2 << utf8("verdalia-build: falta --out PASTA");
         QTest::newRow("no input") << QStringList{QStringLiteral("--out"), QStringLiteral("OUT")} << 2
@@ -157,6 +157,11 @@ private slots:
                                                   << utf8("verdalia-build: --out espera um valor");
         QTest::newRow("an input that is not there")
             << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), input("nada.xml")} << 1 << QString();
+        QTest::newRow("every error of the input, each where it is")
+            << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), input("planilhas-com-erros")} << 1
+            << utf8("programa.csv:3: trabalho 99 não existe em trabalhos.csv\n"
+                    "programa.csv:4: a sessão termina (16:00) antes de começar (17:00)\n"
+                    "trabalhos.csv:2: aviso: o trabalho 12 não está em nenhuma sessão");
         QTest::newRow("a folder without the spreadsheets")
             << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), QStringLiteral(VERDALIA_BUILDER_TEST_INPUTS)}
             << 1 << QString();
@@ -165,7 +170,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
-        QFETCH(QString, firstLine);
+        QFETCH(QString, firstLines);
         const QTemporaryDir folder;
         arguments.replaceInStrings(QStringLiteral("OUT"), folder.filePath(QStringLiteral("anais")));
 
@@ -173,11 +178,30 @@ private slots:
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, QString());
         QVERIFY(!run.err.isEmpty());
-        if (!firstLine.isEmpty())
-            QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), firstLine);
+        if (!firstLines.isEmpty())
+            QCOMPARE(run.err.section(QLatin1Char('\n'), 0, int(firstLines.count(QLatin1Char('\n')))), firstLines);
         if (status == 2)
             QVERIFY2(run.err.contains(QStringLiteral("\nuso: verdalia-build [--force]")), qPrintable(run.err));
         QCOMPARE(entries(folder.path()), QStringList());
+    }
+
+    // A picture of the wrong size is the organiser's error, found while the folder is made: it
+    // is reported as the input's are, and the folder never appears.
+    void badPictureWritesNothing()
+    {
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        fs::copy(input("planilhas").toStdString(), organiser.toStdString(), fs::copy_options::recursive);
+        QDir(organiser).mkdir(QStringLiteral("imagens"));
+        QImage picture(100, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(organiser + QStringLiteral("/imagens/abertura.png")));
+
+        const Run run = runBuilder({QStringLiteral("--out"), folder.filePath(QStringLiteral("anais")), organiser});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("abertura.png")), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("entrada")});
     }
 
 private:
