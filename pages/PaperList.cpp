@@ -91,8 +91,7 @@ void PaperList::listAllByTitle()
                        "  and P.STATUS = 'S'",
                        "order by P.TITULO"});
     openAllRows(query);
-    m_pages.selectPage(kGridPage);
-    showWayBackToSearch(false); // this list does not come from the search form
+    showList(); // this list does not come from the search form
 }
 
 void PaperList::showSearchResult()
@@ -114,10 +113,15 @@ void PaperList::DBCtrlGrid2Click()
     openAbstract(dtmMain->IBqryPesquisa.fieldText("ID_TRA"), Origin::PaperList);
 }
 
-void PaperList::bttitleClick()
+void PaperList::showList()
 {
     m_pages.selectPage(kGridPage);
     showWayBackToSearch(false);
+}
+
+void PaperList::bttitleClick()
+{
+    showList();
 }
 
 void PaperList::btsessionaClick()

@@ -3,6 +3,7 @@
 #   DATABASE  the database file to make
 #   WORK_DIR  a folder of the build tree for the half-built file and the engine's lock files
 #   ISQL, GFIX, ICONV  the tools
+#   INDEX_WORDS  optional: the tool that writes the free search's index (index-words)
 # The database is built under a temporary name and moved into place only once it is complete
 # and read-only, so a failed build never leaves a half database behind.
 
@@ -53,6 +54,27 @@ execute_process(
 file(REMOVE "${script}")
 if(NOT result EQUAL 0)
   fail("Building ${name} from ${SQL} failed" "${output}")
+endif()
+
+if(DEFINED INDEX_WORDS)
+  set(index_script "${WORK_DIR}/${name}.index.sql")
+  execute_process(
+    COMMAND "${INDEX_WORDS}" "${partial}"
+    OUTPUT_FILE "${index_script}"
+    RESULT_VARIABLE result
+    ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    fail("Indexing the words of ${name} failed" "${output}")
+  endif()
+  execute_process(
+    COMMAND "${ISQL}" -quiet -bail -user SYSDBA -input "${index_script}" "${partial}"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+  file(REMOVE "${index_script}")
+  if(NOT result EQUAL 0)
+    fail("Adding the word index to ${name} failed" "${output}")
+  endif()
 endif()
 
 execute_process(
