@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     try {
-        std::cout << wordindex::script(argv[1]);
+        wordindex::writeScript(argv[1], std::cout);
     } catch (const std::exception& error) {
         std::cerr << argv[1] << ": " << error.what() << '\n';
         return 1;

@@ -30,24 +30,26 @@ constexpr int kRowsPerBlock = 250;
 
 class Writer {
 public:
+    explicit Writer(std::ostream& out) : m_out(out) { m_out << "SET TERM ^;\n"; }
+
     void add(const std::string& paperId, Field field, const std::string& utf8)
     {
         int position = 0;
         for (const auto& word : text::foldedWords(utf8)) {
             if (m_rowsInBlock == 0)
-                m_script += "EXECUTE BLOCK AS BEGIN\n";
+                m_out << "EXECUTE BLOCK AS BEGIN\n";
             // A folded word holds only letters and digits: it needs no quoting.
-            m_script += "INSERT INTO PALAVRAS_TRABALHO VALUES ('" + word + "', " + paperId + ", "
-                        + std::to_string(static_cast<int>(field)) + ", " + std::to_string(position++) + ");\n";
+            m_out << "INSERT INTO PALAVRAS_TRABALHO VALUES ('" << word << "', " << paperId << ", "
+                  << static_cast<int>(field) << ", " << position++ << ");\n";
             if (++m_rowsInBlock == kRowsPerBlock)
                 endBlock();
         }
     }
 
-    std::string finish()
+    void finish()
     {
         endBlock();
-        return std::move(m_script);
+        m_out << "SET TERM ;^\n";
     }
 
 private:
@@ -55,17 +57,17 @@ private:
     {
         if (m_rowsInBlock == 0)
             return;
-        m_script += "END^\n";
+        m_out << "END^\n";
         m_rowsInBlock = 0;
     }
 
-    std::string m_script = "SET TERM ^;\n";
+    std::ostream& m_out;
     int m_rowsInBlock = 0;
 };
 
 } // namespace
 
-std::string script(const std::string& databaseFile)
+void writeScript(const std::string& databaseFile, std::ostream& out)
 {
     const auto library = std::make_shared<const dataset::ClientLibrary>();
     dataset::Database database(library);
@@ -86,7 +88,8 @@ std::string script(const std::string& databaseFile)
         papers.addSql(line);
     papers.open();
 
-    Writer rows;
+    out << kTable << "COMMIT;\n";
+    Writer rows(out);
     for (; !papers.eof(); papers.next()) {
         const auto id = papers.fieldText("ID_TRA");
         rows.add(id, Field::Title, papers.fieldText("TITULO"));
@@ -94,7 +97,8 @@ std::string script(const std::string& databaseFile)
         rows.add(id, Field::Category, papers.fieldText("NOME_CAT"));
         rows.add(id, Field::Abstract, papers.fieldText("RESUMO"));
     }
-    return kTable + "COMMIT;\n" + rows.finish() + "SET TERM ;^\nCOMMIT;\n" + kIndexes + "COMMIT;\n";
+    rows.finish();
+    out << "COMMIT;\n" << kIndexes << "COMMIT;\n";
 }
 
 } // namespace wordindex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 // The free search's index of an event's database: every word of each paper the title list
@@ -10,8 +11,8 @@ namespace wordindex {
 // The fields, in the order the search ranks a match in them.
 enum class Field { Title = 1, Authors = 2, Keywords = 3, Category = 4, Abstract = 5 };
 
-// A script for isql-fb that adds the index to the database `databaseFile` (attached read-write
-// through the client library, with SYSDBA): the table, its rows and its indexes.
-std::string script(const std::string& databaseFile);
+// Writes the script for isql-fb that adds the index to the database `databaseFile` (attached
+// read-write through the client library, with SYSDBA): the table, its rows and its indexes.
+void writeScript(const std::string& databaseFile, std::ostream& out);
 
 } // namespace wordindex

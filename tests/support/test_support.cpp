@@ -77,7 +77,12 @@ FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions option
                               + cp1252(sqlUtf8) + "\nCOMMIT;\n");
         run("isql-fb", "isql-fb -b -q -i '" + script + "'", log);
         if (options.wordIndex) {
-            writeFile(script, wordindex::script(m_path));
+            {
+                std::ofstream indexScript(script, std::ios::binary);
+                wordindex::writeScript(m_path, indexScript);
+                if (!indexScript.flush())
+                    throw std::runtime_error("Cannot write " + script);
+            }
             run("isql-fb", "isql-fb -b -q -user SYSDBA -i '" + script + "' '" + m_path + "'", log);
         }
         if (options.readOnly)
