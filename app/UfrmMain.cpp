@@ -3,9 +3,11 @@
 #include "app/UfrmSplash.h"
 #include "app/windows.h"
 #include "data/UdtmMain.h"
+#include "data/event_identity.h"
 #include "data/program_folder.h"
 #include "pages/Authors.h"
 #include "pages/FreeSearch.h"
+#include "pages/citation.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "pages/Search.h"
@@ -14,6 +16,7 @@
 #include "widgets/fonts.h"
 #include "widgets/guard.h"
 #include "widgets/pagecontrol.h"
+#include "widgets/pagetools.h"
 #include "widgets/panel.h"
 #include "widgets/picture.h"
 #include "widgets/speedbutton.h"
@@ -76,7 +79,8 @@ void TfrmMain::buildPages()
     buildBanner();
     buildPapersMenu(pgcMain->page(tbsPrincipal));
     buildWebPage(pgcMain->page(tgweb));
-    paperList = std::make_unique<pages::PaperList>(*pgcMain);
+    const auto identity = readEventIdentity(programFolder());
+    paperList = std::make_unique<pages::PaperList>(*pgcMain, identity ? pages::citedEvent(*identity) : std::nullopt);
     search = std::make_unique<pages::Search>(*pgcMain, *paperList);
     programme = std::make_unique<pages::Programme>(*pgcMain, *paperList);
     authors = std::make_unique<pages::Authors>(*pgcMain, *programme);
@@ -102,7 +106,8 @@ void TfrmMain::buildBanner()
 
     Image2 = new widgets::Picture(pnlDestaque);
     Image2->setGeometry(0, 4, 452, 80);
-    Image2->setImage(QImage(QStringLiteral(":/images/banner.png")));
+    Image2->setImage(app::eventPicture(QStringLiteral("imagens/banner.png"), QStringLiteral(":/images/banner.png"),
+                                       QSize(450, 80)));
 
     SpeedButton20 = new widgets::SpeedButton(pnlDestaque);
     SpeedButton20->setObjectName(QStringLiteral("SpeedButton20"));
@@ -165,6 +170,7 @@ void TfrmMain::buildWebPage(QWidget* page)
                                            look::Icon::Monitor);
     SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
     SpeedButton11->onClick = [this] { SpeedButton11Click(); };
+    siteTools = new widgets::PageTools(*wbNavegador, *Panel2);
 }
 
 void TfrmMain::showPapersMenu()

@@ -14,6 +14,7 @@ set(expected
     bin/verdalia
     lib/verdalia/verdalia
     lib/verdalia/KAVEL.GDB
+    lib/verdalia/evento.conf
     lib/verdalia/site/index.htm
     lib/verdalia/site/avaliadores.htm
     lib/verdalia/site/comissao.htm

@@ -7,10 +7,13 @@
 #include "widgets/fonts.h"
 #include "widgets/navigator.h"
 #include "widgets/pagecontrol.h"
+#include "widgets/pagetools.h"
 #include "widgets/panel.h"
 #include "widgets/panellist.h"
 #include "widgets/speedbutton.h"
 #include "widgets/webbrowser.h"
+
+#include <QMenu>
 
 namespace pages {
 namespace {
@@ -32,8 +35,8 @@ std::string abstractLocation(const std::string& paperId)
     return programFolder() + "conteudo/res/trab_" + paperId + ".htm";
 }
 
-PaperList::PaperList(widgets::PageControl& pages)
-    : dtsMain(&dtmMain->IBqryPesquisa), m_pages(pages)
+PaperList::PaperList(widgets::PageControl& pages, std::optional<CitedEvent> event)
+    : dtsMain(&dtmMain->IBqryPesquisa), references(std::move(event)), m_pages(pages)
 {
     QWidget* grid = pages.page(kGridPage);
     DBCtrlGrid2 = new widgets::PanelList(grid);
@@ -51,7 +54,9 @@ PaperList::PaperList(widgets::PageControl& pages)
     });
     DBCtrlGrid2->setDataSource(&dtsMain);
     DBCtrlGrid2->setAccessibleName(QStringLiteral("Trabalhos"));
+    DBCtrlGrid2->setSearchField("TITULO");
     DBCtrlGrid2->onClick = [this] { DBCtrlGrid2Click(); };
+    references.attach(*DBCtrlGrid2, [] { return currentPaper(dtmMain->IBqryPesquisa); });
 
     // The caption's leading spaces put it to the right of the buttons.
     Panel4 = look::navigationBar(grid, 41);
@@ -78,6 +83,9 @@ PaperList::PaperList(widgets::PageControl& pages)
                                      look::Icon::WindowMagnifier);
     bttitle->onClick = [this] { bttitleClick(); };
     btsessiona->hide(); // whoever opens an abstract shows one of the two
+    abstractTools = new widgets::PageTools(*wbResumo, *Panel3);
+    QMenu& menu = abstractTools->menu();
+    references.addEntries(menu, [this] { return m_shownPaper; }, menu.insertSeparator(abstractTools->printAction()));
 }
 
 void PaperList::listAllByTitle()
@@ -102,6 +110,7 @@ void PaperList::showSearchResult()
 
 void PaperList::openAbstract(const std::string& paperId, Origin origin)
 {
+    m_shownPaper = currentPaper(origin == Origin::PaperList ? dtmMain->IBqryPesquisa : dtmMain->IBqryAgenda);
     m_pages.selectPage(kAbstractPage);
     wbResumo->navigate(QString::fromStdString(abstractLocation(paperId)));
     btsessiona->setVisible(origin == Origin::Agenda);

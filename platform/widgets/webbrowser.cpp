@@ -41,6 +41,11 @@ WebBrowser::WebBrowser(QWidget* parent)
     });
 }
 
+QTextBrowser* WebBrowser::view() const
+{
+    return m_view;
+}
+
 void WebBrowser::navigate(const QString& location)
 {
     open(QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()), location);

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QWidget>
 
+class QTextBrowser;
+
 namespace widgets {
 
 class LocalTextBrowser;
@@ -20,6 +22,8 @@ public:
     // A local file path. Loads at once: the page is shown when this returns.
     void navigate(const QString& location);
     const QString& location() const { return m_location; }
+    // The view that shows the page, for the tools that work on it (find, zoom, print).
+    QTextBrowser* view() const;
 
 private:
     void open(const QUrl& url, const QString& location);
