@@ -2,6 +2,7 @@
 
 #include "builder/progress.h"
 #include "builder/schema.h"
+#include "builder/word_index.h"
 
 #include "dataset/database_writer.h"
 #include "widgets/text.h"
@@ -78,6 +79,13 @@ void loadRows(dataset::DatabaseWriter& writer, const Event& event, Progress& pro
                   else
                       insert.setTextBlob(6, cp1252(paper.abstract));
               });
+    insertAll(writer, progress, "INSERT INTO PALAVRAS_TRABALHO (PALAVRA, ID_TRA, CAMPO, POSICAO) VALUES (?, ?, ?, ?)",
+              indexedWords(event), [](auto& insert, const IndexedWord& row) {
+                  insert.setText(0, row.word); // letters and digits: the same in every code page
+                  insert.setInteger(1, row.paperId);
+                  insert.setInteger(2, static_cast<int>(row.field));
+                  insert.setInteger(3, row.position);
+              });
     auto authorship = writer.prepare("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
     for (const auto& paper : event.papers) {
         authorship.setInteger(0, paper.id);
@@ -119,7 +127,8 @@ void loadRows(dataset::DatabaseWriter& writer, const Event& event, Progress& pro
 std::size_t databaseRows(const Event& event)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
-                       + 2 * event.papers.size() + event.rooms.size() + event.sessions.size();
+                       + 2 * event.papers.size() + indexedWords(event).size() + event.rooms.size()
+                       + event.sessions.size();
     for (const auto& paper : event.papers)
         rows += paper.authorIds.size();
     for (const auto& session : event.sessions)
@@ -134,10 +143,13 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
         dataset::DatabaseWriter writer(library, path.string(), "WIN1252");
         for (const auto statement : tableDefinitions())
             writer.execute(statement);
+        writer.execute(wordIndexTable());
         writer.commit();
         loadRows(writer, event, progress);
         writer.commit();
         for (const auto statement : keysAndIndexes())
+            writer.execute(statement);
+        for (const auto statement : wordIndexIndexes())
             writer.execute(statement);
         writer.commit();
         writer.close();

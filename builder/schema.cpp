@@ -1,6 +1,29 @@
 #include "builder/schema.h"
 
+#include "text/fold.h"
+
 namespace builder {
+
+static_assert(text::kWordLength == 30, "PALAVRAS_TRABALHO.PALAVRA holds the longest folded word");
+
+std::string_view wordIndexTable()
+{
+    return "CREATE TABLE PALAVRAS_TRABALHO ("
+           " PALAVRA VARCHAR(30) NOT NULL,"
+           " ID_TRA INTEGER NOT NULL,"
+           " CAMPO SMALLINT NOT NULL,"
+           " POSICAO INTEGER NOT NULL)";
+}
+
+// A word's papers by prefix; a paper's words by prefix.
+const std::vector<std::string_view>& wordIndexIndexes()
+{
+    static const std::vector<std::string_view> indexes = {
+        "CREATE INDEX IX_PALAVRAS_TRABALHO_PALAVRA ON PALAVRAS_TRABALHO (PALAVRA)",
+        "CREATE INDEX IX_PALAVRAS_TRABALHO_ID_TRA ON PALAVRAS_TRABALHO (ID_TRA, PALAVRA)",
+    };
+    return indexes;
+}
 
 const std::vector<std::string_view>& tableDefinitions()
 {

@@ -1,28 +1,19 @@
 #include "word_index.h"
 
+#include "builder/schema.h"
+#include "builder/word_index.h"
 #include "dataset/client_library.h"
 #include "dataset/database.h"
 #include "dataset/query.h"
-#include "text/fold.h"
 
 #include <memory>
 
 namespace wordindex {
 namespace {
 
+using builder::WordField;
 using dataset::FieldDef;
 using dataset::FieldKind;
-
-const std::string kTable = "CREATE TABLE PALAVRAS_TRABALHO (\n"
-                           "  PALAVRA VARCHAR(" + std::to_string(text::kWordLength) + ") NOT NULL,\n"
-                           "  ID_TRA INTEGER NOT NULL,\n"
-                           "  CAMPO SMALLINT NOT NULL,\n"
-                           "  POSICAO INTEGER NOT NULL\n"
-                           ");\n";
-
-// Made after the rows: a word's papers by prefix, and a paper's words by prefix.
-constexpr const char* kIndexes = "CREATE INDEX PALAVRAS_TRABALHO_PALAVRA ON PALAVRAS_TRABALHO (PALAVRA);\n"
-                                 "CREATE INDEX PALAVRAS_TRABALHO_ID_TRA ON PALAVRAS_TRABALHO (ID_TRA, PALAVRA);\n";
 
 // One block of inserts is one statement for the engine: far faster than a statement per row,
 // and within its limit of 256 relation contexts per statement.
@@ -32,15 +23,14 @@ class Writer {
 public:
     explicit Writer(std::ostream& out) : m_out(out) { m_out << "SET TERM ^;\n"; }
 
-    void add(const std::string& paperId, Field field, const std::string& utf8)
+    void add(const std::vector<builder::IndexedWord>& rows)
     {
-        int position = 0;
-        for (const auto& word : text::foldedWords(utf8)) {
+        for (const auto& row : rows) {
             if (m_rowsInBlock == 0)
                 m_out << "EXECUTE BLOCK AS BEGIN\n";
             // A folded word holds only letters and digits: it needs no quoting.
-            m_out << "INSERT INTO PALAVRAS_TRABALHO VALUES ('" << word << "', " << paperId << ", "
-                  << static_cast<int>(field) << ", " << position++ << ");\n";
+            m_out << "INSERT INTO PALAVRAS_TRABALHO VALUES ('" << row.word << "', " << row.paperId << ", "
+                  << static_cast<int>(row.field) << ", " << row.position << ");\n";
             if (++m_rowsInBlock == kRowsPerBlock)
                 endBlock();
         }
@@ -88,17 +78,23 @@ void writeScript(const std::string& databaseFile, std::ostream& out)
         papers.addSql(line);
     papers.open();
 
-    out << kTable << "COMMIT;\n";
-    Writer rows(out);
+    out << builder::wordIndexTable() << ";\nCOMMIT;\n";
+    Writer writer(out);
+    std::vector<builder::IndexedWord> rows;
     for (; !papers.eof(); papers.next()) {
-        const auto id = papers.fieldText("ID_TRA");
-        rows.add(id, Field::Title, papers.fieldText("TITULO"));
-        rows.add(id, Field::Authors, papers.fieldText("AUTORES"));
-        rows.add(id, Field::Category, papers.fieldText("NOME_CAT"));
-        rows.add(id, Field::Abstract, papers.fieldText("RESUMO"));
+        const int id = std::stoi(papers.fieldText("ID_TRA"));
+        rows.clear();
+        builder::appendWords(rows, id, WordField::Title, papers.fieldText("TITULO"));
+        builder::appendWords(rows, id, WordField::Authors, papers.fieldText("AUTORES"));
+        builder::appendWords(rows, id, WordField::Category, papers.fieldText("NOME_CAT"));
+        builder::appendWords(rows, id, WordField::Abstract, papers.fieldText("RESUMO"));
+        writer.add(rows);
     }
-    rows.finish();
-    out << "COMMIT;\n" << kIndexes << "COMMIT;\n";
+    writer.finish();
+    out << "COMMIT;\n";
+    for (const auto statement : builder::wordIndexIndexes())
+        out << statement << ";\n";
+    out << "COMMIT;\n";
 }
 
 } // namespace wordindex
