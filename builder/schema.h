@@ -12,9 +12,8 @@ namespace builder {
 const std::vector<std::string_view>& tableDefinitions();
 const std::vector<std::string_view>& keysAndIndexes();
 
-// The free search's word index (builder/word_index.h), made after the tables above and indexed
-// after their keys; apart, so that a database made without it (the sample event's, the tests'
-// fixtures) can be given it.
+// The free search's word index (builder/word_index.h) alone, among the above too: for the tests'
+// fixtures, made without it.
 std::string_view wordIndexTable();
 const std::vector<std::string_view>& wordIndexIndexes();
 

@@ -91,13 +91,18 @@ PaperList::PaperList(widgets::PageControl& pages, std::optional<CitedEvent> even
 void PaperList::listAllByTitle()
 {
     auto& query = dtmMain->IBqryPesquisa;
-    replaceSql(query, {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
-                       "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-                       "where P.ID_CTT = C.ID_CTT",
-                       "  and C.LNG = 'P'",
-                       "  and FT.ID_FMT = P.ID_FMT",
-                       "  and P.STATUS = 'S'",
-                       "order by P.TITULO"});
+    std::vector<std::string> written = {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
+                                        "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+                                        "where P.ID_CTT = C.ID_CTT",
+                                        "  and C.LNG = 'P'",
+                                        "  and FT.ID_FMT = P.ID_FMT",
+                                        "  and P.STATUS = 'S'",
+                                        "order by P.TITULO"};
+    // The papers in the title index's order: the engine then holds no sort of every row.
+    auto ours = written;
+    ours.insert(ours.end() - 1, "plan join (P order IX_PROC_TRAB_AUTORES_TITULO, C index (PK_CAT_TRABALHOS), "
+                                "FT index (PK_FORMA_TRABALHOS))");
+    replaceSql(query, ours, std::move(written));
     openAllRows(query);
     showList(); // this list does not come from the search form
 }

@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "word_index.h"
+#include "support/word_index.h"
 
 #include <iconv.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "word_index.h"
+#include "support/word_index.h"
 
 #include "builder/schema.h"
 #include "builder/word_index.h"

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
-// The free search's index (builder/word_index.h) for a database made without it, such as the
-// sample event's, which lacks the keywords: every word of each paper the title list shows (its
-// title, authors, category and abstract).
+// The free search's index (builder/word_index.h) for a fixture database, made by SQL without it:
+// every word of each paper the title list shows (its title, authors, category and abstract; a
+// fixture has no keywords), folded by the builder's own code.
 namespace wordindex {
 
 // Writes the script for isql-fb that adds the index to the database `databaseFile` (attached
