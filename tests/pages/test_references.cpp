@@ -265,9 +265,7 @@ void ReferencesTest::ctrlCOnAListCopiesTheAbntReference()
     RecordingReporter reporter;
     testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
     MainWindow window(database);
-    window.main->show();
-    window.main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.main.get()));
+    QVERIFY(window.showActive());
     clickOn(window.main->SpeedButton2);
     widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
     list->setFocus();
@@ -301,9 +299,7 @@ void ReferencesTest::withoutTheIdentityNothingIsCopied()
     RecordingReporter reporter;
     testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
     MainWindow window(database);
-    window.main->show();
-    window.main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.main.get()));
+    QVERIFY(window.showActive());
     clickOn(window.main->SpeedButton2);
     widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
     askForMenu(list, list->slotRect(0).center());
