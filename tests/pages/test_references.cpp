@@ -95,6 +95,7 @@ private slots:
     void abntReferences_data();
     void abntReferences();
     void bibtexAndRis();
+    void anIdentityNotInUtf8CitesNothing();
     void clipboardAfterEachEntry_data();
     void clipboardAfterEachEntry();
     void ctrlCOnAListCopiesTheAbntReference();
@@ -194,6 +195,16 @@ void ReferencesTest::bibtexAndRis()
                   "PY  - 2011\r\n"
                   "SN  - 978-85-7000-000-1\r\n"
                   "ER  - \r\n"));
+}
+
+void ReferencesTest::anIdentityNotInUtf8CitesNothing()
+{
+    EventIdentity identity{"Congresso", "7", "Santa Aurora", "2011", ""};
+    QVERIFY(pages::citedEvent(identity));
+    identity.city = "Bras\xedlia"; // Windows-1252
+    QVERIFY(!pages::citedEvent(identity));
+    identity.city = "Santa Aurora\xc3"; // a character cut short at the end
+    QVERIFY(!pages::citedEvent(identity));
 }
 
 void ReferencesTest::clipboardAfterEachEntry_data()
