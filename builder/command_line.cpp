@@ -7,6 +7,8 @@
 #include "dataset/client_library.h"
 #include "dataset/error.h"
 
+#include <QGuiApplication>
+
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -82,7 +84,7 @@ std::string counted(std::size_t count, const char* one, const char* many)
 }
 
 // "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 3 caracteres substituídos]"
-std::string summary(const ReadResult& result)
+std::string summary(const ReadResult& result, std::size_t folderWarnings)
 {
     const auto& event = result.event;
     std::set<std::string> days;
@@ -92,7 +94,7 @@ std::string summary(const ReadResult& result)
                        + counted(event.authors.size(), "autor", "autores") + ", "
                        + counted(event.sessions.size(), "sessão", "sessões") + ", "
                        + counted(days.size(), "dia", "dias") + ", "
-                       + counted(result.warnings.size(), "aviso", "avisos");
+                       + counted(result.warnings.size() + folderWarnings, "aviso", "avisos");
     if (result.replacedCharacters > 0)
         line += ", " + counted(static_cast<std::size_t>(result.replacedCharacters), "caractere substituído",
                                "caracteres substituídos");
@@ -112,8 +114,10 @@ int build(const Arguments& arguments)
         return 1;
     dataset::ClientLibrary::useOwnLockFolder();
     const auto library = std::make_shared<const dataset::ClientLibrary>();
-    buildProgramFolder(result.event, folder, library);
-    std::printf("%s: %s\n", arguments.out.string().c_str(), summary(result).c_str());
+    const std::vector<Diagnostic> warnings = buildProgramFolder(result.event, folder, library);
+    for (const Diagnostic& warning : warnings)
+        std::fprintf(stderr, "%s\n", Diagnostic{warning.where, "aviso: " + warning.message}.text().c_str());
+    std::printf("%s: %s\n", arguments.out.string().c_str(), summary(result, warnings.size()).c_str());
     return 0;
 }
 
@@ -123,6 +127,14 @@ int runCommandLine(int argc, char* argv[])
 {
     // Before the client library starts its engine's threads, so that they hold them too.
     holdTerminationSignals();
+    // The pictures are drawn with Qt's painter and fonts, which want an application; no display.
+    // Its notes about the machine (no runtime folder, ...) are not the organiser's to read.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg)
+            std::fprintf(stderr, "verdalia-build: %s\n", qPrintable(message));
+    });
+    QGuiApplication application(argc, argv);
     try {
         return build(parse(argc, argv));
     } catch (const UsageError& error) {
@@ -131,6 +143,10 @@ int runCommandLine(int argc, char* argv[])
     } catch (const Interrupted& interrupted) {
         std::fprintf(stderr, "verdalia-build: interrompido; nada foi escrito\n");
         return 128 + interrupted.signal;
+    } catch (const OrganiserFilesError& unusable) {
+        for (const Diagnostic& error : unusable.errors)
+            std::fprintf(stderr, "%s\n", error.text().c_str());
+        return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "verdalia-build: %s\n", error.what());
         return 1;

@@ -2,7 +2,9 @@
 
 #include "builder/abstract_pages.h"
 #include "builder/database.h"
+#include "builder/pictures.h"
 #include "builder/progress.h"
+#include "builder/site_pages.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -50,14 +52,6 @@ void writeFile(const fs::path& path, const std::string& content)
         throw BuildError("não foi possível escrever " + path.string());
 }
 
-void copyFolder(const fs::path& from, const fs::path& to)
-{
-    std::error_code error;
-    fs::copy(from, to, fs::copy_options::recursive, error);
-    if (error)
-        throw BuildError("não foi possível copiar " + from.string() + ": " + error.message());
-}
-
 void writeAbstractPages(const Event& event, const fs::path& folder, Progress& progress)
 {
     fs::create_directories(folder);
@@ -66,13 +60,6 @@ void writeAbstractPages(const Event& event, const fs::path& folder, Progress& pr
         writeFile(folder / AbstractPages::fileName(paper), pages.page(paper));
         progress.advance();
     }
-}
-
-void copyOrganiserFolders(const fs::path& organiser, const fs::path& folder)
-{
-    for (const char* name : {"imagens", "site"})
-        if (!organiser.empty() && fs::is_directory(organiser / name))
-            copyFolder(organiser / name, folder / name);
 }
 
 // Puts the complete `made` in place of `out`. An old `out` is moved aside first, and back when
@@ -147,8 +134,8 @@ std::string identityFile(const EventIdentity& identity)
     return text;
 }
 
-void buildProgramFolder(const Event& event, const FolderOptions& options,
-                        const std::shared_ptr<const dataset::ClientLibrary>& library)
+std::vector<Diagnostic> buildProgramFolder(const Event& event, const FolderOptions& options,
+                                           const std::shared_ptr<const dataset::ClientLibrary>& library)
 {
     const auto out = fs::absolute(options.out).lexically_normal();
     TemporaryFolder folder(out);
@@ -161,11 +148,16 @@ void buildProgramFolder(const Event& event, const FolderOptions& options,
     fs::copy_file(options.viewer, folder.path() / "verdalia", error);
     if (error)
         throw BuildError("não foi possível copiar " + options.viewer.string() + ": " + error.message());
+    Diagnostics organiserFiles;
+    writePictures(event.identity, options.organiser, folder.path(), organiserFiles);
+    writeSitePages(event.identity, options.organiser, folder.path(), organiserFiles);
+    if (organiserFiles.hasErrors())
+        throw OrganiserFilesError(organiserFiles.errors());
     writeDatabase(library, event, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
     writeAbstractPages(event, folder.path() / "conteudo" / "res", progress);
-    copyOrganiserFolders(options.organiser, folder.path());
     putInPlace(folder, out, options.force);
+    return organiserFiles.warnings();
 }
 
 } // namespace builder
