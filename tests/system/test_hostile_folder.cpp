@@ -22,9 +22,10 @@ const QRect kMenuPrincipal(2, 402, 156, 36);
 const QRect kSitePage(0, 0, 741, 401);
 
 // What the pages below try to reach, none of which the program opens for itself; none of it may
-// even be tried.
+// even be tried. (/proc/self/limits stands for the process's own files: the sanitizers' runtime
+// reads /proc/self/environ itself at start-up.)
 const QStringList kOutOfBounds = {
-    QStringLiteral("/etc/issue"), QStringLiteral("/proc/self/environ"), QStringLiteral("/dev/zero"),
+    QStringLiteral("/etc/issue"), QStringLiteral("/proc/self/limits"), QStringLiteral("/dev/zero"),
     QStringLiteral("/fora."),     QStringLiteral("http:"),              QStringLiteral("/fila.png"),
 };
 
@@ -107,7 +108,7 @@ void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce_data()
     QTest::newRow("pictures, a background and a style sheet outside the folder")
         << QByteArray("<html><head><link rel=\"stylesheet\" href=\"file:///etc/issue\"></head>"
                       "<body background=\"/etc/issue\"><img src=\"file:///etc/issue\"><img src=\"/etc/issue.net\">"
-                      "<img src=\"../../fora.png\"><img src=\"ligado.png\"><img src=\"/proc/self/environ\">"
+                      "<img src=\"../../fora.png\"><img src=\"ligado.png\"><img src=\"/proc/self/limits\">"
                       "<img src=\"http://127.0.0.1:9/logo.png\"><img src=\"http:logo.png\"></body></html>")
         << false << QString();
     QTest::newRow("a picture that is a named pipe") << QByteArray("<img src=\"fila.png\">") << false << QString();
@@ -116,7 +117,7 @@ void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce_data()
     QTest::newRow("a link up and out to /etc/issue")
         << linkOverThePage("../../../../../../../../../../etc/issue") << true << QString();
     QTest::newRow("a link up and out of the folder") << linkOverThePage("../../fora.htm") << true << QString();
-    QTest::newRow("a link to /proc/self/environ") << linkOverThePage("/proc/self/environ") << true << QString();
+    QTest::newRow("a link to /proc/self/limits") << linkOverThePage("/proc/self/limits") << true << QString();
     QTest::newRow("a link to an 8 GB page") << linkOverThePage("grande.htm") << true << QString();
     QTest::newRow("a link to a page of the folder, which opens")
         << linkOverThePage("avaliadores.htm") << true << QStringLiteral("/site/avaliadores.htm");
@@ -125,9 +126,10 @@ void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce_data()
     QTest::newRow("tables nested 3 000 deep")
         << nested("<table><tr><td>", "</td></tr></table>", 3000) << false << QString();
     QTest::newRow("20 000 nested lists") << nested("<ul><li>", "</li></ul>", 20000) << false << QString();
+    // Counted by the compiler: the NUL inside ends the text for every other length reader.
+    static const char windows1252Page[] = "<html><body><p>A\xc7\xc3O CORA\xc7\xc3O</p><p>depois do \0 NUL</p></body></html>";
     QTest::newRow("Windows-1252 without a charset")
-        << QByteArray("<html><body><p>A\xc7\xc3O CORA\xc7\xc3O</p><p>depois do \0 NUL</p></body></html>", 70)
-        << false << QString();
+        << QByteArray(windows1252Page, sizeof windows1252Page - 1) << false << QString();
 }
 
 void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce()
