@@ -96,7 +96,8 @@ void TfrmMain::buildBanner()
 
     Image2 = new widgets::Picture(pnlDestaque);
     Image2->setGeometry(0, 4, 452, 80);
-    Image2->setImage(QImage(QStringLiteral(":/images/banner.png")));
+    Image2->setImage(app::eventPicture(QStringLiteral("imagens/banner.png"), QStringLiteral(":/images/banner.png"),
+                                       QSize(450, 80)));
 
     SpeedButton20 = new widgets::SpeedButton(pnlDestaque);
     SpeedButton20->setObjectName(QStringLiteral("SpeedButton20"));

@@ -21,7 +21,8 @@ TfrmSplash::TfrmSplash()
     Image1 = new widgets::Picture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 729, 500);
-    Image1->setImage(QImage(QStringLiteral(":/images/start.bmp")));
+    Image1->setImage(app::eventPicture(QStringLiteral("imagens/abertura.bmp"), QStringLiteral(":/images/start.bmp"),
+                                       QSize(727, 499)));
 
     // The hotspots lie over the entries printed in the picture; SpeedButton6 starts one pixel
     // further right, as that entry does.

@@ -1,5 +1,7 @@
 #include "app/windows.h"
 
+#include "data/program_folder.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -27,6 +29,12 @@ void showWindow(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QImage eventPicture(const QString& relativePath, const QString& compiledIn, QSize size)
+{
+    const QImage own(QString::fromStdString(programFolder()) + relativePath);
+    return own.size() == size ? own : QImage(compiledIn);
 }
 
 } // namespace app

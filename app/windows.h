@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
+#include <QString>
+
 class QWidget;
 
 namespace app {
@@ -10,5 +14,9 @@ void centreOnDesktop(QWidget* window);
 void setButtonFaceBackground(QWidget* window);
 // Makes a window visible and brings it to the front.
 void showWindow(QWidget* window);
+
+// The event's own picture from the program folder (`relativePath`, written by the proceedings
+// builder) when it is there and of the size the window is laid out for; else the compiled-in one.
+QImage eventPicture(const QString& relativePath, const QString& compiledIn, QSize size);
 
 } // namespace app

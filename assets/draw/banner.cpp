@@ -5,31 +5,38 @@
 
 namespace draw {
 
-QImage banner()
+Drawing banner(const EventTexts& event)
 {
-    QImage picture = transparentCanvas(450, 80);
+    Drawing drawing{transparentCanvas(bannerSize.width(), bannerSize.height()), {}};
     {
-        Painter painter(&picture);
+        Painter painter(&drawing.image);
         // Ends in the banner panel's own green, so the picture runs on into it.
-        QLinearGradient ground(0, 0, 450, 0);
+        QLinearGradient ground(0, 0, bannerSize.width(), 0);
         ground.setColorAt(0, colour::deepTeal);
         ground.setColorAt(0.45, colour::teal);
         ground.setColorAt(1, colour::green);
-        painter.fillRect(picture.rect(), ground);
+        painter.fillRect(drawing.image.rect(), ground);
 
         paintEventLogo(painter, QRectF(8, 6, 68, 68));
 
+        constexpr qreal textWidth = bannerSize.width() - 88 - 8;
+        const auto line = [&](qreal left, qreal baseline, const QString& text) {
+            drawText(painter, left, baseline, fitText(painter, text, textWidth, drawing.shortened));
+        };
         painter.setPen(QColor(255, 255, 255));
         painter.setFont(sans(13, true, 1));
-        drawText(painter, 88, 24, event::edition.toUpper());
+        line(88, 24, event.heading.toUpper());
         painter.setPen(colour::lime);
         painter.setFont(condensed(26, true));
-        drawText(painter, 87, 52, event::subject);
+        line(87, 52, event.subject);
         painter.setPen(QColor(228, 244, 236));
         painter.setFont(sans(11));
-        drawText(painter, 88, 70, event::dates + QStringLiteral("  ·  ") + event::cityShort);
+        QStringList when{event.dates, event.placeShort};
+        when.removeAll(QString());
+        line(88, 70, when.join(QStringLiteral("  ·  ")));
     }
-    return picture.convertToFormat(QImage::Format_RGB32);
+    drawing.image = drawing.image.convertToFormat(QImage::Format_RGB32);
+    return drawing;
 }
 
 } // namespace draw

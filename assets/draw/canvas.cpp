@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace draw {
@@ -97,6 +98,20 @@ void drawCentredText(QPainter& painter, qreal centreX, qreal baseline, const QSt
 {
     const qreal width = QFontMetricsF(painter.font()).horizontalAdvance(text);
     painter.drawText(QPointF(centreX - width / 2, baseline), text);
+}
+
+QString fitText(QPainter& painter, const QString& text, qreal width, QStringList& shortened)
+{
+    QFont font = painter.font();
+    const int smallest = std::max(7, font.pixelSize() * 3 / 5);
+    while (QFontMetricsF(font).horizontalAdvance(text) > width && font.pixelSize() > smallest)
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    shortened << text;
+    return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 void save(const QImage& image, const QString& path)

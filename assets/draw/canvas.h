@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
 namespace draw {
 
@@ -58,6 +59,11 @@ QImage onKey(const QImage& drawing, const QColor& key);
 qreal drawText(QPainter& painter, qreal left, qreal baseline, const QString& text);
 // The same, centred on `centreX`.
 void drawCentredText(QPainter& painter, qreal centreX, qreal baseline, const QString& text);
+
+// Makes an organiser's text fit `width`: sets the painter's font to the largest pixel size, down
+// to three fifths of its own, at which it fits; a text too wide even then is cut with an ellipsis
+// and added to `shortened`. Returns the text to draw.
+QString fitText(QPainter& painter, const QString& text, qreal width, QStringList& shortened);
 
 // Saves as PNG with 24-bit colour unless the picture has an alpha channel. Throws
 // std::runtime_error when the file cannot be written.

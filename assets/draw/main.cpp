@@ -17,6 +17,32 @@ using namespace draw;
 
 namespace {
 
+// The sample event, whose pictures are compiled into the program.
+EventTexts sampleEvent()
+{
+    return {
+        .heading = QStringLiteral("VII Congresso Brasileiro de"),
+        .subject = QStringLiteral("Agroecologia e Ambiente"),
+        .dates = QStringLiteral("18 a 21 de outubro de 2011"),
+        .place = QStringLiteral("Santa Aurora · Rio Grande do Sul"),
+        .placeShort = QStringLiteral("Santa Aurora, RS"),
+        .motto = QStringLiteral("Saberes que cultivam o futuro"),
+        .organisers = {{QStringLiteral("ABAA"), QStringLiteral("Associação Brasileira de Agroecologia")},
+                       {QStringLiteral("UFVS"), QStringLiteral("Universidade Federal do Vale Sereno")}},
+        .sponsors = {{QStringLiteral("FAPEV"), QStringLiteral("Fundação de Amparo à Pesquisa do Vale")},
+                     {QStringLiteral("Semente Viva"), QStringLiteral("Cooperativa Agroindustrial")},
+                     {QStringLiteral("Instituto Raiz"), QStringLiteral("Pesquisa e Extensão Rural")}},
+    };
+}
+
+// The sample's texts all fit their pictures.
+QImage whole(const Drawing& drawing)
+{
+    if (!drawing.shortened.isEmpty())
+        throw std::logic_error("the sample's text " + drawing.shortened.first().toStdString() + " does not fit");
+    return drawing.image;
+}
+
 void writeText(const QString& text, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -67,8 +93,8 @@ int main(int argc, char** argv)
     const QDir icons(assets.filePath(QStringLiteral("icons")));
     try {
         registerFonts();
-        save(startPicture(), images.filePath(QStringLiteral("start.bmp")));
-        save(banner(), images.filePath(QStringLiteral("banner.png")));
+        save(whole(startPicture(sampleEvent())), images.filePath(QStringLiteral("start.bmp")));
+        save(whole(banner(sampleEvent())), images.filePath(QStringLiteral("banner.png")));
         save(searchIllustration(), images.filePath(QStringLiteral("search.png")));
         drawButtonIcons(icons);
         drawApplicationIcon(icons);

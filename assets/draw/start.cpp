@@ -13,8 +13,8 @@ namespace draw {
 
 namespace {
 
-constexpr int width = 727;
-constexpr int height = 499;
+constexpr int width = startPictureSize.width();
+constexpr int height = startPictureSize.height();
 constexpr int columnLeft = 448; // the menu column
 constexpr int stripTop = 440;   // the organisers' and sponsors' strip
 
@@ -75,21 +75,28 @@ void paintLandscape(QPainter& painter)
                      colour::teal);
 }
 
-void paintTitle(QPainter& painter)
+void paintTitle(QPainter& painter, const EventTexts& event, QStringList& shortened)
 {
     constexpr qreal centre = columnLeft / 2.0;
+    constexpr qreal textWidth = columnLeft - 32;
+    const auto centred = [&](qreal baseline, const QString& text) {
+        if (!text.isEmpty())
+            drawCentredText(painter, centre, baseline, fitText(painter, text, textWidth, shortened));
+    };
     paintEventLogo(painter, QRectF(centre - 54, 16, 108, 108));
 
     painter.setPen(colour::teal);
     painter.setFont(sans(15, true, 2));
-    drawCentredText(painter, centre, 152, event::edition.toUpper());
+    centred(152, event.heading.toUpper());
 
+    // The subject's first word largest, the rest of it under that.
+    const qsizetype space = event.subject.indexOf(QLatin1Char(' '));
     painter.setPen(colour::green);
     painter.setFont(sans(50, true, -0.5));
-    drawCentredText(painter, centre, 204, QStringLiteral("Agroecologia"));
+    centred(204, event.subject.left(space));
     painter.setPen(colour::teal);
     painter.setFont(sans(32, true));
-    drawCentredText(painter, centre, 240, QStringLiteral("e Ambiente"));
+    centred(240, space < 0 ? QString() : event.subject.mid(space + 1));
 
     // A small ornament: two lines and a leaf.
     painter.setPen(QPen(colour::orange, 1.5));
@@ -102,13 +109,13 @@ void paintTitle(QPainter& painter)
 
     painter.setPen(colour::ink);
     painter.setFont(sans(20, true));
-    drawCentredText(painter, centre, 286, event::dates);
+    centred(286, event.dates);
     painter.setPen(colour::deepTeal);
     painter.setFont(sans(14));
-    drawCentredText(painter, centre, 307, event::city);
+    centred(307, event.place);
     painter.setPen(colour::forest);
     painter.setFont(serifItalic(18));
-    drawCentredText(painter, centre, 334, QStringLiteral("“Saberes que cultivam o futuro”"));
+    centred(334, event.motto.isEmpty() ? QString() : QStringLiteral("“") + event.motto + QStringLiteral("”"));
 }
 
 void paintMenuEntry(QPainter& painter, const MenuEntry& entry, const QColor& accent)
@@ -165,14 +172,6 @@ void paintMenuColumn(QPainter& painter)
     painter.setFont(sans(11));
     drawCentredText(painter, centre, 426, QStringLiteral("Trabalhos, programação e autores"));
 }
-
-// An invented institution's mark: an emblem, its initials and two lines of name.
-struct Mark {
-    void (*emblem)(QPainter& painter, const QRectF& box);
-    const char* initials;
-    const char* line1;
-    const char* line2;
-};
 
 void hexagonLeaf(QPainter& painter, const QRectF& box)
 {
@@ -236,59 +235,100 @@ void treeWithRoots(QPainter& painter, const QRectF& box)
     painter.drawPath(svgPath("M15,22 C12,25 8,26 4,29 M15,22 C18,25 22,26 26,29 M15,23 L15,30").translated(base));
 }
 
-const std::array<Mark, 2> organisers{{
-    {hexagonLeaf, "ABAA", "Associação Brasileira", "de Agroecologia"},
-    {shieldBook, "UFVS", "Universidade Federal", "do Vale Sereno"},
-}};
-const std::array<Mark, 3> sponsors{{
-    {sunRays, "FAPEV", "Fundação de Amparo", "à Pesquisa do Vale"},
-    {seed, "Semente Viva", "Cooperativa", "Agroindustrial"},
-    {treeWithRoots, "Instituto Raiz", "Pesquisa e", "Extensão Rural"},
-}};
+// The marks' emblems, taken in turn by the organisers and then the sponsors.
+const std::array<void (*)(QPainter&, const QRectF&), 5> emblems{hexagonLeaf, shieldBook, sunRays, seed, treeWithRoots};
 
-void paintMark(QPainter& painter, const Mark& mark, qreal left)
+constexpr qreal stripLeft = 14;
+constexpr qreal organiserPitch = 140;
+constexpr qreal sponsorPitch = 142;
+constexpr qreal emblemRoom = 36;    // the emblem and the gap before its text
+constexpr qreal markGap = 4;        // between a mark's text and the next mark
+constexpr qreal groupGap = 10;      // more between the organisers and the sponsors, for the rule
+const QColor smallPrint(90, 104, 98);
+
+// A name in two lines of about the same width.
+std::pair<QString, QString> twoLines(const QFont& font, const QString& name)
 {
-    mark.emblem(painter, QRectF(left, 458, 30, 30));
-    const qreal textLeft = left + 36;
-    painter.setPen(colour::ink);
-    painter.setFont(sans(13, true));
-    drawText(painter, textLeft, 469, QString::fromUtf8(mark.initials));
-    painter.setPen(QColor(90, 104, 98));
-    painter.setFont(sans(9));
-    drawText(painter, textLeft, 480, QString::fromUtf8(mark.line1));
-    drawText(painter, textLeft, 490, QString::fromUtf8(mark.line2));
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QFontMetricsF metrics(font);
+    std::pair<QString, QString> best{words.join(QLatin1Char(' ')), QString()};
+    qreal bestWidth = metrics.horizontalAdvance(best.first);
+    for (qsizetype split = 1; split < words.size(); ++split) {
+        const QString first = words.first(split).join(QLatin1Char(' '));
+        const QString second = words.sliced(split).join(QLatin1Char(' '));
+        const qreal wider = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (wider < bestWidth) {
+            best = {first, second};
+            bestWidth = wider;
+        }
+    }
+    return best;
 }
 
-void paintSupporters(QPainter& painter)
+void paintMark(QPainter& painter, const Supporter& supporter, void (*emblem)(QPainter&, const QRectF&), qreal left,
+               qreal textWidth, QStringList& shortened)
+{
+    emblem(painter, QRectF(left, 458, 30, 30));
+    const qreal textLeft = left + emblemRoom;
+    painter.setPen(colour::ink);
+    painter.setFont(sans(13, true));
+    drawText(painter, textLeft, 469, fitText(painter, supporter.initials, textWidth, shortened));
+    painter.setPen(smallPrint);
+    const auto [line1, line2] = twoLines(sans(9), supporter.name);
+    painter.setFont(sans(9));
+    drawText(painter, textLeft, 480, fitText(painter, line1, textWidth, shortened));
+    painter.setFont(sans(9));
+    drawText(painter, textLeft, 490, fitText(painter, line2, textWidth, shortened));
+}
+
+void paintSupporters(QPainter& painter, const EventTexts& event, QStringList& shortened)
 {
     painter.fillRect(QRect(0, stripTop, width, height - stripTop), QColor(252, 252, 248));
     painter.fillRect(QRect(0, stripTop, width, 3), colour::green);
 
-    painter.setFont(sans(8, true, 1.5));
-    painter.setPen(colour::teal);
-    drawText(painter, 14, 454, QStringLiteral("REALIZAÇÃO"));
-    drawText(painter, 304, 454, QStringLiteral("PATROCÍNIO"));
-    for (std::size_t i = 0; i < organisers.size(); ++i)
-        paintMark(painter, organisers[i], 14 + 140.0 * qreal(i));
+    // Narrower marks when there are too many for the strip; the last one's text may run to
+    // the picture's edge.
+    const bool bothGroups = !event.organisers.empty() && !event.sponsors.empty();
+    const qreal wanted = organiserPitch * qreal(event.organisers.size()) + sponsorPitch * qreal(event.sponsors.size()) +
+                         (bothGroups ? groupGap : 0);
+    const qreal scale = std::min(1.0, (width - 1 - stripLeft + markGap) / wanted);
 
-    painter.fillRect(QRectF(290, 452, 1, 38), QColor(200, 212, 204));
-    for (std::size_t i = 0; i < sponsors.size(); ++i)
-        paintMark(painter, sponsors[i], 304 + 142.0 * qreal(i));
+    qreal left = stripLeft;
+    std::size_t turn = 0;
+    const auto paintGroup = [&](const std::vector<Supporter>& group, qreal pitch, const QString& caption) {
+        if (group.empty())
+            return;
+        painter.setFont(sans(8, true, 1.5));
+        painter.setPen(colour::teal);
+        drawText(painter, left, 454, caption);
+        for (const Supporter& supporter : group) {
+            paintMark(painter, supporter, emblems[turn++ % emblems.size()], left, pitch * scale - emblemRoom - markGap,
+                      shortened);
+            left += pitch * scale;
+        }
+    };
+    paintGroup(event.organisers, organiserPitch, QStringLiteral("REALIZAÇÃO"));
+    if (bothGroups) {
+        painter.fillRect(QRectF(left - markGap, 452, 1, 38), QColor(200, 212, 204));
+        left += groupGap;
+    }
+    paintGroup(event.sponsors, sponsorPitch, QStringLiteral("PATROCÍNIO"));
 }
 
 } // namespace
 
-QImage startPicture()
+Drawing startPicture(const EventTexts& event)
 {
-    QImage picture = transparentCanvas(width, height);
+    Drawing drawing{transparentCanvas(width, height), {}};
     {
-        Painter painter(&picture);
+        Painter painter(&drawing.image);
         paintLandscape(painter);
-        paintTitle(painter);
+        paintTitle(painter, event, drawing.shortened);
         paintMenuColumn(painter);
-        paintSupporters(painter);
+        paintSupporters(painter, event, drawing.shortened);
     }
-    return picture.convertToFormat(QImage::Format_RGB32);
+    drawing.image = drawing.image.convertToFormat(QImage::Format_RGB32);
+    return drawing;
 }
 
 } // namespace draw
