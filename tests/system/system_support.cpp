@@ -301,8 +301,12 @@ pid_t Trace::processOf(const QString& executable) const
     const QString call = QStringLiteral("execve(\"") + executable + QLatin1Char('"');
     for (const QString& path : traceFiles(prefix)) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(file.readLine()).startsWith(call))
-            return path.section(QLatin1Char('.'), -1).toInt();
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // The program may follow another that execs it in the same process (setpriv).
+        while (!file.atEnd())
+            if (QString::fromLocal8Bit(file.readLine()).startsWith(call))
+                return path.section(QLatin1Char('.'), -1).toInt();
     }
     return 0;
 }

@@ -1,0 +1,113 @@
+#pragma once
+
+// Runs of the real program on an X server of the test's own: a sandbox for one run (the program
+// folder, a fresh home, the account's own runtime and temporary folders, the trace of its system
+// calls), the program's windows as the X server shows them, and waits.
+
+#include "system_support.h"
+
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace systemtest {
+
+constexpr int kWaitMs = 30000; // generous: CI runs every test at once
+
+inline const QSize kStartWindow(728, 498);
+inline const QSize kMainWindow(749, 536);
+// Where the main window's pages begin: below the banner, inside the page container's margins.
+inline const QPoint kPageOrigin(4, 91);
+
+// Everything one run of the program needs: a read-only copy of the program folder (or a folder
+// that several runs share), a fresh home, runtime and temporary folder of the account it runs as,
+// and the trace of its system calls.
+class Sandbox {
+public:
+    // `program`: a program folder to run instead of a copy of the built one.
+    Sandbox(std::optional<Account> account, bool runtimeFolder, const QString& program = {});
+    // Ends whatever of the run is left when a check failed half-way: strace would leave the
+    // program running when it is killed itself.
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    QProcess& process() { return m_process; }
+    QString executable() const { return m_program + QStringLiteral("/verdalia"); }
+    const Trace& trace() const { return m_trace; }
+    uid_t uid() const;
+    const QString& temporaryFolder() const { return m_temp; }
+
+    // The folder the program keeps the engine's lock files in.
+    QString lockFolder() const;
+    // Without a runtime folder, Qt makes one of the account's own in the temp folder, and
+    // leaves it empty.
+    QString qtRuntimeFolder() const;
+    // The folders a run may make: the lock folder, and Qt's runtime folder.
+    QStringList ownFolders() const;
+    // What must look the same after the run: everything but the run's own folders.
+    QStringList state() const;
+
+    // `environment`: "NAME=value" settings over the clean environment, or "NAME" to leave the
+    // variable out.
+    void start(const QString& display, const QStringList& environment = {});
+
+private:
+    std::optional<Account> m_account;
+    Scratch m_scratch;
+    QString m_program;
+    QString m_home;
+    QString m_temp;
+    QString m_runtime;
+    Trace m_trace;
+    QProcess m_process;
+};
+
+// The program's windows on the X server, found by their title and told apart by their size.
+class Screen {
+public:
+    explicit Screen(QString display) : m_display(std::move(display)) {}
+
+    struct Window {
+        QString id;
+        QRect rect;
+    };
+
+    // The visible windows whose title matches `title`.
+    QList<Window> windows(const QString& title) const;
+    // The start or the main window, by its size.
+    std::optional<QRect> window(QSize size) const;
+    // A window titled `title` that is neither of the program's own two: a message box.
+    std::optional<QString> box(const QString& title) const;
+
+    void click(QPoint at, int times = 1) const;
+    void type(const QString& text) const;
+    void pressReturn(const QString& window) const;
+
+private:
+    QString m_display;
+};
+
+bool waitFor(const std::function<bool()>& condition);
+
+// Presses Return on the message box titled `title` until it goes: a key that arrives before the
+// box has the focus is lost. False when no such box shows.
+bool dismissBox(const Screen& screen, const QString& title);
+
+// What went wrong, with what the program did meanwhile (this reads its standard error).
+QByteArray failure(const char* what, QProcess& process);
+
+} // namespace systemtest
+
+// Fails with what went wrong and what the program did.
+#define QVERIFY_RUN(condition, what, process)                                                      \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            QFAIL(systemtest::failure(what, process).constData());                                 \
+    } while (false)
