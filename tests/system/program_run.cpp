@@ -208,6 +208,41 @@ bool dismissBox(const Screen& screen, const QString& title)
     });
 }
 
+namespace {
+
+const QString kErrorBox = QStringLiteral("^Verdalia$");
+
+} // namespace
+
+bool startWindowShowsWithoutError(const Screen& screen)
+{
+    // An error at start-up shows its box before the start window.
+    return waitFor([&] { return screen.window(kStartWindow) || screen.box(kErrorBox); }) && !screen.box(kErrorBox);
+}
+
+bool firstAbstractOpensFromTheTitleList(const Screen& screen, const Sandbox& sandbox)
+{
+    const auto start = screen.window(kStartWindow);
+    if (!start)
+        return false;
+    screen.click(start->topLeft() + QRect(465, 41, 226, 28).center()); // TRABALHOS CIENTÍFICOS
+    std::optional<QRect> main;
+    if (!waitFor([&] { return bool(main = screen.window(kMainWindow)); }))
+        return false;
+    screen.click(main->topLeft() + kPageOrigin + QRect(106, 116, 530, 50).center()); // the title list
+    screen.click(main->topLeft() + kPageOrigin + QRect(0, 0, 725, 28).center());   // its first title
+    return waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/res/trab_")) > 0; })
+           && !screen.box(kErrorBox);
+}
+
+bool signalEndsTheProgram(Sandbox& sandbox, int signal)
+{
+    const pid_t verdalia = sandbox.trace().processOf(sandbox.executable());
+    QProcess& process = sandbox.process();
+    return verdalia > 0 && kill(verdalia, signal) == 0 && process.waitForFinished(kWaitMs)
+           && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 QByteArray failure(const char* what, QProcess& process)
 {
     // The checks poll without an event loop, so the process's state and output lag behind.

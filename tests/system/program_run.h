@@ -100,6 +100,15 @@ bool waitFor(const std::function<bool()>& condition);
 // box has the focus is lost. False when no such box shows.
 bool dismissBox(const Screen& screen, const QString& title);
 
+// The steps of a short visit, each false when its end did not come.
+// The start window appears, with no error box before it.
+bool startWindowShowsWithoutError(const Screen& screen);
+// From the start window: the papers menu, the title list, and its first paper's abstract; no
+// error box on the way.
+bool firstAbstractOpensFromTheTitleList(const Screen& screen, const Sandbox& sandbox);
+// Sends `signal` to the program, which ends as through its exit hotspot: status 0.
+bool signalEndsTheProgram(Sandbox& sandbox, int signal);
+
 // What went wrong, with what the program did meanwhile (this reads its standard error).
 QByteArray failure(const char* what, QProcess& process);
 

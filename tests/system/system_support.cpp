@@ -58,6 +58,23 @@ QStringList traceFiles(const QString& prefix)
     return files;
 }
 
+// A line as strace wrote it, with the bytes of names it wrote as octal escapes (every byte
+// outside ASCII) put back.
+QString traceLine(const QByteArray& written)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const auto octal = [&](qsizetype at) { return at < written.size() && written[at] >= '0' && written[at] <= '7'; };
+        if (written[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            bytes += char(written.mid(i + 1, 3).toInt(nullptr, 8));
+            i += 3;
+        } else {
+            bytes += written[i];
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
 const QRegularExpression& succeeded()
 {
     static const QRegularExpression pattern(QStringLiteral(R"(\) += (\d+|0x[0-9a-f]+)(\s|$))"));
@@ -232,7 +249,7 @@ QStringList Trace::calls() const
         if (!file.open(QIODevice::ReadOnly))
             continue;
         while (!file.atEnd()) {
-            const QString line = QString::fromLocal8Bit(file.readLine()).trimmed();
+            const QString line = traceLine(file.readLine()).trimmed();
             if (succeeded().match(line).hasMatch())
                 lines << line;
         }
@@ -305,7 +322,7 @@ pid_t Trace::processOf(const QString& executable) const
             continue;
         // The program may follow another that execs it in the same process (setpriv).
         while (!file.atEnd())
-            if (QString::fromLocal8Bit(file.readLine()).startsWith(call))
+            if (traceLine(file.readLine()).startsWith(call))
                 return path.section(QLatin1Char('.'), -1).toInt();
     }
     return 0;

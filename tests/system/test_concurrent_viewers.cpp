@@ -96,25 +96,15 @@ void ConcurrentViewersTest::viewersReadOneFolderAtOnce()
         viewer.sandbox->start(viewer.server->display(), environment);
         QProcess& process = viewer.sandbox->process();
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
-        const Screen& screen = *viewer.screen;
-        QVERIFY_RUN(waitFor([&] { return screen.window(kStartWindow) || screen.box(QStringLiteral("^Verdalia$")); }),
-                    "no start window appeared", process);
-        QVERIFY_RUN(!screen.box(QStringLiteral("^Verdalia$")), "an error box showed at start-up", process);
+        QVERIFY_RUN(startWindowShowsWithoutError(*viewer.screen), "no start window, or an error box before it",
+                    process);
     }
 
     for (Viewer& viewer : viewers) {
         const Screen& screen = *viewer.screen;
         QProcess& process = viewer.sandbox->process();
-        const QPoint start = screen.window(kStartWindow)->topLeft();
-        screen.click(start + QRect(465, 41, 226, 28).center()); // TRABALHOS CIENTÍFICOS
-        std::optional<QRect> main;
-        QVERIFY_RUN(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared",
-                    process);
-        screen.click(main->topLeft() + kPageOrigin + QRect(106, 116, 530, 50).center()); // the title list
-        screen.click(main->topLeft() + kPageOrigin + QRect(0, 0, 725, 28).center());   // its first title
-        QVERIFY_RUN(waitFor([&] { return viewer.sandbox->trace().opens(QStringLiteral("/conteudo/res/trab_")) > 0; }),
+        QVERIFY_RUN(firstAbstractOpensFromTheTitleList(screen, *viewer.sandbox),
                     "no abstract opened from the title list", process);
-        QVERIFY_RUN(!screen.box(QStringLiteral("^Verdalia$")), "an error box showed", process);
         const QString lockFolder = oneUser ? runtime + QStringLiteral("/verdalia-firebird")
                                            : viewer.sandbox->lockFolder();
         QVERIFY(viewer.sandbox->trace().opens(lockFolder + QStringLiteral("/fb_lock_")) > 0);
@@ -122,11 +112,8 @@ void ConcurrentViewersTest::viewersReadOneFolderAtOnce()
 
     for (Viewer& viewer : viewers) {
         QProcess& process = viewer.sandbox->process();
-        const pid_t verdalia = viewer.sandbox->trace().processOf(viewer.sandbox->executable());
-        QVERIFY(verdalia > 0);
-        QCOMPARE(kill(verdalia, SIGTERM), 0);
-        QVERIFY_RUN(process.waitForFinished(kWaitMs), "the program did not end", process);
-        QVERIFY_RUN(process.exitCode() == 0, "the program failed", process);
+        QVERIFY_RUN(signalEndsTheProgram(*viewer.sandbox, SIGTERM), "the program did not end with status 0",
+                    process);
     }
     QVERIFY_NONE(changes(before, snapshot(program)));
 }
