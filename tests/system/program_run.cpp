@@ -112,10 +112,18 @@ void Sandbox::start(const QString& display, const QStringList& environment)
     m_process.setWorkingDirectory(QStringLiteral("/"));
 
     QStringList command = straced(m_trace);
-    if (m_account)
+    if (!m_launcher.isEmpty())
+        command += m_launcher;
+    else if (m_account)
         command += runAs(*m_account);
     command << executable();
     m_process.start(command.takeFirst(), command);
+}
+
+void Sandbox::setLauncher(QStringList launcher, QString executable)
+{
+    m_launcher = std::move(launcher);
+    m_executable = std::move(executable);
 }
 
 QList<Screen::Window> Screen::windows(const QString& title) const

@@ -39,7 +39,7 @@ public:
     Sandbox& operator=(const Sandbox&) = delete;
 
     QProcess& process() { return m_process; }
-    QString executable() const { return m_program + QStringLiteral("/verdalia"); }
+    QString executable() const { return m_executable.isEmpty() ? m_program + QStringLiteral("/verdalia") : m_executable; }
     const Trace& trace() const { return m_trace; }
     uid_t uid() const;
     const QString& temporaryFolder() const { return m_temp; }
@@ -57,6 +57,9 @@ public:
     // `environment`: "NAME=value" settings over the clean environment, or "NAME" to leave the
     // variable out.
     void start(const QString& display, const QStringList& environment = {});
+    // Starts the program through `launcher` (into another root, say), as `executable`: its path as
+    // the launcher sees it. The launcher sets the account and the environment.
+    void setLauncher(QStringList launcher, QString executable);
 
 private:
     std::optional<Account> m_account;
@@ -67,6 +70,8 @@ private:
     QString m_runtime;
     Trace m_trace;
     QProcess m_process;
+    QStringList m_launcher;
+    QString m_executable;
 };
 
 // The program's windows on the X server, found by their title and told apart by their size.
