@@ -3,8 +3,10 @@
 #include "app/UfrmSplash.h"
 #include "app/windows.h"
 #include "data/UdtmMain.h"
+#include "data/event_identity.h"
 #include "data/program_folder.h"
 #include "pages/Authors.h"
+#include "pages/citation.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "pages/Search.h"
@@ -13,6 +15,7 @@
 #include "widgets/fonts.h"
 #include "widgets/guard.h"
 #include "widgets/pagecontrol.h"
+#include "widgets/pagetools.h"
 #include "widgets/panel.h"
 #include "widgets/picture.h"
 #include "widgets/speedbutton.h"
@@ -74,7 +77,8 @@ void TfrmMain::buildPages()
     buildBanner();
     buildPapersMenu(pgcMain->page(tbsPrincipal));
     buildWebPage(pgcMain->page(tgweb));
-    paperList = std::make_unique<pages::PaperList>(*pgcMain);
+    const auto identity = readEventIdentity(programFolder());
+    paperList = std::make_unique<pages::PaperList>(*pgcMain, identity ? pages::citedEvent(*identity) : std::nullopt);
     search = std::make_unique<pages::Search>(*pgcMain, *paperList);
     programme = std::make_unique<pages::Programme>(*pgcMain, *paperList);
     authors = std::make_unique<pages::Authors>(*pgcMain, *programme);
@@ -160,6 +164,7 @@ void TfrmMain::buildWebPage(QWidget* page)
                                            look::Icon::Monitor);
     SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
     SpeedButton11->onClick = [this] { SpeedButton11Click(); };
+    siteTools = new widgets::PageTools(*wbNavegador, *Panel2);
 }
 
 void TfrmMain::showPapersMenu()

@@ -8,6 +8,7 @@
 namespace widgets {
 class Bevel;
 class PageControl;
+class PageTools;
 class Panel;
 class Picture;
 class SpeedButton;
@@ -52,6 +53,8 @@ public:
     widgets::WebBrowser* wbNavegador = nullptr;
     widgets::Panel* Panel2 = nullptr;
     widgets::SpeedButton* SpeedButton11 = nullptr;
+    // Find, text size, print and save as PDF on the site pages.
+    widgets::PageTools* siteTools = nullptr;
 
     // The browsing pages.
     std::unique_ptr<pages::PaperList> paperList; // pages 0 and 1

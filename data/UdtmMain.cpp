@@ -55,9 +55,15 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
                           text("NOME", 40, true)});
 
     declare(IBqryAutores, {text("NOME", 150)});
-    setSql(IBqryAutores, {"select DISTINCT(NOME) from AUTORES A, TRABALHOS T, TRAB_AUTOR TA", "WHERE",
-                          "  A.ID_AUT = TA.ID_AUT", "AND", "  T.ID_TRA = TA.ID_TRA", "AND", "  T.STATUS = 'S'",
-                          "order by nome"});
+    // The names in their index's order, each tested for a shown paper: the first screen needs
+    // no sort of every link's name.
+    setSql(IBqryAutores, {"select A.NOME from AUTORES A",
+                          "where exists (select 1 from TRAB_AUTOR TA, TRABALHOS T",
+                          "              where A.ID_AUT = TA.ID_AUT and T.ID_TRA = TA.ID_TRA and T.STATUS = 'S')",
+                          "group by A.NOME", "plan (A order IX_AUTORES_NOME)"});
+    IBqryAutores.setFallbackSql({"select DISTINCT(NOME) from AUTORES A, TRABALHOS T, TRAB_AUTOR TA", "WHERE",
+                                 "  A.ID_AUT = TA.ID_AUT", "AND", "  T.ID_TRA = TA.ID_TRA", "AND",
+                                 "  T.STATUS = 'S'", "order by nome"});
 
     declare(IBqryDiaSessao, {text("DIA", 100)});
     setSql(IBqryDiaSessao, {"SELECT ", "    DISTINCT(DIA) ", "FROM ", "    SESSAO"});

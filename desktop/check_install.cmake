@@ -12,8 +12,10 @@ endif()
 
 set(expected
     bin/verdalia
+    bin/verdalia-build
     lib/verdalia/verdalia
     lib/verdalia/KAVEL.GDB
+    lib/verdalia/evento.conf
     lib/verdalia/site/index.htm
     lib/verdalia/site/avaliadores.htm
     lib/verdalia/site/comissao.htm

@@ -7,10 +7,13 @@
 #include "widgets/fonts.h"
 #include "widgets/navigator.h"
 #include "widgets/pagecontrol.h"
+#include "widgets/pagetools.h"
 #include "widgets/panel.h"
 #include "widgets/panellist.h"
 #include "widgets/speedbutton.h"
 #include "widgets/webbrowser.h"
+
+#include <QMenu>
 
 namespace pages {
 namespace {
@@ -32,8 +35,8 @@ std::string abstractLocation(const std::string& paperId)
     return programFolder() + "conteudo/res/trab_" + paperId + ".htm";
 }
 
-PaperList::PaperList(widgets::PageControl& pages)
-    : dtsMain(&dtmMain->IBqryPesquisa), m_pages(pages)
+PaperList::PaperList(widgets::PageControl& pages, std::optional<CitedEvent> event)
+    : dtsMain(&dtmMain->IBqryPesquisa), references(std::move(event)), m_pages(pages)
 {
     QWidget* grid = pages.page(kGridPage);
     DBCtrlGrid2 = new widgets::PanelList(grid);
@@ -51,7 +54,9 @@ PaperList::PaperList(widgets::PageControl& pages)
     });
     DBCtrlGrid2->setDataSource(&dtsMain);
     DBCtrlGrid2->setAccessibleName(QStringLiteral("Trabalhos"));
+    DBCtrlGrid2->setSearchField("TITULO");
     DBCtrlGrid2->onClick = [this] { DBCtrlGrid2Click(); };
+    references.attach(*DBCtrlGrid2, [] { return currentPaper(dtmMain->IBqryPesquisa); });
 
     // The caption's leading spaces put it to the right of the buttons.
     Panel4 = look::navigationBar(grid, 41);
@@ -78,18 +83,26 @@ PaperList::PaperList(widgets::PageControl& pages)
                                      look::Icon::WindowMagnifier);
     bttitle->onClick = [this] { bttitleClick(); };
     btsessiona->hide(); // whoever opens an abstract shows one of the two
+    abstractTools = new widgets::PageTools(*wbResumo, *Panel3);
+    QMenu& menu = abstractTools->menu();
+    references.addEntries(menu, [this] { return m_shownPaper; }, menu.insertSeparator(abstractTools->printAction()));
 }
 
 void PaperList::listAllByTitle()
 {
     auto& query = dtmMain->IBqryPesquisa;
-    replaceSql(query, {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
-                       "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-                       "where P.ID_CTT = C.ID_CTT",
-                       "  and C.LNG = 'P'",
-                       "  and FT.ID_FMT = P.ID_FMT",
-                       "  and P.STATUS = 'S'",
-                       "order by P.TITULO"});
+    std::vector<std::string> written = {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
+                                        "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+                                        "where P.ID_CTT = C.ID_CTT",
+                                        "  and C.LNG = 'P'",
+                                        "  and FT.ID_FMT = P.ID_FMT",
+                                        "  and P.STATUS = 'S'",
+                                        "order by P.TITULO"};
+    // The papers in the title index's order: the engine then holds no sort of every row.
+    auto ours = written;
+    ours.insert(ours.end() - 1, "plan join (P order IX_PROC_TRAB_AUTORES_TITULO, C index (PK_CAT_TRABALHOS), "
+                                "FT index (PK_FORMA_TRABALHOS))");
+    replaceSql(query, ours, std::move(written));
     openAllRows(query);
     m_pages.selectPage(kGridPage);
     showWayBackToSearch(false); // this list does not come from the search form
@@ -103,6 +116,7 @@ void PaperList::showSearchResult()
 
 void PaperList::openAbstract(const std::string& paperId, Origin origin)
 {
+    m_shownPaper = currentPaper(origin == Origin::PaperList ? dtmMain->IBqryPesquisa : dtmMain->IBqryAgenda);
     m_pages.selectPage(kAbstractPage);
     wbResumo->navigate(QString::fromStdString(abstractLocation(paperId)));
     btsessiona->setVisible(origin == Origin::Agenda);

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "pages/citation.h"
+#include "pages/references.h"
+
 #include "dataset/query.h"
 
+#include <optional>
 #include <string>
 
 namespace widgets {
 class PageControl;
+class PageTools;
 class Panel;
 class PanelList;
 class RecordNavigator;
@@ -22,9 +27,12 @@ public:
     // Who opened an abstract decides the way back from it.
     enum class Origin { PaperList, Agenda };
 
-    explicit PaperList(widgets::PageControl& pages);
+    // `event` is who the references name; without it they cannot be copied.
+    PaperList(widgets::PageControl& pages, std::optional<CitedEvent> event);
 
     dataset::DataSource dtsMain;
+    // Copies the references of the papers on the lists and of the abstract shown.
+    const PaperReferences references;
 
     // Page 0. The row panel shows DBText4 (ID_TRA), DBText3 (TITULO), dbAutores (AUTORES, a text
     // box of its own), DBText7 (NOME, the format) and DBText8 (NOME_CAT, the category).
@@ -39,6 +47,8 @@ public:
     widgets::SpeedButton* SpeedButton19 = nullptr;
     widgets::SpeedButton* btsessiona = nullptr;
     widgets::SpeedButton* bttitle = nullptr;
+    // Find, text size, print and save as PDF on the abstract, with its references in the menu.
+    widgets::PageTools* abstractTools = nullptr;
 
     // Papers-menu entry 2: every shown paper by title.
     void listAllByTitle();
@@ -56,6 +66,7 @@ private:
     void showWayBackToSearch(bool shown);
 
     widgets::PageControl& m_pages;
+    std::optional<CitedPaper> m_shownPaper; // the paper whose abstract page 1 shows
 };
 
 // The location of a paper's abstract page inside the program folder.

@@ -92,6 +92,7 @@ Programme::Programme(widgets::PageControl& pages, PaperList& paperList)
                                    .alignment = Qt::AlignHCenter, .transparent = true}}, // dbtxtAUTOR
     });
     dbctgTodos->setAccessibleName(QStringLiteral("Dias"));
+    dbctgTodos->setSearchField("DIA");
     dbctgTodos->setDataSource(&dtsSessaoDia);
     dbctgTodos->onClick = [this] { dbctgTodosClick(); };
     Panel6 = look::navigationBar(days);
@@ -108,6 +109,7 @@ Programme::Programme(widgets::PageControl& pages, PaperList& paperList)
         {"SSL_DESCRICAO", {169, 25, 520, 18}, white(15, false, Qt::AlignLeft, true)}, // DBText5
     });
     DBCtrlGrid1->setAccessibleName(QStringLiteral("Sessões"));
+    DBCtrlGrid1->setSearchField("NOME_SESSAO");
     DBCtrlGrid1->setDataSource(&dtsdiasessao);
     DBCtrlGrid1->onClick = [this] { DBCtrlGrid1Click(); };
     Panel7 = look::navigationBar(sessions);
@@ -132,6 +134,7 @@ Programme::Programme(widgets::PageControl& pages, PaperList& paperList)
     dbctgAgenda->setAccessibleName(QStringLiteral("Trabalhos da sessão"));
     dbctgAgenda->setDataSource(&dtsAgenda);
     dbctgAgenda->onClick = [this] { dbctgAgendaClick(); };
+    paperList.references.attach(*dbctgAgenda, [] { return currentPaper(dtmMain->IBqryAgenda); });
     dtsAgenda.onDataChange = [this] { widgets::guarded([this] { dtsAgendaDataChange(); }); };
 
     // The caption's leading spaces put it to the right of the buttons.

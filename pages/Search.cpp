@@ -57,27 +57,51 @@ widgets::Shape* underline(QWidget* parent, QRect geometry)
     return line;
 }
 
-std::vector<std::string> searchStatement(bool byAuthor, bool byTitle, bool byCategory)
+enum class Form { Written, Ours };
+
+struct Criteria {
+    bool byAuthor = false;
+    bool byTitle = false;
+    bool byCategory = false;
+};
+
+// The search as first written, and our form of it, which gives the same rows in the same order:
+// a search by author starts from the matching names; any other tests each paper for one author
+// link instead of grouping every link's row.
+std::vector<std::string> searchStatement(Criteria criteria, Form form)
 {
-    std::vector<std::string> lines = {
-        "select T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME",
-        "from PROC_TRAB_AUTORES PTA, TRABALHOS T, AUTORES A, TRAB_AUTOR TA, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-        "where PTA.ID_TRA = T.ID_TRA",
-        "  and T.ID_FMT = FT.ID_FMT",
-        "  and C.LNG = 'P'",
-        "  and T.ID_TRA = TA.ID_TRA",
-        "  and A.ID_AUT = TA.ID_AUT",
-        "  and T.ID_CTT = C.ID_CTT",
-        "  and T.STATUS = 'S'",
-    };
-    if (byAuthor)
+    const bool joinsAuthors = criteria.byAuthor || form == Form::Written;
+    std::vector<std::string> lines = {"select T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME"};
+    if (joinsAuthors) {
+        lines.insert(lines.end(), {
+            "from PROC_TRAB_AUTORES PTA, TRABALHOS T, AUTORES A, TRAB_AUTOR TA, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+            "where PTA.ID_TRA = T.ID_TRA",
+            "  and T.ID_FMT = FT.ID_FMT",
+            "  and C.LNG = 'P'",
+            "  and T.ID_TRA = TA.ID_TRA",
+            "  and A.ID_AUT = TA.ID_AUT",
+        });
+    } else {
+        lines.insert(lines.end(), {
+            "from PROC_TRAB_AUTORES PTA, TRABALHOS T, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+            "where PTA.ID_TRA = T.ID_TRA",
+            "  and T.ID_FMT = FT.ID_FMT",
+            "  and C.LNG = 'P'",
+            "  and exists (select 1 from TRAB_AUTOR TA, AUTORES A where T.ID_TRA = TA.ID_TRA and A.ID_AUT = TA.ID_AUT)",
+        });
+    }
+    lines.insert(lines.end(), {"  and T.ID_CTT = C.ID_CTT", "  and T.STATUS = 'S'"});
+    if (criteria.byAuthor)
         lines.push_back("  and A.NOME like cast(:autor as " + kPatternType + ")");
-    if (byTitle)
+    if (criteria.byTitle)
         lines.push_back("  and T.TITULO like cast(:titulo as " + kPatternType + ")");
-    if (byCategory)
+    if (criteria.byCategory)
         lines.emplace_back("  and C.NOME_CAT = :categoria");
     // One row per paper, however many of its authors match.
     lines.emplace_back("group by T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME");
+    if (criteria.byAuthor && form == Form::Ours)
+        lines.emplace_back("plan sort (join (A natural, TA index (FK_TRAB_AUTOR_AUTOR), T index (PK_TRABALHOS), "
+                           "PTA index (PK_PROC_TRAB_AUTORES), FT index (PK_FORMA_TRABALHOS), C index (PK_CAT_TRABALHOS)))");
     return lines;
 }
 
@@ -197,7 +221,8 @@ void Search::SpeedButton6Click()
 {
     const bool byCategory = ckcategoria->isChecked() && cbCategoria->currentText() != kAllCategories;
     auto& query = dtmMain->IBqryPesquisa;
-    replaceSql(query, searchStatement(ckautor->isChecked(), cktitle->isChecked(), byCategory));
+    const Criteria criteria{ckautor->isChecked(), cktitle->isChecked(), byCategory};
+    replaceSql(query, searchStatement(criteria, Form::Ours), searchStatement(criteria, Form::Written));
     if (ckautor->isChecked())
         query.setParam("autor", containing(edtAutor->text()));
     if (cktitle->isChecked())

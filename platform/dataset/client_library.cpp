@@ -22,13 +22,18 @@ struct ClientLibrary::Handle {
     std::unique_ptr<void, Closer> library;
     ClientApi api;
 
-    template <typename Function>
-    void resolve(Function& slot, const char* symbol)
+    void* entryPoint(const char* symbol) const
     {
         void* address = dlsym(library.get(), symbol);
         if (!address)
             throw Error("Entry point " + std::string(symbol) + " not found in " + fileName);
-        slot = reinterpret_cast<Function>(address);
+        return address;
+    }
+
+    template <typename Function>
+    void resolve(Function& slot, const char* symbol)
+    {
+        slot = reinterpret_cast<Function>(entryPoint(symbol));
     }
 };
 
@@ -71,6 +76,11 @@ const std::string& ClientLibrary::fileName() const noexcept
 const ClientApi& ClientLibrary::api() const noexcept
 {
     return m_handle->api;
+}
+
+void* ClientLibrary::entryPoint(const char* symbol) const
+{
+    return m_handle->entryPoint(symbol);
 }
 
 namespace {

@@ -25,6 +25,9 @@ public:
 
     const std::string& fileName() const noexcept;
     const ClientApi& api() const noexcept;
+    // The address of an entry point beyond the reading table (the database writer's own).
+    // Throws dataset::Error naming it when the library lacks it.
+    void* entryPoint(const char* symbol) const;
 
     // Sets FIREBIRD_LOCK to a folder of the user's own when the user has not set it, so that
     // two users of one machine never share the engine's lock files, while two programs of one

@@ -2,6 +2,7 @@
 
 #include "dataset/client_api.h"
 #include "dataset/client_library.h"
+#include "dataset/statement.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -16,19 +17,8 @@
 
 namespace dataset {
 
-struct Database::Attachment {
-    const ClientApi& api;
-    isc_db_handle handle = 0;
-
-    explicit Attachment(const ClientApi& clientApi) : api(clientApi) {}
-    ~Attachment()
-    {
-        Status status{};
-        if (handle)
-            api.detachDatabase(status, &handle);
-    }
-    Attachment(const Attachment&) = delete;
-    Attachment& operator=(const Attachment&) = delete;
+struct Database::Attachment : AttachmentHandle {
+    using AttachmentHandle::AttachmentHandle;
 };
 
 namespace {
@@ -169,9 +159,7 @@ void Database::close()
     if (!connected())
         return;
     m_listeners.notify(ConnectionEvent::Closing);
-    Status status{};
-    m_library->api().detachDatabase(status, &m_attachment->handle);
-    check(m_library->api(), status, "Could not detach database");
+    m_attachment->detach();
     m_attachment.reset();
 }
 

@@ -96,6 +96,18 @@ void storedValue(const XSQLVAR& column, std::string& out)
     }
 }
 
+// The statement sent for a text: its lines joined by line breaks.
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
 } // namespace
 
 struct Query::Cursor {
@@ -105,8 +117,15 @@ struct Query::Cursor {
           dialect(owner.m_database.sqlDialect()),
           statement(api, database())
     {
-        const auto parsed = parseParameters(query.sqlText());
-        statement.prepare(transaction(), parsed.text, dialect, columns);
+        auto parsed = parseParameters(joinedLines(query.m_sql));
+        try {
+            statement.prepare(transaction(), parsed.text, dialect, columns);
+        } catch (const Error&) {
+            if (query.m_fallbackSql.empty())
+                throw;
+            parsed = parseParameters(joinedLines(query.m_fallbackSql));
+            statement.prepare(transaction(), parsed.text, dialect, columns);
+        }
         columns.allocateValues();
         bindFields();
         bindParameters(parsed.slots);
@@ -274,6 +293,7 @@ void Query::clearSql()
 {
     close();
     m_sql.clear();
+    m_fallbackSql.clear();
     m_params.clear();
 }
 
@@ -285,13 +305,13 @@ void Query::addSql(std::string line)
 
 std::string Query::sqlText() const
 {
-    std::string text;
-    for (std::size_t i = 0; i < m_sql.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += m_sql[i];
-    }
-    return text;
+    return joinedLines(m_sql);
+}
+
+void Query::setFallbackSql(std::vector<std::string> lines)
+{
+    close();
+    m_fallbackSql = std::move(lines);
 }
 
 void Query::setParam(std::string_view name, std::string value)

@@ -62,6 +62,11 @@ public:
     void addSql(std::string line);
     const std::vector<std::string>& sql() const noexcept { return m_sql; }
     std::string sqlText() const;
+    // A plainer text that gives the same rows in the same order, for a database on which the
+    // engine cannot prepare the text (one without an index that its plan names): open() then
+    // prepares this one instead, silently. Its parameters are the text's; clearSql() forgets it.
+    void setFallbackSql(std::vector<std::string> lines);
+    const std::vector<std::string>& fallbackSql() const noexcept { return m_fallbackSql; }
 
     // Binds the parameter :name (case-insensitive) to a text, sent as a bound value when the
     // query next opens; the engine converts it to the parameter's type. Throws when the SQL
@@ -118,6 +123,7 @@ private:
     Database& m_database;
     Transaction& m_transaction;
     std::vector<std::string> m_sql;
+    std::vector<std::string> m_fallbackSql;
     std::vector<std::pair<std::string, std::string>> m_params;
     std::vector<FieldDef> m_fields;
     std::function<void(CalcRow&)> m_onCalcFields;

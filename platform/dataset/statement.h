@@ -10,6 +10,30 @@
 
 namespace dataset {
 
+// An attachment of one database file, detached when it goes.
+struct AttachmentHandle {
+    const ClientApi& api;
+    isc_db_handle handle = 0;
+
+    explicit AttachmentHandle(const ClientApi& clientApi) : api(clientApi) {}
+    ~AttachmentHandle()
+    {
+        Status status{};
+        if (handle)
+            api.detachDatabase(status, &handle);
+    }
+    AttachmentHandle(const AttachmentHandle&) = delete;
+    AttachmentHandle& operator=(const AttachmentHandle&) = delete;
+
+    void detach()
+    {
+        Status status{};
+        api.detachDatabase(status, &handle);
+        check(api, status, "Could not detach database");
+        handle = 0;
+    }
+};
+
 // An XSQLDA: the description of a statement's columns or parameters, and where their values go.
 class Descriptor {
 public:

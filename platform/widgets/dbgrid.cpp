@@ -51,6 +51,7 @@ public:
 
     dataset::Query* query() const { return m_source ? m_source->dataSet() : nullptr; }
     bool showsRows() const { return query() && query()->active(); }
+    int fieldIndex() const { return m_fieldIndex; }
 
     void setDataSource(dataset::DataSource* source)
     {
@@ -385,7 +386,10 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
                 rows->last();
             return;
         default:
-            QTableView::keyPressEvent(event);
+            if (rows && m_typed.take(*event))
+                moveToFirstStartingWith(*rows, m_model->fieldIndex(), m_typed.text());
+            else
+                QTableView::keyPressEvent(event);
         }
     });
 }
@@ -441,11 +445,6 @@ QItemSelectionModel::SelectionFlags DbGrid::selectionCommand(const QModelIndex& 
     // Exactly the current row is selected: no modifier clears or extends the selection.
     return index.isValid() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                            : QItemSelectionModel::NoUpdate;
-}
-
-void DbGrid::keyboardSearch(const QString&)
-{
-    // Typing never moves the current row.
 }
 
 bool DbGrid::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/typetofind.h"
+
 #include "dataset/query.h"
 
 #include <QTableView>
@@ -38,7 +40,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void keyboardSearch(const QString& search) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +64,7 @@ private:
     QFont m_cellFont;
     bool m_followingQuery = false; // the view is being set from the query, not the visitor
     int m_wheelDelta = 0;          // wheel rotation short of a whole notch
+    TypedPrefix m_typed;           // typing finds the first row starting with the text
 };
 
 } // namespace widgets

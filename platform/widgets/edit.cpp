@@ -8,19 +8,13 @@
 namespace widgets {
 namespace {
 
-// Upper-cases every letter that has a capital the database's character set can hold; the
-// others (such as "µ") stay as typed.
 class UpperCase final : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override
     {
-        for (QChar& c : input) {
-            const QString capital(c.toUpper());
-            if (capital != c && fromCp1252(toCp1252(capital)) == capital)
-                c = capital.front();
-        }
+        input = upperCase(input);
         return Acceptable;
     }
 };

@@ -31,6 +31,18 @@ QString messageText(const char* what)
 
 } // namespace
 
+WaitCursor::WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (m_shown)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (m_shown)
+        QGuiApplication::restoreOverrideCursor();
+}
+
 ErrorReporter* setErrorReporter(ErrorReporter* reporter)
 {
     ErrorReporter* previous = g_reporter == &g_messageBox ? nullptr : g_reporter;

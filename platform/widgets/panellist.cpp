@@ -9,6 +9,7 @@
 #include "widgets/text.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -88,11 +89,18 @@ void PanelList::setItems(std::vector<RowItem> items)
         box->setField(item.field);
         box->setDataSource(m_source);
         box->setFocusPolicy(Qt::ClickFocus);
+        box->setContextMenuPolicy(Qt::NoContextMenu); // the row's menu, not the box's
         box->viewport()->installEventFilter(this);
         m_boxes[i] = box;
     }
     guarded([this] { resolveFields(); });
     refresh();
+}
+
+void PanelList::setSearchField(std::string field)
+{
+    m_searchField = std::move(field);
+    guarded([this] { resolveFields(); });
 }
 
 DbMemo* PanelList::textBox(std::size_t index) const
@@ -174,10 +182,13 @@ void PanelList::followQuery(dataset::QueryEvent event)
 void PanelList::resolveFields()
 {
     m_fieldIndexes.assign(m_items.size(), -1);
+    m_searchFieldIndex = -1;
     if (!query())
         return;
     for (std::size_t i = 0; i < m_items.size(); ++i)
         m_fieldIndexes[i] = query()->fieldIndex(m_items[i].field);
+    if (!m_searchField.empty())
+        m_searchFieldIndex = query()->fieldIndex(m_searchField);
 }
 
 void PanelList::scrollTo(int top)
@@ -411,8 +422,31 @@ void PanelList::keyPressEvent(QKeyEvent* event)
             rows->last();
             break;
         default:
-            QWidget::keyPressEvent(event);
+            if (m_searchFieldIndex >= 0 && m_typed.take(*event))
+                moveToFirstStartingWith(*rows, m_searchFieldIndex, m_typed.text());
+            else
+                QWidget::keyPressEvent(event);
         }
+    });
+}
+
+void PanelList::contextMenuEvent(QContextMenuEvent* event)
+{
+    guarded([&] {
+        if (!onContextMenu)
+            return;
+        if (event->reason() == QContextMenuEvent::Mouse) {
+            if (!makeCurrent(slotAt(event->pos())))
+                return;
+            onContextMenu(event->globalPos());
+            return;
+        }
+        // From the keyboard: beside the current row, or at the list's top when it is out of view.
+        if (!showsRows())
+            return;
+        const int slot = currentSlot();
+        const QRect row = slot >= 0 ? slotRect(slot) : QRect(0, 0, m_panelSize.width(), m_panelSize.height());
+        onContextMenu(mapToGlobal(QPoint(row.left() + 20, row.center().y())));
     });
 }
 

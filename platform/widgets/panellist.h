@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/dbtext.h"
+#include "widgets/typetofind.h"
 
 #include "dataset/query.h"
 
@@ -47,6 +48,8 @@ public:
     void setSelectedColor(const QColor& color);
     void setItems(std::vector<RowItem> items);
     const std::vector<RowItem>& items() const noexcept { return m_items; }
+    // The field whose text typing finds a row by (type to find); none by default.
+    void setSearchField(std::string field);
 
     // The record shown in the first slot.
     int topRow() const noexcept { return m_top; }
@@ -67,12 +70,16 @@ public:
 
     // Runs when a row is pressed (at once) or when a press on a text box is released over it.
     std::function<void()> onClick;
+    // Runs when the visitor asks for a row's context menu (right button, Menu key, Shift+F10),
+    // with the menu's place on the screen; a right press has made that row current.
+    std::function<void(QPoint globalPosition)> onContextMenu;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -106,6 +113,9 @@ private:
     QColor m_selectedColor = Qt::white;
     std::vector<RowItem> m_items;
     std::vector<int> m_fieldIndexes;        // per item, -1 until resolved
+    std::string m_searchField;
+    int m_searchFieldIndex = -1;
+    TypedPrefix m_typed;
     std::vector<QPointer<DbMemo>> m_boxes; // per item, null for painted texts
     int m_top = 0;
     QScrollBar* m_scrollBar = nullptr;

@@ -25,6 +25,11 @@ char toByte(char16_t c)
     return kSubstitute;
 }
 
+bool isUnassigned(char32_t c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
 } // namespace
 
 QString fromCp1252(std::string_view bytes)
@@ -34,6 +39,23 @@ QString fromCp1252(std::string_view bytes)
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
         *out++ = QChar(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+bool fitsCp1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    return c <= 0xFFFF && !isUnassigned(c) && toByte(static_cast<char16_t>(c)) != kSubstitute;
+}
+
+QString upperCase(QString text)
+{
+    for (QChar& c : text) {
+        const QChar capital = c.toUpper();
+        if (capital != c && fitsCp1252(capital.unicode()))
+            c = capital;
     }
     return text;
 }

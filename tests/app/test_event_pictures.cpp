@@ -33,7 +33,9 @@ class EventPicturesTest : public QObject {
 
 private slots:
     void initTestCase() { testsupport::setUpTestEnvironment(); }
-    void cleanup() { QDir(folder + QStringLiteral("imagens")).removeRecursively(); }
+    // Also before each case, should an earlier run have stopped halfway.
+    void init() { QDir(folder + QStringLiteral("imagens")).removeRecursively(); }
+    void cleanupTestCase() { init(); }
 
     void pictures_data();
     void pictures();

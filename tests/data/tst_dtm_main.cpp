@@ -177,8 +177,10 @@ private slots:
     {
         QFETCH(QString, query);
         createModule();
+        // Where the module runs a faster form of a text, the text as written is its fallback.
+        const auto& module = queryNamed(query);
         QStringList lines;
-        for (const auto& line : queryNamed(query).sql())
+        for (const auto& line : module.fallbackSql().empty() ? module.sql() : module.fallbackSql())
             lines << QString::fromStdString(line);
         QTEST(lines, "lines");
     }

@@ -453,6 +453,61 @@ private slots:
         QCOMPARE(m_query->sqlText(), "select ID from KINDS where ID = coalesce(cast(:id as integer), 1)\nand ID > 0");
     }
 
+    // The fallback's rows come in the other order, to tell which text ran.
+    void fallbackText_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        const QString missingIndex = "select N from NUMBERS where N >= :n plan (NUMBERS index (IX_NONE))";
+        const QString descending = "select N from NUMBERS where N >= :n order by N desc";
+        QTest::newRow("the text prepares: the fallback is not used")
+            << "select N from NUMBERS where N >= :n plan (NUMBERS natural) order by N" << descending << "2" << "2 3 4 5";
+        QTest::newRow("a plan naming a missing index: the fallback, with the same values")
+            << missingIndex << descending << "2" << "5 4 3 2";
+        QTest::newRow("no fallback: the engine's error") << missingIndex << "" << "2"
+                                                         << "there is no index IX_NONE for table NUMBERS";
+        QTest::newRow("the fallback fails too: its error")
+            << missingIndex << "select N from NONE" << "2" << "Table unknown\nNONE\n";
+        QTest::newRow("a failure after preparing is not retried")
+            << "select N from NUMBERS where N >= :n order by N" << descending << "" << "conversion error from string \"\"";
+    }
+    void fallbackText()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, fallback);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        m_query->addSql(sql.toStdString());
+        if (!fallback.isEmpty())
+            m_query->setFallbackSql({fallback.toStdString()});
+        m_query->declare({"N", FieldKind::Integer});
+        m_query->setParam("n", value.toStdString());
+        try {
+            m_query->open();
+            m_query->last();
+            QStringList values;
+            for (int row = 0; row < m_query->recordCount(); ++row)
+                values << QString::fromStdString(m_query->text(row, 0));
+            QCOMPARE(values.join(' '), expected);
+        } catch (const dataset::Error& error) {
+            QVERIFY2(errorText(error).contains(expected), error.what());
+            QVERIFY(!m_query->active());
+        }
+    }
+
+    void replacingTheTextForgetsTheFallback()
+    {
+        m_query->addSql("select N from NUMBERS plan (NUMBERS index (IX_NONE))");
+        m_query->setFallbackSql({"select N from NUMBERS"});
+        m_query->declare({"N", FieldKind::Integer});
+        m_query->clearSql();
+        QVERIFY(m_query->fallbackSql().empty());
+        m_query->addSql("select N from NUMBERS plan (NUMBERS index (IX_NONE))");
+        QVERIFY_THROWS_EXCEPTION(dataset::Error, m_query->open());
+    }
+
     void calculatedFieldsAreComputedPerRow()
     {
         m_query->addSql("select N, cast(N * 10 as varchar(5)) as TEXT from NUMBERS order by N");

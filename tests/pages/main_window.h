@@ -32,9 +32,10 @@ inline void setUpTestCase()
 }
 
 struct MainWindow {
-    explicit MainWindow(const testsupport::FixtureDatabase& database)
+    explicit MainWindow(const testsupport::FixtureDatabase& database) : MainWindow(database.path()) {}
+    explicit MainWindow(const std::string& databaseFile)
     {
-        data.databaseFile = database.path();
+        data.databaseFile = databaseFile;
         main = std::make_unique<TfrmMain>();
         main->buildPages();
     }

@@ -53,6 +53,8 @@ private slots:
     void openingTheFormResetsItButShowingTheWindowResetsOnlyTheCategory();
     void failedCategoryReloadKeepsTheItems();
     void failedSearchLeavesLabelAndButtonAsTheyWere();
+    void waitCursorWhileTheSearchRuns_data();
+    void waitCursorWhileTheSearchRuns();
 };
 
 void SearchTest::conditions_data()
@@ -225,6 +227,48 @@ void SearchTest::failedSearchLeavesLabelAndButtonAsTheyWere()
     QCOMPARE(form.search().lblResultado->text(), QStringLiteral("11 registro(s) encontrado(s)"));
     QVERIFY(form.search().SpeedButton5->isVisible());
     QVERIFY(!form.window.data.IBqryPesquisa.active());
+}
+
+// The pointer's shape now: the wait cursor, or none over the program's own.
+QString pointer()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? QString::number(cursor->shape()) : QStringLiteral("none");
+}
+
+void SearchTest::waitCursorWhileTheSearchRuns_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("found") << false;
+    QTest::newRow("failed") << true;
+}
+
+void SearchTest::waitCursorWhileTheSearchRuns()
+{
+    QFETCH(bool, fails);
+    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
+    SearchForm form(database);
+    if (fails) {
+        form.window.data.IBdbMain.close();
+        form.window.data.IBdbMain.setDatabaseName(database.folder() + "/missing.gdb");
+    }
+    QStringList seen;
+    const auto subscription = form.window.data.IBqryPesquisa.subscribe([&seen](dataset::QueryEvent event) {
+        if (event == dataset::QueryEvent::Opened)
+            seen << QStringLiteral("opened: ") + pointer();
+    });
+    struct CursorReporter final : widgets::ErrorReporter {
+        void report(const QString&) override { seen->append(QStringLiteral("error box: ") + pointer()); }
+        QStringList* seen = nullptr;
+    } reporter;
+    reporter.seen = &seen;
+    widgets::ErrorReporter* const previous = widgets::setErrorReporter(&reporter);
+    form.run();
+    widgets::setErrorReporter(previous);
+
+    const QString wait = QString::number(Qt::WaitCursor);
+    QCOMPARE(seen, fails ? QStringList{QStringLiteral("error box: none")} : QStringList{QStringLiteral("opened: ") + wait});
+    QCOMPARE(pointer(), QStringLiteral("none"));
 }
 
 QTEST_MAIN(SearchTest)

@@ -1,6 +1,5 @@
 #include "program_run.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <pwd.h>
@@ -11,15 +10,26 @@
 
 namespace systemtest {
 
-Sandbox::Sandbox(std::optional<Account> account, bool runtimeFolder, const QString& program)
+Sandbox::Sandbox(std::optional<Account> account, bool runtimeFolder,
+                 const std::function<void(const QString& program)>& prepare)
     : m_account(std::move(account))
 {
-    m_program = program;
-    if (m_program.isEmpty()) {
-        m_program = m_scratch.path() + QStringLiteral("/verdalia");
-        copyTree(programFolder(), m_program);
-        makeReadOnly(m_program);
-    }
+    m_program = m_scratch.path() + QStringLiteral("/verdalia");
+    copyTree(programFolder(), m_program);
+    if (prepare)
+        prepare(m_program);
+    makeReadOnly(m_program);
+    makeRunFolders(runtimeFolder);
+}
+
+Sandbox::Sandbox(std::optional<Account> account, bool runtimeFolder, const QString& program)
+    : m_account(std::move(account)), m_program(program)
+{
+    makeRunFolders(runtimeFolder);
+}
+
+void Sandbox::makeRunFolders(bool runtimeFolder)
+{
     m_home = m_scratch.folder(QStringLiteral("home"));
     m_temp = m_scratch.folder(QStringLiteral("tmp"), 0700);
     if (runtimeFolder)
@@ -94,7 +104,8 @@ void Sandbox::start(const QString& display, const QStringList& environment)
     QProcessEnvironment clean;
     clean.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     clean.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    clean.insert(QStringLiteral("DISPLAY"), display);
+    if (!display.isEmpty())
+        clean.insert(QStringLiteral("DISPLAY"), display);
     clean.insert(QStringLiteral("HOME"), m_home);
     clean.insert(QStringLiteral("TMPDIR"), m_temp);
     if (!m_runtime.isEmpty())

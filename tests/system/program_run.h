@@ -6,12 +6,14 @@
 
 #include "system_support.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -30,8 +32,11 @@ inline const QPoint kPageOrigin(4, 91);
 // and the trace of its system calls.
 class Sandbox {
 public:
-    // `program`: a program folder to run instead of a copy of the built one.
-    Sandbox(std::optional<Account> account, bool runtimeFolder, const QString& program = {});
+    // `prepare` may change the copy of the program folder before it is made read-only.
+    Sandbox(std::optional<Account> account, bool runtimeFolder,
+            const std::function<void(const QString& program)>& prepare = {});
+    // Runs the program folder `program` as it is (one that several runs share, say), not a copy.
+    Sandbox(std::optional<Account> account, bool runtimeFolder, const QString& program);
     // Ends whatever of the run is left when a check failed half-way: strace would leave the
     // program running when it is killed itself.
     ~Sandbox();
@@ -40,6 +45,8 @@ public:
 
     QProcess& process() { return m_process; }
     QString executable() const { return m_executable.isEmpty() ? m_program + QStringLiteral("/verdalia") : m_executable; }
+    const QString& program() const { return m_program; }
+    const Scratch& scratch() const { return m_scratch; }
     const Trace& trace() const { return m_trace; }
     uid_t uid() const;
     const QString& temporaryFolder() const { return m_temp; }
@@ -55,13 +62,16 @@ public:
     QStringList state() const;
 
     // `environment`: "NAME=value" settings over the clean environment, or "NAME" to leave the
-    // variable out.
+    // variable out. Without a `display`, DISPLAY is not set.
     void start(const QString& display, const QStringList& environment = {});
     // Starts the program through `launcher` (into another root, say), as `executable`: its path as
     // the launcher sees it. The launcher sets the account and the environment.
     void setLauncher(QStringList launcher, QString executable);
 
 private:
+    // The folders of the run, for the account.
+    void makeRunFolders(bool runtimeFolder);
+
     std::optional<Account> m_account;
     Scratch m_scratch;
     QString m_program;

@@ -75,6 +75,20 @@ QString traceLine(const QByteArray& written)
     return QString::fromUtf8(bytes);
 }
 
+// Every traced call, from every process, as strace wrote it but with names in their own bytes.
+QStringList traceLines(const QString& prefix)
+{
+    QStringList lines;
+    for (const QString& path : traceFiles(prefix)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd())
+            lines << traceLine(file.readLine()).trimmed();
+    }
+    return lines;
+}
+
 const QRegularExpression& succeeded()
 {
     static const QRegularExpression pattern(QStringLiteral(R"(\) += (\d+|0x[0-9a-f]+)(\s|$))"));
@@ -243,17 +257,17 @@ QString xdotool(const QString& display, const QStringList& arguments)
 
 QStringList Trace::calls() const
 {
-    QStringList lines;
-    for (const QString& path : traceFiles(prefix)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        while (!file.atEnd()) {
-            const QString line = traceLine(file.readLine()).trimmed();
-            if (succeeded().match(line).hasMatch())
-                lines << line;
-        }
-    }
+    QStringList lines = traceLines(prefix);
+    lines.removeIf([](const QString& line) { return !succeeded().match(line).hasMatch(); });
+    return lines;
+}
+
+QStringList Trace::openAttempts(const QString& part) const
+{
+    QStringList lines = traceLines(prefix);
+    lines.removeIf([&](const QString& line) {
+        return !(line.startsWith(QLatin1String("open")) && line.contains(part));
+    });
     return lines;
 }
 

@@ -52,7 +52,7 @@ private slots:
         QTest::newRow("page up") << 2 << int(Qt::Key_PageUp) << int(Qt::NoModifier) << 0;
         QTest::newRow("ctrl+end") << 2 << int(Qt::Key_End) << int(Qt::ControlModifier) << 7;
         QTest::newRow("ctrl+home") << 2 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0;
-        QTest::newRow("a letter") << 2 << int(Qt::Key_T) << int(Qt::NoModifier) << 2;
+        QTest::newRow("a letter no title starts with") << 2 << int(Qt::Key_X) << int(Qt::NoModifier) << 2;
         QTest::newRow("delete") << 2 << int(Qt::Key_Delete) << int(Qt::NoModifier) << 2;
         QTest::newRow("return") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier) << 2;
     }

@@ -1,0 +1,29 @@
+#pragma once
+// The small values of the organiser's files, read as spreadsheets and schedule exports write them.
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace builder {
+
+// "12" -> 12; anything but a decimal integer from 1 to 2^31-1 -> nullopt.
+std::optional<int> positiveInteger(const QString& text);
+// "YYYY-MM-DD" or "DD/MM/YYYY" (day and month may have one digit).
+std::optional<QDate> parseDate(const QString& text);
+// "HH:MM" (an hour may have one digit; ":SS" after it is read and dropped) -> minutes since
+// midnight. maxHours bounds the hour: 23 for a clock time, more for a duration.
+std::optional<int> parseClock(const QString& text, int maxHours = 23);
+// 510 -> "08:30".
+std::string clockText(int minutes);
+// "20/08/2024 - TERÇA-FEIRA", as the programme pages list the days.
+std::string dayText(const QDate& date);
+std::string isoDate(const QDate& date);
+
+// Line breaks as "\n", trailing spaces of lines and blank lines at the ends dropped: paragraphs
+// stay apart by their blank lines.
+QString paragraphs(const QString& text);
+
+} // namespace builder

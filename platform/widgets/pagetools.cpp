@@ -1,0 +1,223 @@
+#include "widgets/pagetools.h"
+
+#include "widgets/error.h"
+#include "widgets/findbar.h"
+#include "widgets/guard.h"
+#include "widgets/webbrowser.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <array>
+
+namespace widgets {
+namespace {
+
+constexpr std::array kZoomPercents{50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+constexpr int kNormalLevel = 5;
+static_assert(kZoomPercents[kNormalLevel] == 100);
+constexpr int kWheelNotch = 120;
+
+// Scales every explicit text size of the page by `ratio`.
+void scaleTextSizes(QTextDocument& document, qreal ratio)
+{
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.hasProperty(QTextFormat::FontPointSize))
+                format.setFontPointSize(format.fontPointSize() * ratio);
+            else if (format.hasProperty(QTextFormat::FontPixelSize))
+                format.setProperty(QTextFormat::FontPixelSize,
+                                   qMax(1, qRound(format.intProperty(QTextFormat::FontPixelSize) * ratio)));
+            else
+                continue;
+            cursor.setPosition(fragment.fragment().position());
+            cursor.setPosition(fragment.fragment().position() + fragment.fragment().length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+} // namespace
+
+PageTools::PageTools(WebBrowser& browser, QWidget& navigationBar)
+    : QObject(&browser),
+      m_browser(browser),
+      m_view(*browser.view()),
+      m_baseFont(browser.view()->document()->defaultFont()),
+      m_level(kNormalLevel)
+{
+    m_findBar = new FindBar(m_view, navigationBar);
+    m_menu = new QMenu(&m_view);
+    m_menu->setAccessibleName(QStringLiteral("Página"));
+    m_print = addPageAction(QStringLiteral("Imprimir…"), {QKeySequence::Print}, [this] { print(); });
+    m_savePdf = addPageAction(QStringLiteral("Salvar como PDF…"), {}, [this] { saveAsPdf(); });
+    m_menu->addActions({m_print, m_savePdf});
+    addPageAction(QStringLiteral("Localizar na página"), {QKeySequence::Find}, [this] { m_findBar->open(); });
+    addPageAction(QStringLiteral("Aumentar o texto"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                  [this] { zoomIn(); });
+    addPageAction(QStringLiteral("Diminuir o texto"), {QKeySequence::ZoomOut}, [this] { zoomOut(); });
+    addPageAction(QStringLiteral("Texto no tamanho normal"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                  [this] { resetZoom(); });
+
+    m_view.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        m_menu->popup(m_view.viewport()->mapToGlobal(position));
+    });
+    // Every page shown takes the run's text size.
+    connect(&m_view, &QTextEdit::textChanged, this, [this] {
+        if (!m_scaling) {
+            m_appliedFactor = 1;
+            guarded([this] { applyZoom(); });
+        }
+    });
+    m_view.viewport()->installEventFilter(this);
+}
+
+PageTools::~PageTools() = default;
+
+// An action of the page: its keys work anywhere on the page (the browser, the find bar, the
+// navigation bar's buttons) and it runs behind the guard.
+QAction* PageTools::addPageAction(const QString& text, const QList<QKeySequence>& keys, std::function<void()> action)
+{
+    QWidget* page = m_browser.parentWidget();
+    auto* pageAction = new QAction(text, page);
+    pageAction->setShortcuts(keys);
+    pageAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(pageAction, &QAction::triggered, this, [action = std::move(action)] { guarded(action); });
+    page->addAction(pageAction);
+    return pageAction;
+}
+
+void PageTools::zoomIn()
+{
+    zoomTo(m_level + 1);
+}
+
+void PageTools::zoomOut()
+{
+    zoomTo(m_level - 1);
+}
+
+void PageTools::resetZoom()
+{
+    zoomTo(kNormalLevel);
+}
+
+int PageTools::zoomPercent() const
+{
+    return kZoomPercents[static_cast<std::size_t>(m_level)];
+}
+
+void PageTools::zoomTo(int level)
+{
+    level = std::clamp(level, 0, static_cast<int>(kZoomPercents.size()) - 1);
+    if (level == m_level)
+        return;
+    m_level = level;
+    applyZoom();
+}
+
+// Sizes set by the page are scaled from what they are now, the default size from its base.
+void PageTools::applyZoom()
+{
+    const qreal factor = zoomPercent() / 100.0;
+    const QScopedValueRollback scaling(m_scaling, true);
+    QTextDocument& document = *m_view.document();
+    document.setUndoRedoEnabled(false);
+    QFont font = m_baseFont;
+    font.setPointSizeF(m_baseFont.pointSizeF() * factor);
+    document.setDefaultFont(font);
+    if (factor != m_appliedFactor)
+        scaleTextSizes(document, factor / m_appliedFactor);
+    m_appliedFactor = factor;
+    m_view.setAccessibleDescription(QStringLiteral("Texto em %1%").arg(zoomPercent()));
+}
+
+bool PageTools::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view.viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            m_wheelDelta += wheel->angleDelta().y();
+            guarded([this] {
+                for (; m_wheelDelta >= kWheelNotch; m_wheelDelta -= kWheelNotch)
+                    zoomIn();
+                for (; m_wheelDelta <= -kWheelNotch; m_wheelDelta += kWheelNotch)
+                    zoomOut();
+            });
+            return true; // the view's own zoom would change its font, not the page's sizes
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PageTools::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, m_browser.window());
+    dialog.setWindowTitle(QStringLiteral("Imprimir"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_view.document()->print(&printer);
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw Error("Não foi possível imprimir a página");
+}
+
+void PageTools::saveAsPdf()
+{
+    const QString suggested = QFileInfo(m_browser.location()).completeBaseName() + QStringLiteral(".pdf");
+    QFileDialog dialog(m_browser.window(), QStringLiteral("Salvar como PDF"), QDir::home().filePath(suggested),
+                       QStringLiteral("Documentos PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Pasta:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    writePdf(dialog.selectedFiles().constFirst());
+}
+
+void PageTools::writePdf(const QString& path) const
+{
+    // Written beside its place and moved there once complete: a failure leaves no partial file.
+    QSaveFile file(path);
+    const auto fail = [&path, &file] {
+        throw Error(QStringLiteral("Não foi possível salvar o PDF em \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString())
+                        .toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(m_view.documentTitle());
+        writer.setCreator(QStringLiteral("Verdalia"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        m_view.document()->print(&writer);
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        fail();
+}
+
+} // namespace widgets

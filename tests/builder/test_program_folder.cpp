@@ -1,0 +1,148 @@
+// The program folder made from an event: what it holds, its database as the program opens it,
+// and nothing left behind by an interrupted build.
+
+#include "../pages/main_window.h"
+
+#include "builder/event.h"
+#include "builder/program_folder.h"
+#include "builder/progress.h"
+#include "pages/PaperList.h"
+#include "pages/Programme.h"
+#include "support/recording_reporter.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+using pagestest::column;
+using pagestest::texts;
+using pagestest::utf8;
+namespace fs = std::filesystem;
+
+namespace {
+
+builder::Event smallEvent()
+{
+    builder::Event event;
+    event.identity = {.name = "Congresso de Solos", .edition = "3", .acronym = "III CS", .city = "Vale Sereno",
+                      .place = "Vale Sereno (RS)", .firstDay = "2024-08-20", .lastDay = "2024-08-21",
+                      .isbn = "978-85-0000-000-0", .more = {{"organizadores", "ABAA"}}};
+    event.categories = {{1, "Manejo do Solo"}, {2, "Água"}};
+    event.formats = {{1, "Pôster"}, {2, "Apresentação oral"}};
+    event.authors = {{1, "Célia Gonçalves", "CÉLIA GONÇALVES"},
+                     {2, "João D'Ávila", "JOÃO D'ÁVILA"},
+                     {3, "Osvaldo Ribas", "OSVALDO RIBAS"}};
+    event.papers = {
+        {.id = 10, .title = "Cobertura do solo", .storedTitle = "COBERTURA DO SOLO", .authorIds = {1, 2},
+         .authorsText = "CÉLIA GONÇALVES; JOÃO D'ÁVILA", .categoryId = 1, .formatId = 2,
+         .abstract = "Um resumo.", .keywords = "solo", .where = {}},
+        {.id = 20, .title = "Água <img src=\"http://example.com/x.png\"> & <b>chuva</b>",
+         .storedTitle = "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>", .authorIds = {2},
+         .authorsText = "JOÃO D'ÁVILA", .categoryId = 2, .formatId = 1,
+         .abstract = "Primeiro <script>alert(1)</script> parágrafo,\nna mesma linha.\n\nSegundo parágrafo.",
+         .keywords = "água; <i>chuva</i>", .where = {}},
+        {.id = 30, .title = "Não aprovado", .storedTitle = "NÃO APROVADO", .authorIds = {3},
+         .authorsText = "OSVALDO RIBAS", .categoryId = 1, .formatId = 1, .shown = false,
+         .abstract = {}, .keywords = {}, .where = {}},
+    };
+    event.rooms = {{101, "Auditório Ipê"}};
+    event.sessions = {{.id = 1, .name = "Solos e Água", .day = "20/08/2024 - TERÇA-FEIRA", .date = "2024-08-20",
+                       .start = "08:30", .end = "10:00", .roomCode = 101,
+                       .papers = {{20, 1}, {10, 2}, {30, 3}}, .where = {}}};
+    return event;
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Whatever is beside the program folder, apart from the folder itself: a partial build left
+// behind would show here.
+QStringList besides(const fs::path& out)
+{
+    QStringList names;
+    for (const auto& entry : fs::directory_iterator(out.parent_path()))
+        if (entry.path() != out)
+            names << QString::fromStdString(entry.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+class ProgramFolderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        pagestest::setUpTestCase();
+        builder::holdTerminationSignals();
+        m_library = std::make_shared<const dataset::ClientLibrary>();
+        m_out = fs::path(m_folder.path().toStdString()) / "anais";
+        build(m_out, false);
+    }
+
+    void folderHoldsTheProgramAndItsFiles()
+    {
+        QCOMPARE(fileText(m_out / "verdalia"), fileText(VERDALIA_VIEWER));
+        QVERIFY((fs::status(m_out / "verdalia").permissions() & fs::perms::others_exec) != fs::perms::none);
+        QVERIFY((fs::status(m_out / "KAVEL.GDB").permissions() & fs::perms::others_read) != fs::perms::none);
+        for (const char* page : {"trab_10.htm", "trab_20.htm", "trab_30.htm"})
+            QVERIFY2(fs::is_regular_file(m_out / "conteudo" / "res" / page), page);
+        QCOMPARE(fileText(m_out / "evento.conf"),
+                 std::string("nome=Congresso de Solos\nedicao=3\nsigla=III CS\ncidade=Vale Sereno\n"
+                             "local=Vale Sereno (RS)\ninicio=2024-08-20\nfim=2024-08-21\nisbn=978-85-0000-000-0\n"
+                             "organizadores=ABAA\n"));
+        QCOMPARE(besides(m_out), QStringList());
+    }
+
+    // The program attaches the database and reads it: a read-only database stays byte for byte.
+    void databaseIsReadOnly()
+    {
+        const auto before = fileText(m_out / "KAVEL.GDB");
+        {
+            pagestest::MainWindow window((m_out / "KAVEL.GDB").string());
+            window.main->paperList->listAllByTitle();
+            QCOMPARE(column(window.data.IBqryPesquisa, "TITULO"),
+                     texts({"COBERTURA DO SOLO", "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>"}));
+            QCOMPARE(column(window.data.IBqryPesquisa, "AUTORES"), texts({"CÉLIA GONÇALVES; JOÃO D'ÁVILA", "JOÃO D'ÁVILA"}));
+            window.main->programme->openDays();
+            window.main->programme->dbctgTodosClick();
+            window.main->programme->DBCtrlGrid1Click();
+            QCOMPARE(column(window.data.IBqryAgenda, "RESUMO").last(), utf8("Um resumo."));
+        }
+        QVERIFY(fileText(m_out / "KAVEL.GDB") == before);
+        QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
+    }
+
+    void interruptedBuildLeavesNothing()
+    {
+        const QTemporaryDir folder;
+        const auto out = fs::path(folder.path().toStdString()) / "anais";
+        std::raise(SIGTERM); // held: the build notices it at its next step
+        QVERIFY_THROWS_EXCEPTION(builder::Interrupted, build(out, false));
+        QVERIFY(!fs::exists(out));
+        QCOMPARE(besides(out), QStringList());
+    }
+
+private:
+    void build(const fs::path& out, bool force)
+    {
+        builder::buildProgramFolder(smallEvent(), {.out = out, .force = force, .runtime = fs::path(VERDALIA_VIEWER).parent_path(), .organiser = {}}, m_library);
+    }
+
+    // Inside the test's own folder, as the browser reads pages from the program's folder only.
+    QTemporaryDir m_folder{QCoreApplication::applicationDirPath() + QStringLiteral("/anais-XXXXXX")};
+    fs::path m_out;
+    std::shared_ptr<const dataset::ClientLibrary> m_library;
+    RecordingReporter m_errors;
+};
+
+QTEST_MAIN(ProgramFolderTest)
+#include "test_program_folder.moc"

@@ -1,0 +1,537 @@
+#include "builder/read_event.h"
+#include "widgets/text.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using builder::Event;
+using builder::ReadOptions;
+using builder::ReadResult;
+
+Q_DECLARE_METATYPE(ReadOptions)
+
+namespace {
+
+// Fields joined by the separator, quoted where they hold it, a quote or a line break.
+QString csvLine(const QStringList& fields, QChar separator)
+{
+    QStringList out;
+    for (const QString& field : fields) {
+        const bool quote = field.contains(separator) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n'));
+        out << (quote ? QLatin1Char('"') + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"') : field);
+    }
+    return out.join(separator);
+}
+
+enum class Saved { Utf8WithBom, Windows1252 };
+
+QByteArray csv(const QList<QStringList>& rows, QChar separator, const QString& lineEnd, Saved saved)
+{
+    QStringList lines;
+    for (const QStringList& row : rows)
+        lines << csvLine(row, separator);
+    QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    text.replace(QLatin1Char('\n'), lineEnd); // inside quotes too, as spreadsheets save them
+    if (saved == Saved::Windows1252)
+        return QByteArray::fromStdString(widgets::toCp1252(text));
+    return "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QStringList lines(const std::vector<builder::Diagnostic>& diagnostics)
+{
+    QStringList out;
+    for (const auto& d : diagnostics)
+        out << QString::fromStdString(d.text());
+    return out;
+}
+
+// One line per session: "ID NAME | DAY | START-END | room CODE | papers".
+QStringList sessions(const Event& event)
+{
+    QStringList out;
+    for (const auto& s : event.sessions) {
+        QStringList papers;
+        for (const auto& p : s.papers)
+            papers << QStringLiteral("%1@%2").arg(p.paperId).arg(p.position);
+        out << QStringLiteral("%1 %2 | %3 | %4-%5 | sala %6 | %7")
+                   .arg(s.id).arg(QString::fromStdString(s.name), QString::fromStdString(s.day),
+                                  QString::fromStdString(s.start), QString::fromStdString(s.end))
+                   .arg(s.roomCode).arg(papers.join(QLatin1Char(' ')));
+    }
+    return out;
+}
+
+QStringList authors(const Event& event)
+{
+    QStringList out;
+    for (const auto& a : event.authors)
+        out << QStringLiteral("%1 %2").arg(a.id).arg(QString::fromStdString(a.storedName));
+    return out;
+}
+
+const builder::Paper& paper(const Event& event, int id)
+{
+    const auto found = std::find_if(event.papers.begin(), event.papers.end(), [id](const auto& p) { return p.id == id; });
+    if (found == event.papers.end())
+        qFatal("no paper %d", id);
+    return *found;
+}
+
+// inputs/schedule.xml and its JSON twin: one small event, two days, two rooms, people by id.
+QByteArray input(const QString& name)
+{
+    QFile file(QStringLiteral(BUILDER_INPUTS "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+// The spreadsheets' contents; each test saves them its own way.
+const QList<QStringList> kPapers = {
+    {QStringLiteral("ID"), QStringLiteral("Título"), QStringLiteral("Autores"), QStringLiteral("Categoria"),
+     QStringLiteral("Formato"), QStringLiteral("Situação"), QStringLiteral("Resumo"), QStringLiteral("Palavras-chave")},
+    {QStringLiteral("12"), QStringLiteral("Adubação verde em café"), QStringLiteral("Ana Conceição; João D'Ávila"),
+     QStringLiteral("Ciência do Solo"), QStringLiteral("Pôster"), QStringLiteral("S"),
+     QStringLiteral("Primeiro parágrafo, \"citado\".\n\nSegundo parágrafo; com separador."),
+     QStringLiteral("adubação; café")},
+    {QStringLiteral("7"), QStringLiteral("Dose de 5 µg em soja"), QStringLiteral("joão d'ávila"),
+     QStringLiteral("Fitossanidade"), QStringLiteral("Apresentação oral"), QString(), QStringLiteral("Curto."), QString()},
+    {QStringLiteral("9"), QStringLiteral("Trabalho retirado"), QStringLiteral("Ana Conceição"),
+     QStringLiteral("Agroecologia"), QStringLiteral("Pôster"), QStringLiteral("N"), QString(), QString()},
+};
+
+const QList<QStringList> kProgramme = {
+    {QStringLiteral("Sessão"), QStringLiteral("Dia"), QStringLiteral("Sala"), QStringLiteral("Local"),
+     QStringLiteral("Início"), QStringLiteral("Fim"), QStringLiteral("Trabalho"), QStringLiteral("Ordem")},
+    {QStringLiteral("Abertura"), QStringLiteral("2024-08-21"), QStringLiteral("102"), QStringLiteral("Sala Cedro"),
+     QStringLiteral("8:00"), QStringLiteral("09:00"), QString(), QString()},
+    {QStringLiteral("Solos"), QStringLiteral("20/08/2024"), QStringLiteral("101"), QStringLiteral("Auditório Ipê"),
+     QStringLiteral("08:30"), QStringLiteral("10:00"), QStringLiteral("12"), QStringLiteral("2")},
+    {QStringLiteral("Solos"), QStringLiteral("20/08/2024"), QStringLiteral("101"), QStringLiteral("Auditório Ipê"),
+     QStringLiteral("08:30:00"), QStringLiteral("10:00"), QStringLiteral("7"), QStringLiteral("1")},
+};
+
+const QByteArray kIdentity = "# identidade do evento\n"
+                             "nome=Congresso de Teste\n"
+                             "edicao=3\n"
+                             "cidade=Santa Aurora\n"
+                             "local=Santa Aurora (RS)\n"
+                             "inicio=20/08/2024\n"
+                             "fim = 2024-08-22\n"
+                             "patrocinadores=FAPEV; Semente Viva\n";
+
+// A small valid folder; a bad-input case replaces one of its files.
+const QMap<QString, QByteArray> kValidFolder = {
+    {QStringLiteral("trabalhos.csv"), "id,titulo,autores,categoria,formato\n12,Adubação verde,Ana Souza,Solos,Pôster\n"},
+    {QStringLiteral("programa.csv"), "dia,sessao,sala,local,inicio,fim,trabalho\n2024-08-20,Solos,101,Auditório,08:30,10:00,12\n"},
+    {QStringLiteral("evento.conf"), "nome=Congresso\n"},
+};
+
+// The valid folder in `dir`, with `file` holding `content` instead; returns the folder.
+QString writeFolder(const QTemporaryDir& dir, const QString& file, const QByteArray& content)
+{
+    for (auto f = kValidFolder.cbegin(); f != kValidFolder.cend(); ++f)
+        write(dir.filePath(f.key()), f.key() == file ? content : f.value());
+    return dir.path();
+}
+
+} // namespace
+
+class TestReadEvent : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsSchedule_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("firstPaperLine");
+        QTest::newRow("XML") << QStringLiteral("schedule.xml") << input(QStringLiteral("schedule.xml")) << 17;
+        QTest::newRow("JSON") << QStringLiteral("schedule.json") << input(QStringLiteral("schedule.json")) << 14;
+    }
+
+    void readsSchedule()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(int, firstPaperLine);
+        QTemporaryDir dir;
+        write(dir.filePath(file), content);
+
+        const ReadResult result = builder::readEvent(dir.filePath(file).toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(lines(result.warnings), QStringList());
+        const Event& event = result.event;
+
+        QCOMPARE(event.identity.name, std::string("Conferência de Teste"));
+        QCOMPARE(event.identity.acronym, std::string("tc24"));
+        QCOMPARE(event.identity.firstDay, std::string("2024-08-20"));
+        QCOMPARE(event.identity.lastDay, std::string("2024-08-21"));
+        QCOMPARE(event.identity.city, std::string("Santa Aurora"));
+        QCOMPARE(event.identity.place, std::string("Campus Sede"));
+
+        // Sessions from consecutive events of one room, day and track; rooms by first appearance.
+        QCOMPARE(sessions(event), (QStringList{
+            QStringLiteral("1 Água | 20/08/2024 - TERÇA-FEIRA | 09:00-10:15 | sala 1 | 31@1 32@2"),
+            QStringLiteral("2 Água | 20/08/2024 - TERÇA-FEIRA | 09:00-09:45 | sala 2 | 35@1"),
+            QStringLiteral("3 Água | 20/08/2024 - TERÇA-FEIRA | 11:00-11:30 | sala 1 | 33@1"),
+            QStringLiteral("4 Solo | 20/08/2024 - TERÇA-FEIRA | 11:30-12:30 | sala 1 | 34@1"),
+            QStringLiteral("5 Água | 21/08/2024 - QUARTA-FEIRA | 14:00-14:30 | sala 1 | 36@1")}));
+        QCOMPARE(event.rooms.size(), std::size_t(2));
+        QCOMPARE(event.rooms[0].description, std::string("Sala Ipê"));
+        QCOMPARE(event.rooms[1].description, std::string("Sala Cedro"));
+
+        // One author per person id, whatever the spelling; a person without an id by name.
+        QCOMPARE(authors(event), (QStringList{QStringLiteral("1 PEDRO SÁ"), QStringLiteral("2 LÚCIA RAMOS")}));
+        QCOMPARE(paper(event, 31).authorIds, (std::vector<int>{2, 1}));
+        QCOMPARE(paper(event, 32).authorIds, (std::vector<int>{2}));
+        QCOMPARE(paper(event, 35).authorIds, (std::vector<int>{1}));
+        QCOMPARE(paper(event, 31).authorsText, std::string("LÚCIA RAMOS; PEDRO SÁ"));
+
+        const builder::Paper& first = paper(event, 31);
+        QCOMPARE(first.title, std::string("Manejo da irrigação"));
+        QCOMPARE(first.storedTitle, std::string("MANEJO DA IRRIGAÇÃO"));
+        QCOMPARE(first.abstract, std::string("Resumo <b>um</b>.\n\nDescrição longa."));
+        QVERIFY(first.shown);
+        QCOMPARE(first.where.line, firstPaperLine);
+        QCOMPARE(event.categories.size(), std::size_t(2));
+        QCOMPARE(event.categories[std::size_t(paper(event, 34).categoryId - 1)].name, std::string("Solo"));
+        QCOMPARE(event.formats[std::size_t(paper(event, 34).formatId - 1)].name, std::string("Oficina"));
+    }
+
+    void groupsWithinTheGap_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<QStringList>("firstDay");
+        QTest::newRow("10 minutes part 31 and 32") << 10 << QStringList{
+            QStringLiteral("31"), QStringLiteral("35"), QStringLiteral("32"), QStringLiteral("33"), QStringLiteral("34")};
+        QTest::newRow("60 minutes join 33 to them") << 60 << QStringList{
+            QStringLiteral("31 32 33"), QStringLiteral("35"), QStringLiteral("34")};
+    }
+
+    void groupsWithinTheGap()
+    {
+        QFETCH(int, gap);
+        QFETCH(QStringList, firstDay);
+        QTemporaryDir dir;
+        write(dir.filePath(QStringLiteral("schedule.xml")), input(QStringLiteral("schedule.xml")));
+        ReadOptions options;
+        options.sessionGapMinutes = gap;
+        const ReadResult result = builder::readEvent(dir.filePath(QStringLiteral("schedule.xml")).toStdString(), options);
+        QVERIFY(result.ok());
+        QStringList found;
+        for (const auto& s : result.event.sessions) {
+            QStringList ids;
+            for (const auto& p : s.papers)
+                ids << QString::number(p.paperId);
+            if (s.date == "2024-08-20")
+                found << ids.join(QLatin1Char(' '));
+        }
+        QCOMPARE(found, firstDay);
+    }
+
+    void readsSpreadsheets_data()
+    {
+        QTest::addColumn<QByteArray>("papers");
+        QTest::addColumn<QByteArray>("programme");
+        QTest::addColumn<int>("secondPaperLine");
+        // The quoted line breaks of the first paper's abstract move the second paper's line.
+        QTest::newRow("semicolons, Windows-1252, CRLF")
+            << csv(kPapers, QLatin1Char(';'), QStringLiteral("\r\n"), Saved::Windows1252)
+            << csv(kProgramme, QLatin1Char(';'), QStringLiteral("\r\n"), Saved::Windows1252) << 5;
+        QTest::newRow("commas, UTF-8 with a byte-order mark, LF")
+            << csv(kPapers, QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom)
+            << csv(kProgramme, QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom) << 5;
+    }
+
+    void readsSpreadsheets()
+    {
+        QFETCH(QByteArray, papers);
+        QFETCH(QByteArray, programme);
+        QFETCH(int, secondPaperLine);
+        QTemporaryDir dir;
+        write(dir.filePath(QStringLiteral("trabalhos.csv")), papers);
+        write(dir.filePath(QStringLiteral("programa.csv")), programme);
+        write(dir.filePath(QStringLiteral("evento.conf")), kIdentity);
+
+        const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        const Event& event = result.event;
+
+        QCOMPARE(event.identity.name, std::string("Congresso de Teste"));
+        QCOMPARE(event.identity.edition, std::string("3"));
+        QCOMPARE(event.identity.firstDay, std::string("2024-08-20"));
+        QCOMPARE(event.identity.lastDay, std::string("2024-08-22"));
+        QCOMPARE(event.identity.more.at("patrocinadores"), std::string("FAPEV; Semente Viva"));
+
+        const builder::Paper& first = paper(event, 12);
+        QCOMPARE(first.storedTitle, std::string("ADUBAÇÃO VERDE EM CAFÉ"));
+        QCOMPARE(first.title, std::string("Adubação verde em café"));
+        QCOMPARE(first.abstract, std::string("Primeiro parágrafo, \"citado\".\n\nSegundo parágrafo; com separador."));
+        QCOMPARE(first.keywords, std::string("adubação; café"));
+        QCOMPARE(first.authorsText, std::string("ANA CONCEIÇÃO; JOÃO D'ÁVILA"));
+        // The micro sign has no capital in the code page and stays, as the search edits type it.
+        QCOMPARE(paper(event, 7).storedTitle, std::string("DOSE DE 5 µG EM SOJA"));
+        QCOMPARE(paper(event, 7).where.line, secondPaperLine);
+        QVERIFY(paper(event, 7).shown);
+        QVERIFY(!paper(event, 9).shown);
+
+        // Authors matched by their names in capitals; the first spelling is kept.
+        QCOMPARE(authors(event), (QStringList{QStringLiteral("1 ANA CONCEIÇÃO"), QStringLiteral("2 JOÃO D'ÁVILA")}));
+        QCOMPARE(event.authors[1].name, std::string("João D'Ávila"));
+        QCOMPARE(paper(event, 7).authorIds, (std::vector<int>{2}));
+
+        // Sessions in programme order, papers by `ordem`.
+        QCOMPARE(sessions(event), (QStringList{
+            QStringLiteral("1 Solos | 20/08/2024 - TERÇA-FEIRA | 08:30-10:00 | sala 101 | 7@1 12@2"),
+            QStringLiteral("2 Abertura | 21/08/2024 - QUARTA-FEIRA | 08:00-09:00 | sala 102 | ")}));
+        QCOMPARE(event.rooms.size(), std::size_t(2));
+        QCOMPARE(event.rooms[0].code, 102);
+        QCOMPARE(event.rooms[0].description, std::string("Sala Cedro"));
+
+        QCOMPARE(lines(result.warnings), (QStringList{
+            QStringLiteral("trabalhos.csv:%1: a categoria \"Agroecologia\" não tem nenhum trabalho exibido").arg(secondPaperLine + 1),
+            QStringLiteral("programa.csv:2: a sessão \"Abertura\" não tem trabalhos")}));
+    }
+
+    void cutsLongAuthorListsWithEtAl()
+    {
+        QStringList names;
+        for (int i = 1; i <= 12; ++i)
+            names << QStringLiteral("Autora Número %1 da Silva").arg(i, 2, 10, QLatin1Char('0'));
+        QTemporaryDir dir;
+        const QString input = writeFolder(
+            dir, QStringLiteral("trabalhos.csv"),
+            csv({{QStringLiteral("id"), QStringLiteral("titulo"), QStringLiteral("autores"), QStringLiteral("categoria"),
+                  QStringLiteral("formato")},
+                 {QStringLiteral("12"), QStringLiteral("Muitos autores"), names.join(QLatin1Char(';')),
+                  QStringLiteral("Solos"), QStringLiteral("Pôster")}},
+                QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom));
+
+        const ReadResult result = builder::readEvent(input.toStdString(), {});
+        QVERIFY(result.ok());
+        const std::string& text = paper(result.event, 12).authorsText;
+        // 25 characters a name and 2 between them: nine fit before " et al.".
+        QCOMPARE(QString::fromStdString(text).size(), 9 * 25 + 8 * 2 + 7);
+        QVERIFY(text.ends_with("DA SILVA et al."));
+        QCOMPARE(paper(result.event, 12).authorIds.size(), std::size_t(12));
+        QCOMPARE(lines(result.warnings), QStringList{QStringLiteral(
+            "trabalhos.csv:2: os autores do trabalho 12 passam de 250 caracteres: a lista termina em \"et al.\"")});
+    }
+
+    void storesWhatTheCodePageHolds_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("storedTitle");
+        QTest::addColumn<QString>("storedAuthor");
+        QTest::addColumn<int>("replaced");
+        QTest::newRow("accents saved as separate marks are composed")
+            << QStringLiteral("Aduba\u0063\u0327\u0061\u0303o verde") << QStringLiteral("Jose\u0301 Sa\u0301")
+            << false << QStringLiteral("ADUBAÇÃO VERDE") << QStringLiteral("JOSÉ SÁ") << 0;
+        QTest::newRow("letters with a stroke or a mark become Latin, Greek a question mark")
+            << QStringLiteral("Efeito β no solo") << QStringLiteral("Łukasz Żółw")
+            << true << QStringLiteral("EFEITO ? NO SOLO") << QStringLiteral("LUKASZ ZÓLW") << 4;
+        QTest::newRow("invisible format characters are dropped")
+            << QStringLiteral("Solo\u200B fértil") << QStringLiteral("Ana\u2060 Souza")
+            << true << QStringLiteral("SOLO FÉRTIL") << QStringLiteral("ANA SOUZA") << 2;
+    }
+
+    void storesWhatTheCodePageHolds()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, author);
+        QFETCH(bool, replace);
+        QFETCH(QString, storedTitle);
+        QFETCH(QString, storedAuthor);
+        QFETCH(int, replaced);
+        QTemporaryDir dir;
+        const QString input = writeFolder(dir, QStringLiteral("trabalhos.csv"),
+                                          "id,titulo,autores,categoria,formato\n12," + title.toUtf8() + ","
+                                              + author.toUtf8() + ",Solos,Pôster\n");
+        ReadOptions options;
+        options.replaceUnmappable = replace;
+
+        const ReadResult result = builder::readEvent(input.toStdString(), options);
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(QString::fromStdString(paper(result.event, 12).storedTitle), storedTitle);
+        QCOMPARE(QString::fromStdString(result.event.authors.at(0).storedName), storedAuthor);
+        QCOMPARE(result.replacedCharacters, replaced);
+    }
+
+    void reportsEveryBadInput_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, const char* file, const QByteArray& content, const char* expected) {
+            QTest::newRow(name) << QString::fromUtf8(file) << content << QString::fromUtf8(expected);
+        };
+        const QByteArray papersHeader = "id,titulo,autores,categoria,formato\n";
+        const QByteArray programmeHeader = "dia,sessao,sala,local,inicio,fim,trabalho\n";
+
+        row("missing column", "trabalhos.csv", "id,titulo,autores,categoria\n12,T,A,C\n",
+            "trabalhos.csv:1: falta a coluna \"formato\"");
+        row("missing value", "trabalhos.csv", papersHeader + "12, ,Ana,Solos,Pôster\n",
+            "trabalhos.csv:2: falta o valor de \"titulo\"");
+        row("duplicate paper id", "trabalhos.csv", papersHeader + "12,A,Ana,Solos,Pôster\n12,B,Ana,Solos,Pôster\n",
+            "trabalhos.csv:3: o trabalho 12 já aparece na linha 2");
+        row("id not a positive integer", "trabalhos.csv", papersHeader + "12a,A,Ana,Solos,Pôster\n",
+            "trabalhos.csv:2: id: \"12a\" não é um número inteiro positivo");
+        row("id zero", "trabalhos.csv", papersHeader + "0,A,Ana,Solos,Pôster\n",
+            "trabalhos.csv:2: id: \"0\" não é um número inteiro positivo");
+        row("unknown paper in the programme", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,123\n",
+            "programa.csv:2: trabalho 123 não existe em trabalhos.csv");
+        row("time not HH:MM", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,8h30,10:00,12\n",
+            "programa.csv:2: inicio: horário \"8h30\" não está no formato HH:MM");
+        row("hour past the day", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,24:00,12\n",
+            "programa.csv:2: fim: horário \"24:00\" não está no formato HH:MM");
+        row("ends before it starts", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,09:00,08:00,12\n",
+            "programa.csv:2: a sessão termina (08:00) antes de começar (09:00)");
+        row("unreadable date", "programa.csv", programmeHeader + "31/02/2024,Solos,101,Auditório,08:30,10:00,12\n",
+            "programa.csv:2: dia: data ilegível \"31/02/2024\" (escreva AAAA-MM-DD ou DD/MM/AAAA)");
+        row("one session, two ends", "programa.csv",
+            programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Solos,101,Auditório,08:30,11:00,\n",
+            "programa.csv:3: a sessão \"Solos\" termina às 10:00 na linha 2, não às 11:00");
+        row("one room, two names", "programa.csv",
+            programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Água,101,Sala 2,10:30,11:00,\n",
+            "programa.csv:3: a sala 101 já se chama \"Auditório\" na linha 2");
+        row("title longer than its column", "trabalhos.csv", papersHeader + "12," + QByteArray(251, 'T') + ",Ana,Solos,Pôster\n",
+            "trabalhos.csv:2: título com 251 caracteres (máximo 250): \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT…\"");
+        row("author name longer than its column", "trabalhos.csv", papersHeader + "12,A," + QByteArray(151, 'a') + ",Solos,Pôster\n",
+            "trabalhos.csv:2: autor com 151 caracteres (máximo 150)");
+        row("category longer than its column", "trabalhos.csv", papersHeader + "12,A,Ana," + QByteArray(101, 'c') + ",Pôster\n",
+            "trabalhos.csv:2: categoria com 101 caracteres (máximo 100)");
+        row("format longer than its column", "trabalhos.csv", papersHeader + "12,A,Ana,Solos," + QByteArray(41, 'f') + "\n",
+            "trabalhos.csv:2: formato com 41 caracteres (máximo 40)");
+        row("session name longer than its column", "programa.csv",
+            programmeHeader + "2024-08-20," + QByteArray(51, 's') + ",101,Auditório,08:30,10:00,12\n",
+            "programa.csv:2: nome da sessão com 51 caracteres (máximo 50)");
+        row("room longer than its column", "programa.csv",
+            programmeHeader + "2024-08-20,Solos,101," + QByteArray(51, 'r') + ",08:30,10:00,12\n",
+            "programa.csv:2: sala com 51 caracteres (máximo 50)");
+        row("characters Windows-1252 cannot hold", "trabalhos.csv", papersHeader + "12,A,Łukasz Ωmega Łódź,Solos,Pôster\n",
+            "trabalhos.csv:2: autor: \"Ł\" (U+0141), \"Ω\" (U+03A9), \"ź\" (U+017A) não existem em Windows-1252 "
+            "(--replace-unmappable troca pela letra latina mais próxima)");
+        row("a byte Windows-1252 leaves unassigned", "trabalhos.csv", papersHeader + "12,A\x81,Ana,Solos,P\xF4ster\n",
+            "trabalhos.csv:2: não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        row("UTF-16", "programa.csv", QByteArray("\xFF\xFE" "d\0i\0a\0", 8),
+            "programa.csv:1: não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        row("unclosed quote", "trabalhos.csv", papersHeader + "12,\"A,Ana,Solos,Pôster\n13,B,Ana,Solos,Pôster\n",
+            "trabalhos.csv:2: aspas abertas neste registro não se fecham até o fim do arquivo");
+        row("more fields than the header", "trabalhos.csv", papersHeader + "12,A,Ana,Solos,Pôster,extra\n",
+            "trabalhos.csv:2: o registro tem 6 campos e o cabeçalho só 5");
+        row("no papers", "trabalhos.csv", papersHeader, "trabalhos.csv:1: não há nenhum trabalho");
+        row("same author twice", "trabalhos.csv", papersHeader + "12,A,Ana;ANA,Solos,Pôster\n",
+            "trabalhos.csv:2: o autor \"ANA\" aparece duas vezes no trabalho 12");
+        row("identity without a name", "evento.conf", "# só a cidade\ncidade=Santa Aurora\n",
+            "evento.conf:1: falta o nome do evento (nome)");
+        row("identity with an unreadable date", "evento.conf", "nome=Congresso\ninicio=20-08-2024\n",
+            "evento.conf:2: inicio: data ilegível \"20-08-2024\" (escreva AAAA-MM-DD ou DD/MM/AAAA)");
+        row("identity ending before it starts", "evento.conf", "nome=Congresso\ninicio=2024-08-20\nfim=2024-08-19\n",
+            "evento.conf:3: o evento termina (fim) antes de começar (inicio)");
+        row("identity line without a value", "evento.conf", "nome=Congresso\ncidade Santa Aurora\n",
+            "evento.conf:2: a linha deveria ser chave=valor");
+
+        const QByteArray conference = "<schedule><conference><title>T</title></conference>\n<day date=\"2024-08-20\"><room name=\"A\">\n";
+        const QByteArray end = "</room></day></schedule>\n";
+        const QByteArray goodEvent = "<start>09:00</start><duration>00:30</duration><title>T</title><type>P</type><track>K</track>";
+        row("XML that is no schedule", "schedule.xml", "<?xml version=\"1.0\"?>\n<html><body/></html>\n",
+            "schedule.xml:2: não é uma programação no formato frab: o elemento principal é <html>, não <schedule>");
+        row("XML without a conference", "schedule.xml", "<schedule>\n<day date=\"2024-08-20\"/></schedule>\n",
+            "schedule.xml:1: não é uma programação no formato frab: falta o elemento <conference>");
+        row("malformed XML", "schedule.xml", conference + "<event id=\"1\">\n<title>T</titel></event>" + end,
+            "schedule.xml:4: XML malformado: ");
+        row("event id not a positive integer", "schedule.xml", conference + "<event id=\"x1\">" + goodEvent + "</event>" + end,
+            "schedule.xml:3: id \"x1\" não é um número inteiro positivo");
+        row("event without a track", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type></event>" + end,
+            "schedule.xml:3: falta o valor de \"track\"");
+        row("duration not HH:MM", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>30min</duration><title>T</title><type>P</type><track>K</track></event>" + end,
+            "schedule.xml:3: duration: duração \"30min\" não está no formato HH:MM");
+        row("event past midnight", "schedule.xml",
+            conference + "<event id=\"1\"><start>23:30</start><duration>01:00</duration><title>T</title><type>P</type><track>K</track></event>" + end,
+            "schedule.xml:3: o evento termina depois da meia-noite (início 23:30, duração 01:00)");
+        row("unreadable day", "schedule.xml",
+            "<schedule><conference><title>T</title></conference>\n<day date=\"20.08.2024\"><room name=\"A\">\n<event id=\"1\">" + goodEvent + "</event>" + end,
+            "schedule.xml:2: data do dia ilegível \"20.08.2024\" (escreva AAAA-MM-DD)");
+        row("duplicate event id", "schedule.xml",
+            conference + "<event id=\"1\">" + goodEvent + "</event>\n<event id=\"1\">" + goodEvent + "</event>" + end,
+            "schedule.xml:4: o trabalho 1 já aparece na linha 3");
+        row("malformed JSON", "schedule.json", "{\"schedule\": {\n  \"conference\": {\"title\": \"T\",}\n}}\n",
+            "schedule.json:2: não é JSON válido: esperava o nome de um membro entre aspas");
+        row("JSON that is no schedule", "schedule.json", "{\"rooms\": []}\n",
+            "schedule.json:1: não é uma programação no formato frab: falta {\"schedule\": {\"conference\": {...}}}");
+        row("JSON nested deeper than any schedule", "schedule.json", "{\"a\": " + QByteArray(100000, '[') + "\n",
+            "schedule.json:1: não é JSON válido: aninhamento fundo demais");
+        row("JSON days not a list", "schedule.json", "{\"schedule\": {\"conference\": {\"title\": \"T\",\n \"days\": {}}}}\n",
+            "schedule.json:2: não é uma programação no formato frab: \"days\" deveria ser uma lista");
+        row("neither XML nor JSON", "schedule.txt", "id;titulo\n1;T\n",
+            "schedule.txt:1: não é uma programação XML nem JSON; para planilhas, indique a pasta que tem "
+            "trabalhos.csv, programa.csv e evento.conf");
+    }
+
+    void reportsEveryBadInput()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QString input;
+        if (kValidFolder.contains(file)) {
+            input = writeFolder(dir, file, content);
+        } else {
+            input = dir.filePath(file);
+            write(input, content);
+        }
+
+        const ReadResult result = builder::readEvent(input.toStdString(), {});
+        const QStringList errors = lines(result.errors);
+        QVERIFY(!result.ok());
+        QVERIFY2(std::any_of(errors.begin(), errors.end(), [&expected](const QString& e) { return e.startsWith(expected); }),
+                 qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    void missingFilesAreNamed()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath(QStringLiteral("trabalhos.csv")), kValidFolder.value(QStringLiteral("trabalhos.csv")));
+        const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
+        QCOMPARE(lines(result.errors), (QStringList{QStringLiteral("evento.conf: não foi possível abrir o arquivo"),
+                                                    QStringLiteral("programa.csv: não foi possível abrir o arquivo")}));
+
+        const QString nowhere = dir.filePath(QStringLiteral("nada"));
+        QCOMPARE(lines(builder::readEvent(nowhere.toStdString(), {}).errors), QStringList{nowhere + QStringLiteral(": não existe")});
+    }
+
+    void reportStopsAtTheLimit()
+    {
+        QByteArray papers = "id,titulo,autores,categoria,formato\n";
+        for (int i = 0; i < 130; ++i)
+            papers += "x,A,Ana,Solos,Pôster\n";
+        QTemporaryDir dir;
+        const ReadResult result = builder::readEvent(writeFolder(dir, QStringLiteral("trabalhos.csv"), papers).toStdString(), {});
+        // Every bad id, and the programme's paper that no longer exists (its session is then
+        // one without papers: a warning more).
+        QCOMPARE(result.errors.size(), std::size_t(131));
+        const std::vector<std::string> report = result.report();
+        QCOMPARE(report.size(), std::size_t(101));
+        QCOMPARE(report.front(), std::string("trabalhos.csv:2: id: \"x\" não é um número inteiro positivo"));
+        QCOMPARE(report.back(), std::string("... e mais 32 mensagens"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadEvent)
+#include "tst_read_event.moc"
