@@ -80,7 +80,9 @@ QStringList inRoot(const QString& folder, const QString& display)
     return {QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
             QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
             kRoot, folder, QStringLiteral("env"), QStringLiteral("-i"), QStringLiteral("DISPLAY=") + display,
-            QStringLiteral("HOME=/tmp"), QStringLiteral("TMPDIR=/tmp"), QStringLiteral("LANG=C.UTF-8")};
+            QStringLiteral("HOME=/tmp"), QStringLiteral("TMPDIR=/tmp"), QStringLiteral("LANG=C.UTF-8"),
+            // LeakSanitizer cannot stop the threads of a traced process (a sanitizer build).
+            QStringLiteral("ASAN_OPTIONS=detect_leaks=0")};
 }
 
 QStringList filesBelow(const QString& root)
