@@ -138,7 +138,8 @@ void Database::open()
     if (connected())
         return;
     // The engine reads a colon as the end of a server's name, even after the path, and refuses
-    // such a name for a local file whatever the folders are called.
+    // such a name for a local file whatever the folders are called; the program reaches its
+    // folder by a name without one where the system lets it.
     if (m_databaseName.find(':') != std::string::npos)
         throw Error("The database " + m_databaseName
                     + " cannot be opened: the database engine reads the colon in its path as a server's name."

@@ -1,6 +1,7 @@
 // The program folder where a stick or a user puts it, under whatever locale the session has:
-// accented letters in its path under a C, unset or missing locale. The program attaches the
-// database beside it, lists the titles and opens an abstract. So it does when another user has
+// accented letters in its path under a C, unset or missing locale, a colon in it (a stick
+// labelled with the event's name and year). The program attaches the database beside it, lists
+// the titles and opens an abstract. So it does when another user has
 // squatted the place of its lock folder, or the runtime folder is unusable.
 
 #include "program_run.h"
@@ -42,23 +43,33 @@ void OddPathsTest::databaseBesideTheProgramOpens_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("locale");
-    QTest::newRow("accented folder, C locale") << QStringLiteral("anais-ção") << QStringList{QStringLiteral("LANG=C")};
-    QTest::newRow("accented folder, no locale set") << QStringLiteral("anais-ção") << QStringList{QStringLiteral("LANG")};
+    QTest::addColumn<bool>("asVisitor");
+    QTest::newRow("accented folder, C locale") << QStringLiteral("anais-ção") << QStringList{QStringLiteral("LANG=C")} << false;
+    QTest::newRow("accented folder, no locale set") << QStringLiteral("anais-ção") << QStringList{QStringLiteral("LANG")} << false;
     QTest::newRow("accented folder, a locale not installed")
-        << QStringLiteral("anais-ção") << QStringList{QStringLiteral("LANG=xx_XX.UTF-8"), QStringLiteral("LC_ALL=xx_XX.UTF-8")};
-    QTest::newRow("accented folder, UTF-8 locale") << QStringLiteral("anais-ção") << QStringList{QStringLiteral("LANG=C.UTF-8")};
+        << QStringLiteral("anais-ção") << QStringList{QStringLiteral("LANG=xx_XX.UTF-8"), QStringLiteral("LC_ALL=xx_XX.UTF-8")} << false;
+    QTest::newRow("accented folder, UTF-8 locale") << QStringLiteral("anais-ção") << QStringList{QStringLiteral("LANG=C.UTF-8")} << false;
+    QTest::newRow("colon in the folder") << QStringLiteral("CBAA:2011") << QStringList{QStringLiteral("LANG=C.UTF-8")} << false;
+    QTest::newRow("colon in the folder, a visitor's account") << QStringLiteral("CBAA:2011")
+                                                              << QStringList{QStringLiteral("LANG=C.UTF-8")} << true;
+    QTest::newRow("colon and accents, C locale") << QStringLiteral("CBAA:2011 anais-ção")
+                                                  << QStringList{QStringLiteral("LANG=C")} << false;
 }
 
 void OddPathsTest::databaseBesideTheProgramOpens()
 {
     QFETCH(QString, folder);
     QFETCH(QStringList, locale);
+    QFETCH(bool, asVisitor);
+    const auto visitor = visitorAccount();
+    if (asVisitor && !visitor)
+        QSKIP("Running as a visitor's account needs root, to switch to the account nobody");
     Scratch scratch;
     const QString program = scratch.path() + QLatin1Char('/') + folder;
     copyTree(programFolder(), program);
     makeReadOnly(program);
 
-    Sandbox sandbox(std::nullopt, true, program);
+    Sandbox sandbox(asVisitor ? visitor : std::nullopt, true, program);
     const Screen screen(m_server->display());
     QProcess& process = sandbox.process();
     sandbox.start(m_server->display(), locale);
