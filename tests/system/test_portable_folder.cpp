@@ -172,7 +172,9 @@ void PortableFolderTest::plainFolderStopsAtTheLoader()
     QVERIFY(process.waitForFinished(kWaitMs));
     const QString report = QString::fromLocal8Bit(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 127);
-    QVERIFY2(report.contains(QStringLiteral("error while loading shared libraries: libQt6")), qPrintable(report));
+    // The first library missing: Qt's, or the sanitizer's in a sanitizer build.
+    QVERIFY2(report.contains(QStringLiteral("/opt/verdalia/verdalia: error while loading shared libraries: lib")),
+             qPrintable(report));
 }
 
 void PortableFolderTest::discImageKeepsEveryFileName()
