@@ -167,9 +167,12 @@ void ClientLibrary::useEngineRoot(const std::string& root)
     if (stat((root + "/firebird.conf").c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     setenv("FIREBIRD", root.c_str(), 1);
-    // The engine then finds its plugins, character sets and messages under the root as its
-    // configuration names them, not in the folders it was built for.
+    // The engine then finds its plugins and character sets under the root as its configuration
+    // names them, not in the folders it was built for.
     setenv("FIREBIRD_BOOT_BUILD", "1", 1);
+    // Its messages, when the root brings them, come from there too.
+    if (stat((root + "/firebird.msg").c_str(), &info) == 0 && environment("FIREBIRD_MSG").empty())
+        setenv("FIREBIRD_MSG", root.c_str(), 1);
 }
 
 } // namespace dataset

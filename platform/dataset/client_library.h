@@ -37,8 +37,9 @@ public:
     static void useOwnLockFolder();
 
     // Points the engine at the configuration in `root` (firebird.conf, plugins.conf and the
-    // character sets' intl/fbintl.conf, which say where the engine's modules are) when `root`
-    // holds one and the user has named no root in FIREBIRD. Call before loading.
+    // character sets' intl/fbintl.conf, which say where the engine's modules are, and the
+    // messages' firebird.msg when it is there) when `root` holds one and the user has named no
+    // root in FIREBIRD. Call before loading.
     static void useEngineRoot(const std::string& root);
 
 private:

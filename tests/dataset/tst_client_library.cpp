@@ -217,30 +217,37 @@ private slots:
     void engineRoot_data()
     {
         QTest::addColumn<bool>("configured");
+        QTest::addColumn<bool>("messages");
         QTest::addColumn<QString>("userRoot");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("the shipped root") << true << QString() << "shipped";
-        QTest::newRow("a root the user names") << true << "/opt/own-engine" << "/opt/own-engine";
-        QTest::newRow("no configuration shipped") << false << QString() << QString();
+        QTest::newRow("the shipped root") << true << false << QString() << "shipped";
+        QTest::newRow("the shipped root with its messages") << true << true << QString() << "shipped";
+        QTest::newRow("a root the user names") << true << true << "/opt/own-engine" << "/opt/own-engine";
+        QTest::newRow("no configuration shipped") << false << true << QString() << QString();
     }
     void engineRoot()
     {
         QFETCH(bool, configured);
+        QFETCH(bool, messages);
         QFETCH(QString, userRoot);
         QFETCH(QString, expected);
         const auto root = path("shipped");
         std::filesystem::create_directory(root);
         if (configured)
             std::ofstream(root + "/firebird.conf") << "ServerMode = SuperClassic\n";
+        if (messages)
+            std::ofstream(root + "/firebird.msg") << "messages";
         ScopedVariable firebird("FIREBIRD", userRoot.isEmpty() ? std::nullopt
                                                                : std::optional<std::string>(userRoot.toStdString()));
         ScopedVariable boot("FIREBIRD_BOOT_BUILD", std::nullopt);
+        ScopedVariable messageFolder("FIREBIRD_MSG", std::nullopt);
 
         dataset::ClientLibrary::useEngineRoot(root);
 
-        const QString chosen = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
-        QCOMPARE(chosen, expected == "shipped" ? text(root) : expected);
-        QCOMPARE(qEnvironmentVariableIsSet("FIREBIRD_BOOT_BUILD"), expected == "shipped");
+        const bool shipped = expected == "shipped";
+        QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD")), shipped ? text(root) : expected);
+        QCOMPARE(qEnvironmentVariableIsSet("FIREBIRD_BOOT_BUILD"), shipped);
+        QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD_MSG")), shipped && messages ? text(root) : QString());
     }
 
 private:
