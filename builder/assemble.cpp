@@ -236,7 +236,7 @@ private:
         Session session;
         session.id = static_cast<int>(m_event.sessions.size()) + 1;
         session.where = draftSession.where;
-        session.name = m_text.fit(session.where, "nome da sessão", draftSession.name, kSessionNameWidth).toStdString();
+        session.name = m_text.fit(session.where, m_draft.sessionNameLabel, draftSession.name, kSessionNameWidth).toStdString();
         session.day = dayText(draftSession.date);
         session.date = isoDate(draftSession.date);
         session.start = clockText(draftSession.start);

@@ -93,16 +93,18 @@ std::map<std::string, std::vector<fs::path>> organisersPictures(const fs::path& 
 std::optional<QImage> readOwn(const Picture& picture, const fs::path& file, Diagnostics& diagnostics)
 {
     QImageReader reader(QString::fromStdString(file.string()));
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        diagnostics.error({inImages(file), 0}, "não é uma imagem PNG, BMP ou JPEG legível (" +
-                                                   reader.errorString().toStdString() + ")");
-        return std::nullopt;
-    }
-    if (image.size() != picture.size) {
-        diagnostics.error({inImages(file), 0}, "a imagem tem " + sizeText(image.size()) + " pixels; " + picture.what +
+    // The size is read from the header, before anything is decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && size != picture.size) {
+        diagnostics.error({inImages(file), 0}, "a imagem tem " + sizeText(size) + " pixels; " + picture.what +
                                                    " deve ter exatamente " + sizeText(picture.size) +
                                                    " (as imagens não são redimensionadas)");
+        return std::nullopt;
+    }
+    const QImage image = reader.read();
+    if (image.isNull() || image.size() != picture.size) {
+        diagnostics.error({inImages(file), 0}, "não é uma imagem PNG, BMP ou JPEG legível (" +
+                                                   reader.errorString().toStdString() + ")");
         return std::nullopt;
     }
     QImage flat(image.size(), QImage::Format_RGB32);

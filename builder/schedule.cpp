@@ -45,6 +45,8 @@ std::optional<TimedEvent> addPaper(const ScheduleEvent& event, Draft& draft, Dia
     paper.where = event.where;
     if (const auto id = positiveInteger(event.id.trimmed()))
         paper.id = *id;
+    else if (event.id.trimmed().isEmpty())
+        fail("falta o valor de \"id\"");
     else
         fail("id \"" + event.id.toStdString() + "\" não é um número inteiro positivo");
     paper.title = required(event.title, "title");
@@ -87,6 +89,7 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
 {
     Draft draft;
     draft.papersFile = file;
+    draft.sessionNameLabel = "trilha (o nome da sessão)";
     draft.identity = identityFrom(schedule.identity, schedule.conference, diagnostics);
     std::map<QString, int> roomCodes;
     for (const ScheduleDay& day : schedule.days) {

@@ -1124,7 +1124,8 @@ local=Santa Aurora (RS)
 inicio=2011-10-18
 fim=2011-10-21
 organizadores=ABAA - Associação Brasileira de Agroecologia; UFVS - Universidade Federal do Vale Sereno
-patrocinadores=FAPEV; Semente Viva; Instituto Raiz
+patrocinadores=FAPEV - Fundação de Amparo à Pesquisa do Vale; Semente Viva - Cooperativa Agroindustrial; Instituto Raiz - Pesquisa e Extensão Rural
+lema=Saberes que cultivam o futuro
 """
 
 

@@ -16,8 +16,9 @@ namespace {
 
 // Deep enough for any page a person writes; the layout of 40 nested lists takes milliseconds.
 constexpr std::size_t kMaxNesting = 40;
-// Table cells, each weighing twice as much for every table around its own: a table of 1 500
-// rows of two cells, or 11 tables nested in one another, takes a good part of a second already.
+// Table cells, each weighing twice as much for every table around its own, as the layout's work
+// grows: 3 000 cells in one table take about a fifth of a second, 30 tables nested in one another
+// more than a minute.
 constexpr double kMaxCellWork = 3000;
 
 QString decoded(const QByteArray& bytes)

@@ -105,7 +105,7 @@ void WebBrowser::navigate(const QString& location)
 void WebBrowser::open(const QUrl& url, const QString& location)
 {
     m_location = location;
-    m_view->setSource(url);
+    m_view->setSource(url, QTextDocument::HtmlResource); // whatever its name, a page is read as HTML and bounded
     m_view->setAccessibleName(m_view->documentTitle()); // screen readers name the page by its title
 }
 

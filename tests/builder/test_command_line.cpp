@@ -3,14 +3,13 @@
 // disk when it cannot build.
 
 #include "../pages/main_window.h"
+#include "builder_run.h"
 
 #include "pages/Authors.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
 
-#include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QTextDocument>
@@ -22,34 +21,16 @@
 using pagestest::column;
 using pagestest::texts;
 using pagestest::utf8;
+using testbuilder::entries;
+using testbuilder::Run;
+using testbuilder::runBuilder;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runBuilder(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VERDALIA_BUILDER), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
 QString input(const char* name)
 {
     return QStringLiteral(VERDALIA_BUILDER_TEST_INPUTS "/") + QString::fromUtf8(name);
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace

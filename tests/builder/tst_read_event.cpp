@@ -1,4 +1,5 @@
 #include "builder/read_event.h"
+#include "builder_run.h"
 #include "widgets/text.h"
 
 #include <QFile>
@@ -455,6 +456,12 @@ private slots:
             "schedule.xml:4: XML malformado: ");
         row("event id not a positive integer", "schedule.xml", conference + "<event id=\"x1\">" + goodEvent + "</event>" + end,
             "schedule.xml:3: id \"x1\" não é um número inteiro positivo");
+        row("event without an id", "schedule.xml", conference + "<event>" + goodEvent + "</event>" + end,
+            "schedule.xml:3: falta o valor de \"id\"");
+        row("track too long to name a session", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type><track>"
+                + QByteArray(51, 'k') + "</track></event>" + end,
+            "schedule.xml:3: trilha (o nome da sessão) com 51 caracteres (máximo 50)");
         row("event without a track", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type></event>" + end,
             "schedule.xml:3: falta o valor de \"track\"");
@@ -497,11 +504,21 @@ private slots:
             write(input, content);
         }
 
+        const auto reported = [&expected](const QStringList& errors) {
+            return std::any_of(errors.begin(), errors.end(), [&expected](const QString& e) { return e.startsWith(expected); });
+        };
         const ReadResult result = builder::readEvent(input.toStdString(), {});
         const QStringList errors = lines(result.errors);
         QVERIFY(!result.ok());
-        QVERIFY2(std::any_of(errors.begin(), errors.end(), [&expected](const QString& e) { return e.startsWith(expected); }),
-                 qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY2(reported(errors), qPrintable(errors.join(QLatin1Char('\n'))));
+
+        // The builder itself says the same and writes nothing: no folder, no temporary one beside it.
+        const QStringList before = testbuilder::entries(dir.path());
+        const testbuilder::Run run = testbuilder::runBuilder({QStringLiteral("--out"), dir.filePath(QStringLiteral("anais")), input});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(reported(run.err.split(QLatin1Char('\n'))), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(testbuilder::entries(dir.path()), before);
     }
 
     void missingFilesAreNamed()
