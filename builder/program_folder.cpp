@@ -2,7 +2,9 @@
 
 #include "builder/abstract_pages.h"
 #include "builder/database.h"
+#include "builder/pictures.h"
 #include "builder/progress.h"
+#include "builder/site_pages.h"
 
 #include <atomic>
 #include <cerrno>
@@ -97,13 +99,6 @@ private:
     std::future<void> m_done;
 };
 
-void copyOrganiserFolders(const fs::path& organiser, const fs::path& folder)
-{
-    for (const char* name : {"imagens", "site"})
-        if (!organiser.empty() && fs::is_directory(organiser / name))
-            copyFolder(organiser / name, folder / name);
-}
-
 // Puts the complete `made` in place of `out`. An old `out` is moved aside first, and back when
 // the new one cannot take its place.
 void putInPlace(TemporaryFolder& made, const fs::path& out, bool force)
@@ -187,8 +182,8 @@ std::string identityFile(const EventIdentity& identity)
     return text;
 }
 
-void buildProgramFolder(const Event& event, const FolderOptions& options,
-                        const std::shared_ptr<const dataset::ClientLibrary>& library)
+bool buildProgramFolder(const Event& event, const FolderOptions& options,
+                        const std::shared_ptr<const dataset::ClientLibrary>& library, Diagnostics& diagnostics)
 {
     const auto out = fs::absolute(options.out).lexically_normal();
     TemporaryFolder folder(out);
@@ -198,12 +193,16 @@ void buildProgramFolder(const Event& event, const FolderOptions& options,
     Progress progress(databaseRows(event), Progress::onTerminal());
 
     copyRuntime(options.runtime, folder.path());
+    writeSitePages(event.identity, options.organiser, folder.path(), diagnostics);
+    writePictures(event.identity, options.organiser, folder.path(), diagnostics);
+    if (diagnostics.hasErrors())
+        return false;
     PageWriter pages(event, folder.path() / "conteudo" / "res");
     writeDatabase(library, event, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
     pages.finish();
-    copyOrganiserFolders(options.organiser, folder.path());
     putInPlace(folder, out, options.force);
+    return true;
 }
 
 } // namespace builder
