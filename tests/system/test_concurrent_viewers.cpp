@@ -1,7 +1,8 @@
-// Several viewers read one read-only program folder at once, as when a visitor starts the
-// program twice or the users of a lab share one folder: each attaches the database while the
-// others hold theirs, lists the titles and opens an abstract, and ends with status 0. Viewers of
-// one user share one lock folder; viewers of different users each keep their own.
+// Several viewers read one read-only program folder at once (the plain one, as installed, or the
+// portable one), as when a visitor starts the program twice or the users of a lab share one
+// folder: each attaches the database while the others hold theirs, lists the titles and opens an
+// abstract, and ends with status 0. Viewers of one user share one lock folder; viewers of
+// different users each keep their own.
 
 #include "program_run.h"
 
@@ -57,23 +58,28 @@ void ConcurrentViewersTest::viewersReadOneFolderAtOnce_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("oneUser");
-    QTest::newRow("two viewers of one user") << 2 << true;
-    QTest::newRow("two viewers of two users") << 2 << false;
-    QTest::newRow("five viewers of one user") << 5 << true;
-    QTest::newRow("five viewers of five users") << 5 << false;
+    QTest::addColumn<QString>("folder");
+    const QString plain = programFolder();
+    const QString portable = QStringLiteral(VERDALIA_PORTABLE_DIR);
+    QTest::newRow("two viewers of one user") << 2 << true << plain;
+    QTest::newRow("two viewers of two users") << 2 << false << plain;
+    QTest::newRow("five viewers of one user") << 5 << true << plain;
+    QTest::newRow("five viewers of five users") << 5 << false << plain;
+    QTest::newRow("two viewers of two users, portable folder") << 2 << false << portable;
 }
 
 void ConcurrentViewersTest::viewersReadOneFolderAtOnce()
 {
     QFETCH(int, count);
     QFETCH(bool, oneUser);
+    QFETCH(QString, folder);
     const auto users = accounts(count, oneUser);
     if (!users)
         QSKIP("Running as other users needs root");
 
     Scratch shared;
     const QString program = shared.path() + QStringLiteral("/verdalia");
-    copyTree(programFolder(), program);
+    copyTree(folder, program);
     makeReadOnly(program);
     const QString runtime = shared.folder(QStringLiteral("runtime"), 0700);
 
