@@ -3,6 +3,9 @@
 # machine, with run paths relative to where each one lies.
 cmake_minimum_required(VERSION 3.25)
 include(${ENGINE_ROOT_SCRIPT})
+if(NOT EXISTS "${PATCHELF}")
+  message(FATAL_ERROR "The portable folder needs patchelf (Debian package patchelf; scripts/setup installs it)")
+endif()
 
 # Left to the machine (Debian 12 packages libc6, libstdc++6, libgcc-s1, libx11-6, libx11-xcb1,
 # libxcb1, libgl1, libegl1, libfontconfig1, libfreetype6), with the GL dispatch libraries that
