@@ -87,6 +87,7 @@ void OddPathsTest::lockFolderInTheWayIsPassedOver_data()
     QTest::newRow("a link to another user's folder") << QStringLiteral("link");
     QTest::newRow("a file") << QStringLiteral("file");
     QTest::newRow("the runtime folder a file") << QStringLiteral("runtime");
+    QTest::newRow("the runtime folder not writable") << QStringLiteral("unwritable runtime");
 }
 
 void OddPathsTest::lockFolderInTheWayIsPassedOver()
@@ -103,6 +104,9 @@ void OddPathsTest::lockFolderInTheWayIsPassedOver()
         QVERIFY(QDir().mkdir(squatted));
     } else if (squatter == QLatin1String("link")) {
         QVERIFY(QFile::link(QStringLiteral("/root"), squatted));
+    } else if (squatter == QLatin1String("unwritable runtime")) {
+        const QString runtime = sandbox.scratch().folder(QStringLiteral("root-runtime"), 0755);
+        environment << QStringLiteral("XDG_RUNTIME_DIR=") + runtime;
     } else {
         QFile file(squatter == QLatin1String("file") ? squatted : sandbox.temporaryFolder() + QStringLiteral("/runtime"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -117,7 +121,8 @@ void OddPathsTest::lockFolderInTheWayIsPassedOver()
     QVERIFY_RUN(firstAbstractOpensFromTheTitleList(screen, sandbox), "no abstract opened from the title list",
                 process);
     QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", process);
-    const QString used = squatter == QLatin1String("runtime") ? squatted : squatted + QStringLiteral("-1");
+    const bool runtimeInTheWay = squatter.contains(QLatin1String("runtime"));
+    const QString used = runtimeInTheWay ? squatted : squatted + QStringLiteral("-1");
     QVERIFY2(sandbox.trace().opens(used + QStringLiteral("/fb_lock_")) > 0, qPrintable(used));
 }
 
