@@ -129,9 +129,33 @@ private slots:
         const Run forced = runBuilder({QStringLiteral("--force"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(forced.status, 0);
         QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
-                                            QStringLiteral("site"), QStringLiteral("verdalia")}));
+                                            QStringLiteral("firebird"), QStringLiteral("imagens"),
+                                            QStringLiteral("KAVEL.GDB"), QStringLiteral("site"),
+                                            QStringLiteral("verdalia")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
+    }
+
+    // The portable folder: the event's files with the portable program and what it loads. That it
+    // runs where neither Qt nor Firebird is, the portable folder's own test shows.
+    void portableFolderBringsWhatTheProgramLoads()
+    {
+        const QTemporaryDir folder;
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--portable"), QStringLiteral("--out"), out, input("planilhas")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
+                                            QStringLiteral("firebird"), QStringLiteral("fonts"),
+                                            QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
+                                            QStringLiteral("lib"), QStringLiteral("qt.conf"), QStringLiteral("site"),
+                                            QStringLiteral("verdalia")}));
+        for (const char* file : {"lib/libQt6Widgets.so.6", "lib/libfbclient.so.2", "lib/qt6/plugins/platforms/libqxcb.so",
+                                 "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so", "fonts/tahoma.ttf"})
+            QVERIFY2(QFile::exists(out + QLatin1Char('/') + QLatin1String(file)), file);
+        // The database is the organiser's, not the sample event's that the portable runtime came with.
+        openWindow(out);
+        m_window->main->paperList->listAllByTitle();
+        QCOMPARE(column(m_window->data.IBqryPesquisa, "TITULO"),
+                 texts({"ADUBAÇÃO VERDE EM <B>CAFÉ</B>", "IRRIGAÇÃO POR GOTEJAMENTO"}));
     }
 
     void failuresWriteNothing_data()
