@@ -2,6 +2,7 @@
 // holding 100 000 rows against holding 100, from the middle of the list.
 
 #include "measure.h"
+#include "painting.h"
 #include "program.h"
 #include "statements.h"
 
@@ -18,27 +19,6 @@ namespace {
 constexpr double target = 1.10;
 constexpr int moves = 20; // down, then as many up
 
-// Counts the paint events of a widget, to show that every move repaints.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,7 +32,7 @@ int main(int argc, char** argv)
         window.show();
         window.paperList->showSearchResult(); // page 0, the list
         auto* list = window.paperList->DBCtrlGrid2;
-        PaintCounter counter(list);
+        bench::PaintCounter counter(list);
 
         // Seconds of `moves` moves down and as many up, each repainted, from the middle row of
         // every paper up to `lastId`.
@@ -62,16 +42,16 @@ int main(int argc, char** argv)
             query.open();
             query.last();
             query.moveTo(query.recordCount() / 2);
-            settle();
+            bench::settle();
             const int paintsBefore = counter.paints;
             const double seconds = bench::timed([&] {
                 for (int i = 0; i < moves; ++i) {
                     query.next();
-                    settle();
+                    bench::settle();
                 }
                 for (int i = 0; i < moves; ++i) {
                     query.prior();
-                    settle();
+                    bench::settle();
                 }
             });
             if (counter.paints - paintsBefore < 2 * moves)

@@ -73,6 +73,8 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
                           {.name = "Horario", .kind = FieldKind::Calculated, .size = 20}, text("SSL_DESCRICAO", 50)});
     IBqrySessao.setOnCalcFields([this](dataset::CalcRow& row) { IBqrySessaoCalcFields(row); });
 
+    declare(IBqryBuscaLivre, {integer("TOTAL")});
+
     runHandler(&TdtmMain::DataModuleCreate);
 }
 

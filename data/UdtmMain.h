@@ -35,6 +35,9 @@ public:
     dataset::Query IBqryAutores{"IBqryAutores", IBdbMain, IBtrsMain};
     dataset::Query IBqryDiaSessao{"IBqryDiaSessao", IBdbMain, IBtrsMain};
     dataset::Query IBqrySessao{"IBqrySessao", IBdbMain, IBtrsMain};
+    // The free search's one number: whether the database has its index, then how many papers
+    // match what the visitor types. Its text is set before each open.
+    dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
 
     void DataModuleCreate();
     void DataModuleDestroy();
