@@ -74,7 +74,6 @@ public:
     QProcess& process() { return m_process; }
     QString executable() const { return m_program + QStringLiteral("/verdalia"); }
     const QString& program() const { return m_program; }
-    const Scratch& scratch() const { return m_scratch; }
     const Trace& trace() const { return m_trace; }
     uid_t uid() const { return m_account ? m_account->uid : geteuid(); }
 
