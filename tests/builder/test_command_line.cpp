@@ -180,6 +180,62 @@ private slots:
         QCOMPARE(entries(folder.path()), QStringList());
     }
 
+    void organisersPicturesAndPages_data()
+    {
+        QTest::addColumn<QSize>("startPicture");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("the window's size")
+            << QSize(727, 499) << 0
+            << utf8("programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"
+                    "site/index.htm:2: aviso: o endereço \"http://exemplo.org\" leva à rede ou a outro programa; as "
+                    "páginas só podem usar arquivos da pasta dos anais\n");
+        QTest::newRow("another size: errors first, nothing written")
+            << QSize(800, 600) << 1
+            << utf8("imagens/abertura.png: a imagem tem 800 × 600 pixels; a imagem de abertura deve ter exatamente "
+                    "727 × 499 (as imagens não são redimensionadas)\n"
+                    "programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"
+                    "site/index.htm:2: aviso: o endereço \"http://exemplo.org\" leva à rede ou a outro programa; as "
+                    "páginas só podem usar arquivos da pasta dos anais\n");
+    }
+
+    // The organiser's own start picture and president's message go into the folder; the banner
+    // and the other pages are made from the identity.
+    void organisersPicturesAndPages()
+    {
+        QFETCH(QSize, startPicture);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        QVERIFY(QDir().mkpath(organiser + QStringLiteral("/imagens")) && QDir().mkpath(organiser + QStringLiteral("/site")));
+        for (const QString& file : QDir(input("planilhas")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(input("planilhas") + u'/' + file, organiser + u'/' + file));
+        QImage own(startPicture, QImage::Format_RGB32);
+        own.fill(QColor(201, 13, 177));
+        QVERIFY(own.save(organiser + QStringLiteral("/imagens/abertura.png")));
+        const QByteArray message = "<html><body>\n<p>Nossa mensagem, <a href=\"http://exemplo.org\">aqui</a>.</p>\n</body></html>\n";
+        std::ofstream((organiser + QStringLiteral("/site/index.htm")).toStdString()) << message.toStdString();
+
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--out"), out, organiser});
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.status, status);
+        if (status != 0) {
+            QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("entrada")});
+            return;
+        }
+        QVERIFY2(run.out.endsWith(utf8(", 2 avisos\n")), qPrintable(run.out));
+        QCOMPARE(QImage(out + QStringLiteral("/imagens/abertura.bmp")).pixelColor(300, 200), QColor(201, 13, 177));
+        QCOMPARE(QImage(out + QStringLiteral("/imagens/banner.png")).size(), QSize(450, 80));
+        QFile index(out + QStringLiteral("/site/index.htm"));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        QCOMPARE(index.readAll(), message);
+        QCOMPARE(entries(out + QStringLiteral("/site")),
+                 (QStringList{QStringLiteral("avaliadores.htm"), QStringLiteral("comissao.htm"),
+                              QStringLiteral("index.htm"), QStringLiteral("patrocinadores.htm")}));
+    }
+
 private:
     void openWindow(const QString& folder)
     {
