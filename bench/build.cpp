@@ -65,7 +65,8 @@ private:
     std::vector<Value> m_row;
 };
 
-// The client library's calls, straight: no layer of ours in between.
+// The client library's calls, straight: no layer of ours in between. Loaded once for the run:
+// the engine's threads outlive a database, and unloading it under them crashes.
 struct Client {
     struct Closer {
         void operator()(void* library) const noexcept { dlclose(library); }
@@ -117,11 +118,10 @@ void addNumber(std::string& dpb, char tag, unsigned value)
 }
 
 // The database the builder makes, with the same parameters, statements and rows.
-double bareLoad(const std::vector<Table>& tables, const fs::path& file)
+double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& file)
 {
     fs::remove(file);
     return bench::timed([&] {
-        Client c;
         std::string dpb(1, static_cast<char>(isc_dpb_version1));
         addText(dpb, isc_dpb_config, "Providers = Engine12");
         addText(dpb, isc_dpb_user_name, "SYSDBA");
@@ -260,6 +260,7 @@ int main()
         RecordedRows recorded;
         builder::emitRows(result.event, recorded);
 
+        Client client;
         const auto environment = bench::currentEnvironment();
         const auto comparison = bench::compare(
             bench::repetitionsFromEnvironment(3),
@@ -269,7 +270,7 @@ int main()
                                     environment, 1);
                 });
             },
-            [&] { return bareLoad(recorded.tables, scratch / "bare.gdb"); });
+            [&] { return bareLoad(client, recorded.tables, scratch / "bare.gdb"); });
         std::printf("builder %.2f s, bare inserts %.2f s\n", comparison.measured, comparison.baseline);
         bench::printFigure("build-100k", comparison.ratio, target);
         return 0;
