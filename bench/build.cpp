@@ -65,13 +65,13 @@ private:
     std::vector<Value> m_row;
 };
 
-// The client library's calls, straight: no layer of ours in between. Loaded once for the run:
-// the engine's threads outlive a database, and unloading it under them crashes.
+// The client library's calls, straight: no layer of ours in between. Loaded once for the run and
+// never unloaded: the engine's threads outlive a database, and unloading it under them crashes.
 struct Client {
     struct Closer {
         void operator()(void* library) const noexcept { dlclose(library); }
     };
-    std::unique_ptr<void, Closer> library{dlopen("libfbclient.so.2", RTLD_NOW | RTLD_LOCAL)};
+    std::unique_ptr<void, Closer> library{dlopen("libfbclient.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)};
 
     template <typename Function>
     Function entry(const char* name) const
