@@ -2,7 +2,9 @@
 
 #include "builder/abstract_pages.h"
 #include "builder/database.h"
+#include "builder/pictures.h"
 #include "builder/progress.h"
+#include "builder/site_pages.h"
 
 #include <atomic>
 #include <cerrno>
@@ -52,14 +54,6 @@ void writeFile(const fs::path& path, const std::string& content)
         throw BuildError("não foi possível escrever " + path.string());
 }
 
-void copyFolder(const fs::path& from, const fs::path& to)
-{
-    std::error_code error;
-    fs::copy(from, to, fs::copy_options::recursive, error);
-    if (error)
-        throw BuildError("não foi possível copiar " + from.string() + ": " + error.message());
-}
-
 // The abstract pages are written on a thread of their own while the engine loads the database:
 // the two wait on different things. `stop` ends the writing early when the build fails.
 class PageWriter {
@@ -95,13 +89,6 @@ private:
     std::atomic<bool> m_stop = false;
     std::future<void> m_done;
 };
-
-void copyOrganiserFolders(const fs::path& organiser, const fs::path& folder)
-{
-    for (const char* name : {"imagens", "site"})
-        if (!organiser.empty() && fs::is_directory(organiser / name))
-            copyFolder(organiser / name, folder / name);
-}
 
 // Puts the complete `made` in place of `out`. An old `out` is moved aside first, and back when
 // the new one cannot take its place.
@@ -175,8 +162,8 @@ std::string identityFile(const EventIdentity& identity)
     return text;
 }
 
-void buildProgramFolder(const Event& event, const FolderOptions& options,
-                        const std::shared_ptr<const dataset::ClientLibrary>& library)
+bool buildProgramFolder(const Event& event, const FolderOptions& options,
+                        const std::shared_ptr<const dataset::ClientLibrary>& library, Diagnostics& diagnostics)
 {
     const auto out = fs::absolute(options.out).lexically_normal();
     TemporaryFolder folder(out);
@@ -189,12 +176,16 @@ void buildProgramFolder(const Event& event, const FolderOptions& options,
     fs::copy_file(options.viewer, folder.path() / "verdalia", error);
     if (error)
         throw BuildError("não foi possível copiar " + options.viewer.string() + ": " + error.message());
+    writeSitePages(event.identity, options.organiser, folder.path(), diagnostics);
+    writePictures(event.identity, options.organiser, folder.path(), diagnostics);
+    if (diagnostics.hasErrors())
+        return false;
     PageWriter pages(event, folder.path() / "conteudo" / "res");
     writeDatabase(library, event, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
     pages.finish();
-    copyOrganiserFolders(options.organiser, folder.path());
     putInPlace(folder, out, options.force);
+    return true;
 }
 
 } // namespace builder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/diagnostics.h"
 #include "builder/event.h"
 
 #include <filesystem>
@@ -22,7 +23,7 @@ struct FolderOptions {
     std::filesystem::path out;        // the program folder to make
     bool force = false;               // replace `out` when it exists
     std::filesystem::path viewer;     // the program to copy into it
-    std::filesystem::path organiser;  // the folder of the input: its own imagens/ and site/, when present
+    std::filesystem::path organiser;  // the folder of the input, which may hold its own imagens/ and site/
 };
 
 // Throws BuildError when `out` exists and may not be replaced, before anything is read or made.
@@ -36,9 +37,11 @@ std::filesystem::path installedViewer();
 std::string identityFile(const EventIdentity& identity);
 
 // Makes the whole program folder under a temporary name beside `out`, then puts it in place
-// (replacing the old one only now, with --force). On any failure or interruption the partial
-// folder is removed and an existing `out` is left as it was.
-void buildProgramFolder(const Event& event, const FolderOptions& options,
-                        const std::shared_ptr<const dataset::ClientLibrary>& library);
+// (replacing the old one only now, with --force). The site pages and the pictures add their
+// problems to `diagnostics`; an error among them makes nothing and returns false. On any
+// failure or interruption the partial folder is removed and an existing `out` is left as it was.
+// Needs a QGuiApplication, for the pictures.
+bool buildProgramFolder(const Event& event, const FolderOptions& options,
+                        const std::shared_ptr<const dataset::ClientLibrary>& library, Diagnostics& diagnostics);
 
 } // namespace builder

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPdfWriter>
@@ -54,6 +55,20 @@ void scaleTextSizes(QTextDocument& document, qreal ratio)
     }
     cursor.endEditBlock();
 }
+
+// Tells a file's kind by its name alone. The dialog's own provider reads files to tell, and a
+// named pipe among them would hang it.
+class NameOnlyIcons final : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder : QFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        return info.isDir() ? QStringLiteral("Pasta") : info.suffix().toUpper();
+    }
+};
 
 } // namespace
 
@@ -190,6 +205,8 @@ void PageTools::saveAsPdf()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    NameOnlyIcons icons;
+    dialog.setIconProvider(&icons);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Pasta:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
@@ -197,7 +214,10 @@ void PageTools::saveAsPdf()
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    writePdf(dialog.selectedFiles().constFirst());
+    QString path = dialog.selectedFiles().constFirst();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    writePdf(path);
 }
 
 void PageTools::writePdf(const QString& path) const

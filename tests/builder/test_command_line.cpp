@@ -129,7 +129,8 @@ private slots:
         const Run forced = runBuilder({QStringLiteral("--force"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(forced.status, 0);
         QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("KAVEL.GDB"), QStringLiteral("verdalia")}));
+                                            QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
+                                            QStringLiteral("site"), QStringLiteral("verdalia")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
     }
 

@@ -165,11 +165,17 @@ private slots:
 private:
     void build(const fs::path& out, bool force)
     {
-        builder::buildProgramFolder(smallEvent(), {.out = out, .force = force, .viewer = VERDALIA_VIEWER, .organiser = {}}, m_library);
+        builder::Diagnostics diagnostics;
+        const bool built = builder::buildProgramFolder(
+            smallEvent(), {.out = out, .force = force, .viewer = VERDALIA_VIEWER, .organiser = m_organiser.path().toStdString()},
+            m_library, diagnostics);
+        QVERIFY(built);
+        QVERIFY(diagnostics.warnings().empty());
     }
 
     // Inside the test's own folder, as the browser reads pages from the program's folder only.
     QTemporaryDir m_folder{QCoreApplication::applicationDirPath() + QStringLiteral("/anais-XXXXXX")};
+    const QTemporaryDir m_organiser; // holds no pictures nor pages of the organiser's own
     fs::path m_out;
     std::shared_ptr<const dataset::ClientLibrary> m_library;
     RecordingReporter m_errors;
