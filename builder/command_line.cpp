@@ -18,11 +18,13 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
-    "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n";
+    "uso: verdalia-build [--force] [--portable] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
+    "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n";
 
 struct Arguments {
     bool force = false;
+    bool portable = false;
     ReadOptions read;
     std::filesystem::path out;
     std::filesystem::path input;
@@ -54,6 +56,8 @@ Arguments parse(int argc, char* argv[])
         };
         if (argument == "--force")
             arguments.force = true;
+        else if (argument == "--portable")
+            arguments.portable = true;
         else if (argument == "--replace-unmappable")
             arguments.read.replaceUnmappable = true;
         else if (argument == "--session-gap")
@@ -107,7 +111,7 @@ void print(const std::vector<std::string>& lines)
 
 int build(const Arguments& arguments)
 {
-    FolderOptions folder{.out = arguments.out, .force = arguments.force, .viewer = installedViewer(),
+    FolderOptions folder{.out = arguments.out, .force = arguments.force, .runtime = installedRuntime(arguments.portable),
                          .organiser = std::filesystem::is_directory(arguments.input) ? arguments.input
                                                                                      : arguments.input.parent_path()};
     checkDestination(folder);

@@ -54,6 +54,15 @@ void writeFile(const fs::path& path, const std::string& content)
         throw BuildError("não foi possível escrever " + path.string());
 }
 
+// A folder with everything in it, or a single file.
+void copyFolder(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::copy(from, to, fs::copy_options::recursive, error);
+    if (error)
+        throw BuildError("não foi possível copiar " + from.string() + ": " + error.message());
+}
+
 // The abstract pages are written on a thread of their own while the engine loads the database:
 // the two wait on different things. `stop` ends the writing early when the build fails.
 class PageWriter {
@@ -129,17 +138,28 @@ void checkDestination(const FolderOptions& options)
         throw BuildError("a pasta " + parent.string() + " não existe");
 }
 
-fs::path installedViewer()
+fs::path installedRuntime(bool portable)
 {
+    const std::string name = portable ? "verdalia-portable" : "verdalia";
     std::error_code error;
     const auto self = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
         const auto here = self.parent_path();
-        for (const auto& candidate : {here / "verdalia" / "verdalia", here / ".." / "lib" / "verdalia" / "verdalia"})
-            if (fs::is_regular_file(candidate))
+        for (const auto& candidate : {here / name, here / ".." / "lib" / name})
+            if (fs::is_regular_file(candidate / "verdalia"))
                 return fs::weakly_canonical(candidate);
     }
+    if (portable)
+        throw BuildError("a pasta portátil do programa (" + name
+                         + ") não foi encontrada ao lado de verdalia-build; faça-a com: cmake --build build --target portable");
     throw BuildError("o programa verdalia não foi encontrado ao lado de verdalia-build");
+}
+
+void copyRuntime(const fs::path& runtime, const fs::path& folder)
+{
+    for (const char* name : {"verdalia", "qt.conf", "firebird", "lib", "fonts"})
+        if (fs::exists(runtime / name))
+            copyFolder(runtime / name, folder / name);
 }
 
 std::string identityFile(const EventIdentity& identity)
@@ -172,10 +192,7 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
                                        | fs::perms::others_read | fs::perms::others_exec);
     Progress progress(databaseRows(event), Progress::onTerminal());
 
-    std::error_code error;
-    fs::copy_file(options.viewer, folder.path() / "verdalia", error);
-    if (error)
-        throw BuildError("não foi possível copiar " + options.viewer.string() + ": " + error.message());
+    copyRuntime(options.runtime, folder.path());
     writeSitePages(event.identity, options.organiser, folder.path(), diagnostics);
     writePictures(event.identity, options.organiser, folder.path(), diagnostics);
     if (diagnostics.hasErrors())

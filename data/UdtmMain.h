@@ -24,7 +24,7 @@ public:
     // configured credentials.
     void attach();
     // The database file that attach() opens: KAVEL.GDB beside the program.
-    std::string databaseFile = programFolder() + "KAVEL.GDB";
+    std::string databaseFile = engineFolder() + "KAVEL.GDB";
 
     const std::shared_ptr<const dataset::ClientLibrary> clientLibrary = loadClientLibrary();
     dataset::Database IBdbMain{clientLibrary};

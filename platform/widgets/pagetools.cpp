@@ -108,14 +108,14 @@ PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
     m_viewport->installEventFilter(this);
 }
 
-// An action of the page: its keys work anywhere on the page (the browser, the find bar, the
-// navigation bar's buttons) and it runs behind the guard.
+// An action of the page: its keys work while the page is shown, wherever the keyboard focus is
+// in its window (a press on a list row has left it on a hidden page), and it runs behind the guard.
 QAction* PageTools::addPageAction(const QString& text, const QList<QKeySequence>& keys, std::function<void()> action)
 {
     QWidget* page = m_browser.parentWidget();
     auto* pageAction = new QAction(text, page);
     pageAction->setShortcuts(keys);
-    pageAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    pageAction->setShortcutContext(Qt::WindowShortcut);
     connect(pageAction, &QAction::triggered, this, [action = std::move(action)] { guarded(action); });
     page->addAction(pageAction);
     return pageAction;

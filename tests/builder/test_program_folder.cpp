@@ -167,7 +167,7 @@ private:
     {
         builder::Diagnostics diagnostics;
         const bool built = builder::buildProgramFolder(
-            smallEvent(), {.out = out, .force = force, .viewer = VERDALIA_VIEWER, .organiser = m_organiser.path().toStdString()},
+            smallEvent(), {.out = out, .force = force, .runtime = fs::path(VERDALIA_VIEWER).parent_path(), .organiser = m_organiser.path().toStdString()},
             m_library, diagnostics);
         QVERIFY(built);
         QVERIFY(diagnostics.warnings().empty());
