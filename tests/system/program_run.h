@@ -46,6 +46,7 @@ public:
     QProcess& process() { return m_process; }
     QString executable() const { return m_executable.isEmpty() ? m_program + QStringLiteral("/verdalia") : m_executable; }
     const QString& program() const { return m_program; }
+    const Scratch& scratch() const { return m_scratch; }
     const Trace& trace() const { return m_trace; }
     uid_t uid() const;
     const QString& temporaryFolder() const { return m_temp; }
