@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -220,14 +221,39 @@ double bareLoad(const std::vector<Table>& tables, const fs::path& file)
     });
 }
 
+// A folder of this run's own, gone with everything in it when the run ends: benchmarks of
+// several worktrees may run at once.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "verdalia-bench-build-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a folder in " + fs::temp_directory_path().string());
+        m_path = pattern;
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const fs::path& path() const noexcept { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
 } // namespace
 
 int main()
 {
     try {
         const fs::path input = VERDALIA_BENCH_EVENT_INPUT;
-        const fs::path scratch = fs::temp_directory_path() / "verdalia-bench-build";
-        fs::create_directories(scratch);
+        const Scratch folder;
+        const fs::path& scratch = folder.path();
         const auto result = builder::readEvent(input, {});
         if (!result.ok())
             throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
@@ -244,7 +270,6 @@ int main()
                 });
             },
             [&] { return bareLoad(recorded.tables, scratch / "bare.gdb"); });
-        fs::remove_all(scratch);
         std::printf("builder %.2f s, bare inserts %.2f s\n", comparison.measured, comparison.baseline);
         bench::printFigure("build-100k", comparison.ratio, target);
         return 0;

@@ -162,7 +162,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments"); // OUT stands for the folder to make
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("firstLines");
 
         QTest::newRow("no --out") << QStringList{input("planilhas")} << 2 << utf8("verdalia-build: falta --out PASTA");
         QTest::newRow("no input") << QStringList{QStringLiteral("--out"), QStringLiteral("OUT")} << 2
@@ -181,6 +181,11 @@ private slots:
                                                   << utf8("verdalia-build: --out espera um valor");
         QTest::newRow("an input that is not there")
             << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), input("nada.xml")} << 1 << QString();
+        QTest::newRow("every error of the input, each where it is")
+            << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), input("planilhas-com-erros")} << 1
+            << utf8("programa.csv:3: trabalho 99 não existe em trabalhos.csv\n"
+                    "programa.csv:4: a sessão termina (16:00) antes de começar (17:00)\n"
+                    "trabalhos.csv:2: aviso: o trabalho 12 não está em nenhuma sessão");
         QTest::newRow("a folder without the spreadsheets")
             << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), QStringLiteral(VERDALIA_BUILDER_TEST_INPUTS)}
             << 1 << QString();
@@ -189,7 +194,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
-        QFETCH(QString, firstLine);
+        QFETCH(QString, firstLines);
         const QTemporaryDir folder;
         arguments.replaceInStrings(QStringLiteral("OUT"), folder.filePath(QStringLiteral("anais")));
 
@@ -197,8 +202,8 @@ private slots:
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, QString());
         QVERIFY(!run.err.isEmpty());
-        if (!firstLine.isEmpty())
-            QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), firstLine);
+        if (!firstLines.isEmpty())
+            QCOMPARE(run.err.section(QLatin1Char('\n'), 0, int(firstLines.count(QLatin1Char('\n')))), firstLines);
         if (status == 2)
             QVERIFY2(run.err.contains(QStringLiteral("\nuso: verdalia-build [--force]")), qPrintable(run.err));
         QCOMPARE(entries(folder.path()), QStringList());
