@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A large synthetic event with the sample event's schema, for the benchmarks.
 
-    synthetic_event.py OUTPUT.sql
+    synthetic_event.py OUTPUT.sql [PAPERS]
 
 writes a UTF-8 script for isql-fb (after its CREATE DATABASE, as proceedings/build_database.cmake
 runs it). The script is small: Python writes the vocabulary and a pool of paper texts, and
@@ -15,11 +15,13 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "proceedings"))
 import generate  # noqa: E402  (the sample event: schema, vocabulary, paper templates)
 
-PAPERS = 100_000
-AUTHORS = 300_000
-LINKS = 400_000
-SESSIONS = 2_000
-PLACEMENTS = 100_000
+# The size: 100 000 papers unless the command line gives another number; the rest keeps the
+# proportions of that event.
+PAPERS = int(sys.argv[2]) if __name__ == "__main__" and len(sys.argv) == 3 else 100_000
+AUTHORS = 3 * PAPERS
+LINKS = 4 * PAPERS
+SESSIONS = PAPERS // 50
+PLACEMENTS = PAPERS
 
 DAYS = 8
 TIME_SLOTS = [("08:30", "10:15"), ("10:30", "12:15"), ("14:00", "15:45"), ("16:00", "18:00")]
@@ -311,7 +313,7 @@ def script():
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3) or (len(argv) == 3 and not argv[2].isdigit()):
         sys.exit(__doc__)
     pathlib.Path(argv[1]).write_text(script(), encoding="utf-8", newline="\n")
 
