@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
 
@@ -56,6 +57,23 @@ void endOnTerminationSignals()
         }
         QCoreApplication::quit();
     });
+}
+
+QtMessageHandler qtMessages = nullptr;
+
+// Qt's report that it found no display is fatal: Qt aborts right after it.
+void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        qtMessages(type, context, message);
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "Verdalia: nenhuma tela gráfica foi encontrada (DISPLAY %s). No graphical display was found.\n",
+                 display.isEmpty() ? "não definida" : ("= " + display).constData());
+    // Nothing of the program exists yet, and Qt is half built: leave without running its teardown.
+    std::_Exit(1);
 }
 
 bool hasScreen()
@@ -119,6 +137,14 @@ void neverStartASessionBus()
     if (runtime.isEmpty())
         runtime = "/run/user/" + QByteArray::number(getuid());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (runtime + "/bus").toPercentEncoding("/", "~"));
+}
+
+std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
+{
+    qtMessages = qInstallMessageHandler(endWithoutDisplay);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(qtMessages);
+    return application;
 }
 
 int runProgram()

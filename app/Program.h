@@ -8,6 +8,7 @@
 class TfrmSplash;
 class TfrmMain;
 class TdtmMain;
+class QApplication;
 
 namespace app {
 
@@ -47,6 +48,11 @@ void neverStartASessionBus();
 // (call before QApplication), they are read in the message loop instead, and end it: the
 // program then ends as through its exit hotspot.
 void holdTerminationSignals();
+
+// The application object, connected to the display. Without a display to connect to (none named,
+// or one that does not answer) Qt would abort, advising to reinstall: this says plainly that no
+// graphical display was found instead, and ends the program with status 1.
+std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv);
 
 // Runs the whole program: exit status 0 after the start window closes, 1 after a failure at
 // start-up.

@@ -6,6 +6,6 @@ int main(int argc, char* argv[])
 {
     app::holdTerminationSignals();
     app::neverStartASessionBus();
-    QApplication application(argc, argv);
+    const auto application = app::connectToDisplay(argc, argv);
     return app::runProgram();
 }

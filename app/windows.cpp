@@ -1,8 +1,11 @@
 #include "app/windows.h"
 
 #include "data/program_folder.h"
+#include "files/regular_file.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
@@ -33,8 +36,17 @@ void showWindow(QWidget* window)
 
 QImage eventPicture(const QString& relativePath, const QString& compiledIn, QSize size)
 {
-    const QImage own(QString::fromStdString(programFolder()) + relativePath);
-    return own.size() == size ? own : QImage(compiledIn);
+    // More than any picture of the window's size takes, even uncompressed with an alpha channel.
+    constexpr std::size_t limit = 4 << 20;
+    const files::RegularFile file = files::readRegularFile(programFolder() + relativePath.toStdString(), limit);
+    QByteArray bytes = QByteArray::fromStdString(file.bytes);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    // The size is read from the header, before anything is decoded.
+    if (file.state == files::RegularFile::State::Read && reader.size() == size)
+        if (const QImage own = reader.read(); own.size() == size)
+            return own;
+    return QImage(compiledIn);
 }
 
 } // namespace app

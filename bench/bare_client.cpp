@@ -1,4 +1,5 @@
 #include "bare_client.h"
+#include "bare_status.h"
 
 #include <ibase.h>
 
@@ -65,14 +66,7 @@ struct BareClient::Impl {
 
     void check(const ISC_STATUS_ARRAY& status, const std::string& what) const
     {
-        if (status[0] != 1 || status[1] == 0)
-            return;
-        std::string text = what;
-        char line[512];
-        const ISC_STATUS* cursor = status;
-        while (interpret(line, sizeof line, &cursor) > 0)
-            text += std::string("\n") + line;
-        throw BareClientError(text);
+        checkStatus(interpret, status, what);
     }
 
     // One statement handle, dropped when it goes.

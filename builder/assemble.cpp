@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace builder {
@@ -30,19 +30,22 @@ bool fitsStoredText(char32_t c)
     return widgets::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
 }
 
-// The letter without its diacritic, where it has a Latin base the code page holds.
-QChar nearestLatin(char32_t c)
+// The letter without its diacritic, where it has a Latin base the code page holds; nothing for
+// an invisible format character (a zero-width space pasted from a web page).
+QString nearestLatin(char32_t c)
 {
     static const std::map<char32_t, char> withStroke = {
         {U'Ł', 'L'}, {U'ł', 'l'}, {U'Đ', 'D'}, {U'đ', 'd'}, {U'Ħ', 'H'}, {U'ħ', 'h'},
         {U'ı', 'i'}, {U'Ŧ', 'T'}, {U'ŧ', 't'}, {U'Ŀ', 'L'}, {U'ŀ', 'l'}, {U'ƀ', 'b'},
         {U'Ɨ', 'I'}, {U'Ƶ', 'Z'}, {U'ƶ', 'z'}};
     if (const auto found = withStroke.find(c); found != withStroke.end())
-        return QLatin1Char(found->second);
+        return QString(QLatin1Char(found->second));
+    if (QChar::category(c) == QChar::Other_Format)
+        return {};
     const QChar base = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).front();
     if (base.isLetter() && base.script() == QChar::Script_Latin && fitsStoredText(base.unicode()))
-        return base;
-    return QLatin1Char('?');
+        return QString(base);
+    return QStringLiteral("?");
 }
 
 std::string describe(char32_t c)
@@ -72,16 +75,18 @@ public:
         QString result = text;
         std::vector<char32_t> unmappable;
         if (!std::all_of(text.begin(), text.end(), fits)) {
+            // Accents typed as separate marks (text saved decomposed) become the accented letters.
+            const QString composed = text.normalized(QString::NormalizationForm_C);
             result.clear();
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const QChar c = text.at(i);
+            for (qsizetype i = 0; i < composed.size(); ++i) {
+                const QChar c = composed.at(i);
                 if (fits(c)) {
                     result += c;
                     continue;
                 }
                 char32_t code = c.unicode();
-                if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                    code = QChar::surrogateToUcs4(c, text.at(++i));
+                if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate())
+                    code = QChar::surrogateToUcs4(c, composed.at(++i));
                 if (m_replace) {
                     result += nearestLatin(code);
                     ++m_replaced;
@@ -138,46 +143,82 @@ int rowFor(std::vector<Row>& rows, std::map<QString, int>& ids, const QString& n
     return found->second;
 }
 
-} // namespace
+// Builds the event from the draft, one part at a time.
+class Assembler {
+public:
+    Assembler(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
+        : m_draft(draft), m_diagnostics(diagnostics), m_text(replaceUnmappable, diagnostics)
+    {
+        m_event.identity = draft.identity;
+    }
 
-AssembledEvent assembleEvent(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
-{
-    TextRules text(replaceUnmappable, diagnostics);
-    Event event;
-    event.identity = draft.identity;
+    AssembledEvent run()
+    {
+        for (const DraftPaper& paper : m_draft.papers)
+            addPaper(paper);
+        for (const DraftRoom& room : m_draft.rooms)
+            m_event.rooms.push_back({room.code, m_text.fit(room.where, "sala", room.description, kRoomWidth).toStdString()});
+        std::vector<const DraftSession*> inProgrammeOrder;
+        for (const DraftSession& session : m_draft.sessions)
+            inProgrammeOrder.push_back(&session);
+        std::stable_sort(inProgrammeOrder.begin(), inProgrammeOrder.end(), [](const DraftSession* x, const DraftSession* y) {
+            return std::tie(x->date, x->start) < std::tie(y->date, y->start);
+        });
+        for (const DraftSession* session : inProgrammeOrder)
+            addSession(*session);
+        warnOfWhatNoVisitorSees();
 
-    std::map<QString, int> categoryIds, formatIds;
-    std::unordered_map<QString, int> authorIds;
-    std::map<int, const DraftPaper*> papersById;
-    for (const DraftPaper& draftPaper : draft.papers) {
-        const auto [earlier, added] = papersById.emplace(draftPaper.id, &draftPaper);
+        EventIdentity& identity = m_event.identity;
+        if (identity.firstDay.empty() && !m_event.sessions.empty())
+            identity.firstDay = m_event.sessions.front().date;
+        if (identity.lastDay.empty() && !m_event.sessions.empty())
+            identity.lastDay = m_event.sessions.back().date;
+        return {std::move(m_event), m_text.replaced()};
+    }
+
+private:
+    void addPaper(const DraftPaper& draftPaper)
+    {
+        const auto [earlier, added] = m_papersById.emplace(draftPaper.id, &draftPaper);
         if (!added) {
-            diagnostics.error(draftPaper.where, "o trabalho " + std::to_string(draftPaper.id)
-                              + " já aparece na linha " + std::to_string(earlier->second->where.line));
-            continue;
+            m_diagnostics.error(draftPaper.where, "o trabalho " + std::to_string(draftPaper.id)
+                                + " já aparece na linha " + std::to_string(earlier->second->where.line));
+            return;
         }
         Paper paper;
         paper.id = draftPaper.id;
         paper.where = draftPaper.where;
-        const QString title = text.fit(paper.where, "título", draftPaper.title, kTitleWidth);
+        const QString title = m_text.fit(paper.where, "título", draftPaper.title, kTitleWidth);
         paper.title = title.toStdString();
         paper.storedTitle = widgets::upperCase(title).toStdString();
+        addAuthors(draftPaper.authors, paper);
+        paper.categoryId = rowFor(m_event.categories, m_categoryIds,
+                                  m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
+        paper.formatId = rowFor(m_event.formats, m_formatIds,
+                                m_text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
+        paper.shown = draftPaper.shown;
+        paper.abstract = m_text.fit(paper.where, "resumo", draftPaper.abstract).toStdString();
+        paper.keywords = m_text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
+        m_event.papers.push_back(std::move(paper));
+    }
 
+    void addAuthors(const std::vector<DraftAuthor>& authors, Paper& paper)
+    {
         QStringList storedNames;
-        for (const DraftAuthor& draftAuthor : draftPaper.authors) {
-            const QString name = text.fit(paper.where, "autor", draftAuthor.name, kAuthorWidth);
+        for (const DraftAuthor& draftAuthor : authors) {
+            const QString name = m_text.fit(paper.where, "autor", draftAuthor.name, kAuthorWidth);
             const QString storedName = widgets::upperCase(name);
             // A person without the schedule's id is the first one of the same name.
             const QString nameKey = QStringLiteral("nome:") + storedName;
             const QString key = draftAuthor.personId.isEmpty() ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
-            const auto [author, isNew] = authorIds.emplace(key, static_cast<int>(event.authors.size()) + 1);
+            const auto [author, isNew] = m_authorIds.emplace(key, static_cast<int>(m_event.authors.size()) + 1);
             if (isNew) {
-                event.authors.push_back({author->second, name.toStdString(), storedName.toStdString()});
-                authorIds.emplace(nameKey, author->second);
+                m_event.authors.push_back({author->second, name.toStdString(), storedName.toStdString()});
+                m_authorIds.emplace(nameKey, author->second);
             }
             if (std::find(paper.authorIds.begin(), paper.authorIds.end(), author->second) != paper.authorIds.end()) {
-                diagnostics.error(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
-                                  + std::to_string(paper.id));
+                m_diagnostics.error(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
+                                    + std::to_string(paper.id));
                 continue;
             }
             paper.authorIds.push_back(author->second);
@@ -186,36 +227,16 @@ AssembledEvent assembleEvent(const Draft& draft, bool replaceUnmappable, Diagnos
         bool cut = false;
         paper.authorsText = authorsText(storedNames, cut).toStdString();
         if (cut)
-            diagnostics.warning(paper.where, "os autores do trabalho " + std::to_string(paper.id) + " passam de "
-                                + std::to_string(kAuthorsTextWidth) + " caracteres: a lista termina em \"et al.\"");
-
-        paper.categoryId = rowFor(event.categories, categoryIds,
-                                  text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
-        paper.formatId = rowFor(event.formats, formatIds,
-                                text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
-        paper.shown = draftPaper.shown;
-        paper.abstract = text.fit(paper.where, "resumo", draftPaper.abstract).toStdString();
-        paper.keywords = text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
-        event.papers.push_back(std::move(paper));
+            m_diagnostics.warning(paper.where, "os autores do trabalho " + std::to_string(paper.id) + " passam de "
+                                  + std::to_string(kAuthorsTextWidth) + " caracteres: a lista termina em \"et al.\"");
     }
 
-    for (const DraftRoom& room : draft.rooms)
-        event.rooms.push_back({room.code, text.fit(room.where, "sala", room.description, kRoomWidth).toStdString()});
-
-    std::vector<std::size_t> order(draft.sessions.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&draft](std::size_t a, std::size_t b) {
-        const DraftSession& x = draft.sessions[a];
-        const DraftSession& y = draft.sessions[b];
-        return std::tie(x.date, x.start) < std::tie(y.date, y.start);
-    });
-    std::set<int> scheduled;
-    for (const std::size_t index : order) {
-        const DraftSession& draftSession = draft.sessions[index];
+    void addSession(const DraftSession& draftSession)
+    {
         Session session;
-        session.id = static_cast<int>(event.sessions.size()) + 1;
+        session.id = static_cast<int>(m_event.sessions.size()) + 1;
         session.where = draftSession.where;
-        session.name = text.fit(session.where, "nome da sessão", draftSession.name, kSessionNameWidth).toStdString();
+        session.name = m_text.fit(session.where, m_draft.sessionNameLabel, draftSession.name, kSessionNameWidth).toStdString();
         session.day = dayText(draftSession.date);
         session.date = isoDate(draftSession.date);
         session.start = clockText(draftSession.start);
@@ -223,44 +244,59 @@ AssembledEvent assembleEvent(const Draft& draft, bool replaceUnmappable, Diagnos
         session.roomCode = draftSession.roomCode;
         for (const DraftPlacement& placement : draftSession.papers) {
             const std::string paper = "trabalho " + std::to_string(placement.paperId);
-            if (papersById.count(placement.paperId) == 0) {
-                diagnostics.error(placement.where, paper + " não existe em " + draft.papersFile);
+            if (m_papersById.count(placement.paperId) == 0) {
+                m_diagnostics.error(placement.where, paper + " não existe em " + m_draft.papersFile);
                 continue;
             }
             const auto same = std::find_if(session.papers.begin(), session.papers.end(),
                                            [&placement](const Placement& p) { return p.paperId == placement.paperId; });
             if (same != session.papers.end()) {
-                diagnostics.error(placement.where, "o " + paper + " aparece duas vezes nesta sessão");
+                m_diagnostics.error(placement.where, "o " + paper + " aparece duas vezes nesta sessão");
                 continue;
             }
             session.papers.push_back({placement.paperId, static_cast<int>(session.papers.size()) + 1});
-            scheduled.insert(placement.paperId);
+            m_scheduled.insert(placement.paperId);
         }
         if (session.papers.empty())
-            diagnostics.warning(session.where, "a sessão " + quoted(draftSession.name) + " não tem trabalhos");
-        event.sessions.push_back(std::move(session));
+            m_diagnostics.warning(session.where, "a sessão " + quoted(draftSession.name) + " não tem trabalhos");
+        m_event.sessions.push_back(std::move(session));
     }
 
-    std::set<int> categoriesShown;
-    for (const Paper& paper : event.papers) {
-        if (paper.shown)
+    // Shown papers that no session presents, and categories the search offers with nothing shown.
+    void warnOfWhatNoVisitorSees()
+    {
+        std::set<int> categoriesShown;
+        for (const Paper& paper : m_event.papers) {
+            if (!paper.shown)
+                continue;
             categoriesShown.insert(paper.categoryId);
-        if (paper.shown && scheduled.count(paper.id) == 0)
-            diagnostics.warning(paper.where, "o trabalho " + std::to_string(paper.id) + " não está em nenhuma sessão");
-    }
-    for (const Category& category : event.categories)
-        if (categoriesShown.count(category.id) == 0) {
-            const auto first = std::find_if(event.papers.begin(), event.papers.end(),
-                                            [&category](const Paper& p) { return p.categoryId == category.id; });
-            diagnostics.warning(first->where, "a categoria " + quoted(QString::fromStdString(category.name))
-                                + " não tem nenhum trabalho exibido");
+            if (m_scheduled.count(paper.id) == 0)
+                m_diagnostics.warning(paper.where, "o trabalho " + std::to_string(paper.id) + " não está em nenhuma sessão");
         }
+        for (const Category& category : m_event.categories)
+            if (categoriesShown.count(category.id) == 0) {
+                const auto first = std::find_if(m_event.papers.begin(), m_event.papers.end(),
+                                                [&category](const Paper& p) { return p.categoryId == category.id; });
+                m_diagnostics.warning(first->where, "a categoria " + quoted(QString::fromStdString(category.name))
+                                      + " não tem nenhum trabalho exibido");
+            }
+    }
 
-    if (event.identity.firstDay.empty() && !event.sessions.empty())
-        event.identity.firstDay = event.sessions.front().date;
-    if (event.identity.lastDay.empty() && !event.sessions.empty())
-        event.identity.lastDay = event.sessions.back().date;
-    return {std::move(event), text.replaced()};
+    const Draft& m_draft;
+    Diagnostics& m_diagnostics;
+    TextRules m_text;
+    Event m_event;
+    std::map<QString, int> m_categoryIds, m_formatIds;
+    std::unordered_map<QString, int> m_authorIds;
+    std::map<int, const DraftPaper*> m_papersById;
+    std::set<int> m_scheduled;
+};
+
+} // namespace
+
+AssembledEvent assembleEvent(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
+{
+    return Assembler(draft, replaceUnmappable, diagnostics).run();
 }
 
 } // namespace builder

@@ -1,13 +1,140 @@
 #include "builder/command_line.h"
 
+#include "builder/program_folder.h"
+#include "builder/progress.h"
+#include "builder/read_event.h"
+
+#include "dataset/client_library.h"
+#include "dataset/error.h"
+
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
 
 namespace builder {
+namespace {
 
-int runCommandLine(int, char*[])
+constexpr const char* usage =
+    "uso: verdalia-build [--force] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n";
+
+struct Arguments {
+    bool force = false;
+    ReadOptions read;
+    std::filesystem::path out;
+    std::filesystem::path input;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+int minutes(std::string_view text)
 {
-    std::fputs("uso: verdalia-build [--force] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n", stderr);
-    return 2;
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        throw UsageError{"--session-gap espera um número de minutos: " + std::string(text)};
+    return value;
+}
+
+Arguments parse(int argc, char* argv[])
+{
+    Arguments arguments;
+    std::optional<std::filesystem::path> out, input;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const auto value = [&]() -> std::string_view {
+            if (i + 1 >= argc)
+                throw UsageError{std::string(argument) + " espera um valor"};
+            return argv[++i];
+        };
+        if (argument == "--force")
+            arguments.force = true;
+        else if (argument == "--replace-unmappable")
+            arguments.read.replaceUnmappable = true;
+        else if (argument == "--session-gap")
+            arguments.read.sessionGapMinutes = minutes(value());
+        else if (argument == "--out")
+            out = value();
+        else if (argument.starts_with("-") && argument != "-")
+            throw UsageError{"opção desconhecida: " + std::string(argument)};
+        else if (input)
+            throw UsageError{"uma só ENTRADA, por favor: " + std::string(argument)};
+        else
+            input = argument;
+    }
+    if (!out)
+        throw UsageError{"falta --out PASTA"};
+    if (!input)
+        throw UsageError{"falta a ENTRADA"};
+    arguments.out = *out;
+    arguments.input = *input;
+    return arguments;
+}
+
+std::string counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 3 caracteres substituídos]"
+std::string summary(const ReadResult& result)
+{
+    const auto& event = result.event;
+    std::set<std::string> days;
+    for (const auto& session : event.sessions)
+        days.insert(session.date);
+    std::string line = counted(event.papers.size(), "trabalho", "trabalhos") + ", "
+                       + counted(event.authors.size(), "autor", "autores") + ", "
+                       + counted(event.sessions.size(), "sessão", "sessões") + ", "
+                       + counted(days.size(), "dia", "dias") + ", "
+                       + counted(result.warnings.size(), "aviso", "avisos");
+    if (result.replacedCharacters > 0)
+        line += ", " + counted(static_cast<std::size_t>(result.replacedCharacters), "caractere substituído",
+                               "caracteres substituídos");
+    return line;
+}
+
+int build(const Arguments& arguments)
+{
+    FolderOptions folder{.out = arguments.out, .force = arguments.force, .viewer = installedViewer(),
+                         .organiser = std::filesystem::is_directory(arguments.input) ? arguments.input
+                                                                                     : arguments.input.parent_path()};
+    checkDestination(folder);
+    const ReadResult result = readEvent(arguments.input, arguments.read);
+    for (const auto& line : result.report())
+        std::fprintf(stderr, "%s\n", line.c_str());
+    if (!result.ok())
+        return 1;
+    dataset::ClientLibrary::useOwnLockFolder();
+    const auto library = std::make_shared<const dataset::ClientLibrary>();
+    buildProgramFolder(result.event, folder, library);
+    std::printf("%s: %s\n", arguments.out.string().c_str(), summary(result).c_str());
+    return 0;
+}
+
+} // namespace
+
+int runCommandLine(int argc, char* argv[])
+{
+    // Before the client library starts its engine's threads, so that they hold them too.
+    holdTerminationSignals();
+    try {
+        return build(parse(argc, argv));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "verdalia-build: %s\n%s", error.message.c_str(), usage);
+        return 2;
+    } catch (const Interrupted& interrupted) {
+        std::fprintf(stderr, "verdalia-build: interrompido; nada foi escrito\n");
+        return 128 + interrupted.signal;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "verdalia-build: %s\n", error.what());
+        return 1;
+    }
 }
 
 } // namespace builder

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace builder {
 namespace {
 
@@ -17,104 +19,123 @@ std::string cp1252(const std::string& utf8)
     return widgets::toCp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-void setTextOrNull(dataset::PreparedStatement& insert, int index, const std::string& utf8)
+void textOrNull(RowSink& sink, int index, const std::string& utf8)
 {
     if (utf8.empty())
-        insert.setNull(index);
+        sink.null(index);
     else
-        insert.setText(index, cp1252(utf8));
+        sink.text(index, cp1252(utf8));
 }
 
 // The columns that TRABALHOS and PROC_TRAB_AUTORES share, first in both.
-void bindPaper(dataset::PreparedStatement& insert, const Paper& paper)
+void paperColumns(RowSink& sink, const Paper& paper)
 {
-    insert.setInteger(0, paper.id);
-    insert.setText(1, cp1252(paper.storedTitle));
-    insert.setInteger(2, paper.categoryId);
-    insert.setInteger(3, paper.formatId);
-    insert.setText(4, paper.shown ? "S" : "N");
+    sink.integer(0, paper.id);
+    sink.text(1, cp1252(paper.storedTitle));
+    sink.integer(2, paper.categoryId);
+    sink.integer(3, paper.formatId);
+    sink.text(4, paper.shown ? "S" : "N");
 }
 
-// One prepared insert run over a list of rows: `bind` sets the parameters of one row.
-template <typename Row, typename Bind>
-void insertAll(dataset::DatabaseWriter& writer, Progress& progress, std::string_view sql, const std::vector<Row>& rows,
-               Bind bind)
+// One table's rows from a list: `columns` sets the parameters of one row.
+template <typename Row, typename Columns>
+void rows(RowSink& sink, std::string_view insertSql, const std::vector<Row>& list, Columns columns)
 {
-    auto insert = writer.prepare(sql);
-    for (const auto& row : rows) {
-        bind(insert, row);
-        insert.execute();
-        progress.advance();
+    sink.table(insertSql);
+    for (const auto& row : list) {
+        columns(row);
+        sink.endRow();
     }
 }
 
-void loadRows(dataset::DatabaseWriter& writer, const Event& event, Progress& progress)
-{
-    insertAll(writer, progress, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')",
-              event.categories, [](auto& insert, const Category& category) {
-                  insert.setInteger(0, category.id);
-                  insert.setText(1, cp1252(category.name));
-              });
-    insertAll(writer, progress, "INSERT INTO FORMA_TRABALHOS (ID_FMT, NOME) VALUES (?, ?)", event.formats,
-              [](auto& insert, const Format& format) {
-                  insert.setInteger(0, format.id);
-                  insert.setText(1, cp1252(format.name));
-              });
-    insertAll(writer, progress, "INSERT INTO AUTORES (ID_AUT, NOME) VALUES (?, ?)", event.authors,
-              [](auto& insert, const Author& author) {
-                  insert.setInteger(0, author.id);
-                  insert.setText(1, cp1252(author.storedName));
-              });
-    insertAll(writer, progress, "INSERT INTO TRABALHOS (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS) VALUES (?, ?, ?, ?, ?)",
-              event.papers, bindPaper);
-    insertAll(writer, progress,
-              "INSERT INTO PROC_TRAB_AUTORES (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS, AUTORES, RESUMO)"
-              " VALUES (?, ?, ?, ?, ?, ?, ?)",
-              event.papers, [](auto& insert, const Paper& paper) {
-                  bindPaper(insert, paper);
-                  setTextOrNull(insert, 5, paper.authorsText);
-                  if (paper.abstract.empty())
-                      insert.setNull(6);
-                  else
-                      insert.setTextBlob(6, cp1252(paper.abstract));
-              });
-    auto authorship = writer.prepare("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
-    for (const auto& paper : event.papers) {
-        authorship.setInteger(0, paper.id);
-        for (const int author : paper.authorIds) {
-            authorship.setInteger(1, author);
-            authorship.execute();
-            progress.advance();
-        }
+// Loads the rows through prepared statements, one per table, in the current transaction.
+class DatabaseLoad final : public RowSink {
+public:
+    DatabaseLoad(dataset::DatabaseWriter& writer, Progress& progress) : m_writer(writer), m_progress(progress) {}
+
+    void table(std::string_view insertSql) override
+    {
+        m_insert.emplace(m_writer.prepare(insertSql));
     }
-    insertAll(writer, progress, "INSERT INTO SALAS_LOCAIS (SSL_CODIGO, SSL_DESCRICAO) VALUES (?, ?)", event.rooms,
-              [](auto& insert, const Room& room) {
-                  insert.setInteger(0, room.code);
-                  insert.setText(1, cp1252(room.description));
-              });
-    insertAll(writer, progress,
-              "INSERT INTO SESSAO (ID_SES, NOME_SESSAO, DIA, HINICIAL, HFINAL, SSL_CODIGO) VALUES (?, ?, ?, ?, ?, ?)",
-              event.sessions, [](auto& insert, const Session& session) {
-                  insert.setInteger(0, session.id);
-                  insert.setText(1, cp1252(session.name));
-                  insert.setText(2, cp1252(session.day));
-                  setTextOrNull(insert, 3, session.start);
-                  setTextOrNull(insert, 4, session.end);
-                  insert.setInteger(5, session.roomCode);
-              });
-    auto placement = writer.prepare("INSERT INTO TRABALHOS_SESSAO (ID_TRA, ID_SES, ID_POS) VALUES (?, ?, ?)");
-    for (const auto& session : event.sessions) {
-        placement.setInteger(1, session.id);
-        for (const auto& paper : session.papers) {
-            placement.setInteger(0, paper.paperId);
-            placement.setInteger(2, paper.position);
-            placement.execute();
-            progress.advance();
-        }
+    void integer(int index, int value) override { m_insert->setInteger(index, value); }
+    void text(int index, std::string_view bytes) override { m_insert->setText(index, bytes); }
+    void textBlob(int index, std::string_view bytes) override { m_insert->setTextBlob(index, bytes); }
+    void null(int index) override { m_insert->setNull(index); }
+    void endRow() override
+    {
+        m_insert->execute();
+        m_progress.advance();
     }
-}
+
+private:
+    dataset::DatabaseWriter& m_writer;
+    Progress& m_progress;
+    std::optional<dataset::PreparedStatement> m_insert;
+};
 
 } // namespace
+
+void emitRows(const Event& event, RowSink& sink)
+{
+    rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
+         [&sink](const Category& category) {
+             sink.integer(0, category.id);
+             sink.text(1, cp1252(category.name));
+         });
+    rows(sink, "INSERT INTO FORMA_TRABALHOS (ID_FMT, NOME) VALUES (?, ?)", event.formats,
+         [&sink](const Format& format) {
+             sink.integer(0, format.id);
+             sink.text(1, cp1252(format.name));
+         });
+    rows(sink, "INSERT INTO AUTORES (ID_AUT, NOME) VALUES (?, ?)", event.authors, [&sink](const Author& author) {
+        sink.integer(0, author.id);
+        sink.text(1, cp1252(author.storedName));
+    });
+    rows(sink, "INSERT INTO TRABALHOS (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS) VALUES (?, ?, ?, ?, ?)", event.papers,
+         [&sink](const Paper& paper) { paperColumns(sink, paper); });
+    rows(sink,
+         "INSERT INTO PROC_TRAB_AUTORES (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS, AUTORES, RESUMO)"
+         " VALUES (?, ?, ?, ?, ?, ?, ?)",
+         event.papers, [&sink](const Paper& paper) {
+             paperColumns(sink, paper);
+             textOrNull(sink, 5, paper.authorsText);
+             if (paper.abstract.empty())
+                 sink.null(6);
+             else
+                 sink.textBlob(6, cp1252(paper.abstract));
+         });
+    sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
+    for (const auto& paper : event.papers) {
+        for (const int author : paper.authorIds) {
+            sink.integer(0, paper.id);
+            sink.integer(1, author);
+            sink.endRow();
+        }
+    }
+    rows(sink, "INSERT INTO SALAS_LOCAIS (SSL_CODIGO, SSL_DESCRICAO) VALUES (?, ?)", event.rooms,
+         [&sink](const Room& room) {
+             sink.integer(0, room.code);
+             sink.text(1, cp1252(room.description));
+         });
+    rows(sink, "INSERT INTO SESSAO (ID_SES, NOME_SESSAO, DIA, HINICIAL, HFINAL, SSL_CODIGO) VALUES (?, ?, ?, ?, ?, ?)",
+         event.sessions, [&sink](const Session& session) {
+             sink.integer(0, session.id);
+             sink.text(1, cp1252(session.name));
+             sink.text(2, cp1252(session.day));
+             textOrNull(sink, 3, session.start);
+             textOrNull(sink, 4, session.end);
+             sink.integer(5, session.roomCode);
+         });
+    sink.table("INSERT INTO TRABALHOS_SESSAO (ID_TRA, ID_SES, ID_POS) VALUES (?, ?, ?)");
+    for (const auto& session : event.sessions) {
+        for (const auto& placement : session.papers) {
+            sink.integer(0, placement.paperId);
+            sink.integer(1, session.id);
+            sink.integer(2, placement.position);
+            sink.endRow();
+        }
+    }
+}
 
 std::size_t databaseRows(const Event& event)
 {
@@ -135,7 +156,8 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
         for (const auto statement : tableDefinitions())
             writer.execute(statement);
         writer.commit();
-        loadRows(writer, event, progress);
+        DatabaseLoad load(writer, progress);
+        emitRows(event, load);
         writer.commit();
         for (const auto statement : keysAndIndexes())
             writer.execute(statement);

@@ -51,6 +51,7 @@ struct DraftSession {
 struct Draft {
     EventIdentity identity;
     std::string papersFile; // named when the programme refers to a paper it does not hold
+    std::string sessionNameLabel = "nome da sessão"; // what the organiser wrote it as, for messages
     std::vector<DraftPaper> papers;
     std::vector<DraftRoom> rooms;
     std::vector<DraftSession> sessions;

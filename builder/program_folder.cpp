@@ -4,10 +4,12 @@
 #include "builder/database.h"
 #include "builder/progress.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <system_error>
 
 namespace builder {
@@ -58,15 +60,41 @@ void copyFolder(const fs::path& from, const fs::path& to)
         throw BuildError("não foi possível copiar " + from.string() + ": " + error.message());
 }
 
-void writeAbstractPages(const Event& event, const fs::path& folder, Progress& progress)
-{
-    fs::create_directories(folder);
-    const AbstractPages pages(event);
-    for (const auto& paper : event.papers) {
-        writeFile(folder / AbstractPages::fileName(paper), pages.page(paper));
-        progress.advance();
+// The abstract pages are written on a thread of their own while the engine loads the database:
+// the two wait on different things. `stop` ends the writing early when the build fails.
+class PageWriter {
+public:
+    PageWriter(const Event& event, fs::path folder)
+        : m_done(std::async(std::launch::async, [this, &event, folder = std::move(folder)] { write(event, folder); }))
+    {
     }
-}
+    ~PageWriter()
+    {
+        m_stop = true;
+        if (m_done.valid())
+            m_done.wait();
+    }
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+
+    // Waits for the last page; throws what the writing threw.
+    void finish() { m_done.get(); }
+
+private:
+    void write(const Event& event, const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        const AbstractPages pages(event);
+        for (const auto& paper : event.papers) {
+            if (m_stop)
+                return;
+            writeFile(folder / AbstractPages::fileName(paper), pages.page(paper));
+        }
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::future<void> m_done;
+};
 
 void copyOrganiserFolders(const fs::path& organiser, const fs::path& folder)
 {
@@ -155,15 +183,16 @@ void buildProgramFolder(const Event& event, const FolderOptions& options,
     // mkdtemp makes the folder for its owner alone; the program folder is for every visitor.
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                        | fs::perms::others_read | fs::perms::others_exec);
-    Progress progress(databaseRows(event) + event.papers.size(), Progress::onTerminal());
+    Progress progress(databaseRows(event), Progress::onTerminal());
 
     std::error_code error;
     fs::copy_file(options.viewer, folder.path() / "verdalia", error);
     if (error)
         throw BuildError("não foi possível copiar " + options.viewer.string() + ": " + error.message());
+    PageWriter pages(event, folder.path() / "conteudo" / "res");
     writeDatabase(library, event, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
-    writeAbstractPages(event, folder.path() / "conteudo" / "res", progress);
+    pages.finish();
     copyOrganiserFolders(options.organiser, folder.path());
     putInPlace(folder, out, options.force);
 }

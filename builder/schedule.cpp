@@ -27,8 +27,8 @@ QString abstractOf(const ScheduleEvent& event)
     return abstract + QStringLiteral("\n\n") + description;
 }
 
-// The paper of one event, and its time when the event has a readable one.
-std::optional<TimedEvent> readEvent(const ScheduleEvent& event, Draft& draft, Diagnostics& diagnostics)
+// Adds the paper of one event; returns its time when the event has a readable one.
+std::optional<TimedEvent> addPaper(const ScheduleEvent& event, Draft& draft, Diagnostics& diagnostics)
 {
     bool ok = true;
     const auto fail = [&](const std::string& message) {
@@ -45,6 +45,8 @@ std::optional<TimedEvent> readEvent(const ScheduleEvent& event, Draft& draft, Di
     paper.where = event.where;
     if (const auto id = positiveInteger(event.id.trimmed()))
         paper.id = *id;
+    else if (event.id.trimmed().isEmpty())
+        fail("falta o valor de \"id\"");
     else
         fail("id \"" + event.id.toStdString() + "\" não é um número inteiro positivo");
     paper.title = required(event.title, "title");
@@ -87,6 +89,7 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
 {
     Draft draft;
     draft.papersFile = file;
+    draft.sessionNameLabel = "trilha (o nome da sessão)";
     draft.identity = identityFrom(schedule.identity, schedule.conference, diagnostics);
     std::map<QString, int> roomCodes;
     for (const ScheduleDay& day : schedule.days) {
@@ -103,7 +106,7 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
 
             std::vector<TimedEvent> timed;
             for (const ScheduleEvent& event : room.events)
-                if (auto readable = readEvent(event, draft, diagnostics))
+                if (auto readable = addPaper(event, draft, diagnostics))
                     timed.push_back(std::move(*readable));
             if (!date)
                 continue;

@@ -179,8 +179,8 @@ void readProgramme(const std::filesystem::path& folder, Draft& draft, Diagnostic
             draft.sessions.push_back(session);
             placements.emplace_back();
         } else if (const DraftSession& earlier = draft.sessions[known->second]; earlier.end != session.end) {
-            row.fail("a sessão termina às " + clockText(earlier.end) + " na linha "
-                     + std::to_string(earlier.where.line));
+            row.fail("a sessão \"" + session.name.toStdString() + "\" termina às " + clockText(earlier.end)
+                     + " na linha " + std::to_string(earlier.where.line) + ", não às " + clockText(session.end));
         }
         if (hasPaper && row.ok())
             placements[known->second].push_back({ordem, {row.where(), paperId}});

@@ -12,6 +12,7 @@ endif()
 
 set(expected
     bin/verdalia
+    bin/verdalia-build
     lib/verdalia/verdalia
     lib/verdalia/KAVEL.GDB
     lib/verdalia/evento.conf

@@ -201,13 +201,19 @@ QString abntReference(const CitedPaper& paper, const CitedEvent& event)
             inverted << abntName(name);
         names = inverted.join(QStringLiteral("; "));
     }
+    QString title = citedTitle(paper.title);
+    if (names.isEmpty()) { // the entry is the title, its first word in capitals
+        const qsizetype space = title.indexOf(QLatin1Char(' '));
+        const qsizetype firstWord = space < 0 ? title.size() : space;
+        title = title.left(firstWord).toUpper() + title.mid(firstWord);
+    }
     const QString edition = event.edition.isEmpty() ? QString() : event.edition + QLatin1Char('.');
     const QString meeting = QStringLiteral("In: ") +
                             joined({event.name.toUpper(), edition, event.year, event.city}, QStringLiteral(", "));
     // Where and when the proceedings came out: unknown ones as ABNT marks them.
     const QString imprint = (event.city.isEmpty() ? QStringLiteral("[S. l.]") : event.city) + QStringLiteral(": ") +
                             (event.year.isEmpty() ? QStringLiteral("[s. d.]") : event.year);
-    return sentences({names, citedTitle(paper.title), meeting, QStringLiteral("Anais [...]"), imprint});
+    return sentences({names, title, meeting, QStringLiteral("Anais [...]"), imprint});
 }
 
 QString bibtexReference(const CitedPaper& paper, const CitedEvent& event)

@@ -37,7 +37,7 @@ std::optional<CitedPaper> currentPaper(const dataset::Query& query)
 
 PaperReferences::PaperReferences(std::optional<CitedEvent> event) : m_event(std::move(event)) {}
 
-void PaperReferences::addEntries(QMenu& menu, Paper paper, QAction* before) const
+QAction* PaperReferences::addEntries(QMenu& menu, Paper paper, QAction* before) const
 {
     struct Entry {
         const char* caption;
@@ -56,8 +56,6 @@ void PaperReferences::addEntries(QMenu& menu, Paper paper, QAction* before) cons
         });
         actions << action;
     }
-    actions.front()->setShortcut(QKeySequence::Copy); // shown beside the entry; the list's key copies it
-    actions.front()->setShortcutContext(Qt::WidgetShortcut);
     menu.insertActions(before, actions);
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [event = m_event, paper, actions] {
         bool enabled = false;
@@ -65,6 +63,7 @@ void PaperReferences::addEntries(QMenu& menu, Paper paper, QAction* before) cons
         for (QAction* action : actions)
             action->setEnabled(enabled);
     });
+    return actions.front();
 }
 
 void PaperReferences::copyOnCtrlC(QWidget& list, Paper paper) const
@@ -80,7 +79,10 @@ void PaperReferences::attach(widgets::PanelList& list, Paper paper) const
 {
     auto* menu = new QMenu(&list);
     menu->setAccessibleName(QStringLiteral("Trabalho"));
-    addEntries(*menu, paper);
+    // Ctrl+C shown beside the entry it stands for; the list's own key copies.
+    QAction* abnt = addEntries(*menu, paper);
+    abnt->setShortcut(QKeySequence::Copy);
+    abnt->setShortcutContext(Qt::WidgetShortcut);
     copyOnCtrlC(list, std::move(paper));
     list.onContextMenu = [menu](QPoint position) { menu->popup(position); };
 }

@@ -32,8 +32,8 @@ public:
     explicit PaperReferences(std::optional<CitedEvent> event);
 
     // Adds the entries to `menu` (before `before`, or at its end), citing what `paper` gives
-    // when the menu opens; they are disabled when it gives no paper.
-    void addEntries(QMenu& menu, Paper paper, QAction* before = nullptr) const;
+    // when the menu opens; they are disabled when it gives no paper. Returns the ABNT entry.
+    QAction* addEntries(QMenu& menu, Paper paper, QAction* before = nullptr) const;
     // Ctrl+C on `list`, while it has the focus, copies the ABNT reference of `paper`.
     void copyOnCtrlC(QWidget& list, Paper paper) const;
     // Gives a list of papers a row menu with the entries, and Ctrl+C.

@@ -1,27 +1,22 @@
 #!/usr/bin/env python3
 """The sample event: VII Congresso Brasileiro de Agroecologia e Ambiente.
 
-    generate.py                 write kavel.sql beside this file (schema and data)
-    generate.py pages DIR       write DIR/trab_<ID_TRA>.htm, one abstract page per paper
-    generate.py list-pages      print the abstract page file names, one a line
+    generate.py     write trabalhos.csv, programa.csv and evento.conf beside this file
 
-The event is built from a fixed seed with a generator of our own, so every run on every Python 3
-gives the same kavel.sql. The pages mode rebuilds the same event in memory and refuses to run
-while the committed kavel.sql differs from it, so the database and the pages always agree.
+They are the proceedings builder's input, as an organiser's spreadsheets would save them. The
+event is built from a fixed seed with a generator of our own, so every run on every Python 3
+gives the same files.
 """
 
+import csv
 import datetime
-import html
+import io
 import pathlib
 import string
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-SQL_FILE = HERE / "kavel.sql"
 
-EVENT = "VII Congresso Brasileiro de Agroecologia e Ambiente"
-EVENT_SHORT = "VII CBAA"
-EVENT_PLACE = "Santa Aurora (RS), 18 a 21 de outubro de 2011"
 FIRST_DAY = datetime.date(2011, 10, 18)
 
 AUTHOR_SEPARATOR = "; "
@@ -798,6 +793,7 @@ SHARED_SURNAME_AUTHORS = ["HELOÍSA BITTENCOURT CAMARGO", "RAFAEL BITTENCOURT",
 PREFIX_AUTHOR = "MARCOS ANTÔNIO ROCHA"
 LONGER_NAME_AUTHOR = "MARCOS ANTÔNIO ROCHA FILHO"
 RESPELLED_AUTHOR = "JOSÉ AUGUSTO FIGUEIREDO"
+# No other name may hold his name spelled without its accent either.
 RESPELLED_TEXT = "JOSE AUGUSTO FIGUEIREDO"
 UNSCHEDULED_AUTHOR = "TEREZINHA DE JESUS PAIXÃO"
 HIDDEN_AUTHOR = "OSVALDO RIBAS KLEINSCHMIDT"
@@ -819,8 +815,6 @@ APOSTROPHE_ABSTRACT = (
 APOSTROPHE_KEYWORDS = "nascentes; recuperação ambiental; mutirão"
 
 STATUS_SHOWN = "S"
-STATUS_TEXT = {"N": "Trabalho não aprovado pela comissão científica.",
-               "C": "Trabalho cancelado pelos autores."}
 TARGET_AUTHORS = 330
 UNSCHEDULED_COUNT = 7
 REJECTED_COUNT = 6
@@ -838,15 +832,13 @@ class Paper:
         self.keywords = keywords
         self.status = STATUS_SHOWN
         self.authors = []          # Author objects, in the order of the authors' text
-        self.linked = True         # whether its authors are linked in TRAB_AUTOR
-        self.respelled = {}        # name -> spelling used in this paper's authors' text
 
     @property
     def db_title(self):
         return self.title.upper()
 
     def authors_text(self):
-        return AUTHOR_SEPARATOR.join(self.respelled.get(a.name, a.name) for a in self.authors)
+        return AUTHOR_SEPARATOR.join(a.name for a in self.authors)
 
 
 class Author:
@@ -1062,27 +1054,15 @@ class Event:
                          and p.category == 2)
             paper.authors.append(son)
 
-        # One author spelled without the accent in one of his two papers' authors' text.
-        respelled = self.author(RESPELLED_AUTHOR)
-        own = [p for p in scheduled if respelled in p.authors]
+        # One author with two scheduled papers of one category.
+        twice = self.author(RESPELLED_AUTHOR)
+        own = [p for p in scheduled if twice in p.authors]
         for paper in scheduled:
             if len(own) >= 2:
                 break
             if paper not in own and paper.category == 3 and len(paper.authors) < 5:
-                paper.authors.append(respelled)
+                paper.authors.append(twice)
                 own.append(paper)
-        own[1].respelled[RESPELLED_AUTHOR] = RESPELLED_TEXT
-
-        # A scheduled poster whose authors were never linked to it: listed by title and in its
-        # session's agenda, never found by a search. Its authors all have other shown papers.
-        unlinked = next(p for p in scheduled
-                        if p.format == POSTER and p.title != APOSTROPHE_TITLE and not p.respelled
-                        and all(self.shown_paper_count(a) > 1 for a in p.authors))
-        unlinked.linked = False
-
-    def shown_paper_count(self, author):
-        return sum(1 for p in self.papers
-                   if author in p.authors and p.linked and p.status == STATUS_SHOWN)
 
     def number(self):
         papers = list(self.papers)
@@ -1106,7 +1086,7 @@ class Event:
             assert len(set(paper.authors)) == len(paper.authors), paper.title
         for author in self.authors:
             assert len(author.name) <= 150
-            assert any(author in p.authors for p in self.papers if p.linked), author.name
+            assert any(author in p.authors for p in self.papers), author.name
         for session in self.sessions:
             assert len(session.name) <= 50, session.name
         shown = [p for p in self.papers if p.status == STATUS_SHOWN]
@@ -1124,259 +1104,69 @@ class Event:
             yield from (name_pt, name_en)
 
 
-# --- kavel.sql --------------------------------------------------------------------------------
+# --- The builder's input ------------------------------------------------------------------------
 
-SCHEMA = """\
-CREATE TABLE CAT_TRABALHOS (
-  ID_CTT INTEGER NOT NULL,
-  NOME_CAT VARCHAR(100) NOT NULL,
-  LNG CHAR(1) NOT NULL
-);
+PAPERS_FILE = HERE / "trabalhos.csv"
+PROGRAMME_FILE = HERE / "programa.csv"
+IDENTITY_FILE = HERE / "evento.conf"
 
-CREATE TABLE FORMA_TRABALHOS (
-  ID_FMT INTEGER NOT NULL,
-  NOME VARCHAR(40) NOT NULL
-);
+PAPER_COLUMNS = ["id", "titulo", "autores", "categoria", "formato", "situacao", "resumo",
+                 "palavras_chave"]
+PROGRAMME_COLUMNS = ["dia", "sessao", "sala", "local", "inicio", "fim", "trabalho", "ordem"]
 
-CREATE TABLE TRABALHOS (
-  ID_TRA INTEGER NOT NULL,
-  TITULO VARCHAR(250) NOT NULL,
-  ID_CTT INTEGER NOT NULL,
-  ID_FMT INTEGER NOT NULL,
-  STATUS CHAR(1) NOT NULL
-);
-
-CREATE TABLE AUTORES (
-  ID_AUT INTEGER NOT NULL,
-  NOME VARCHAR(150) NOT NULL
-);
-
-CREATE TABLE TRAB_AUTOR (
-  ID_TRA INTEGER NOT NULL,
-  ID_AUT INTEGER NOT NULL
-);
-
-/* The authors' text is stored once, when the database is built: a search over it then
-   costs no aggregation per paper. */
-CREATE TABLE PROC_TRAB_AUTORES (
-  ID_TRA INTEGER NOT NULL,
-  TITULO VARCHAR(250),
-  ID_CTT INTEGER,
-  ID_FMT INTEGER,
-  STATUS CHAR(1),
-  AUTORES VARCHAR(250),
-  RESUMO BLOB SUB_TYPE TEXT
-);
-
-CREATE TABLE SALAS_LOCAIS (
-  SSL_CODIGO INTEGER NOT NULL,
-  SSL_DESCRICAO VARCHAR(50) NOT NULL
-);
-
-CREATE TABLE SESSAO (
-  ID_SES INTEGER NOT NULL,
-  NOME_SESSAO VARCHAR(50) NOT NULL,
-  DIA VARCHAR(100) NOT NULL,
-  HINICIAL VARCHAR(5),
-  HFINAL VARCHAR(5),
-  SSL_CODIGO INTEGER NOT NULL
-);
-
-CREATE TABLE TRABALHOS_SESSAO (
-  ID_TRA INTEGER NOT NULL,
-  ID_SES INTEGER NOT NULL,
-  ID_POS INTEGER NOT NULL
-);
-"""
-
-# Keys and indexes come after the data: loading into bare tables is faster, and every row is
-# checked once when the constraint is added.
-CONSTRAINTS = """\
-ALTER TABLE CAT_TRABALHOS ADD CONSTRAINT PK_CAT_TRABALHOS PRIMARY KEY (ID_CTT);
-ALTER TABLE FORMA_TRABALHOS ADD CONSTRAINT PK_FORMA_TRABALHOS PRIMARY KEY (ID_FMT);
-ALTER TABLE TRABALHOS ADD CONSTRAINT PK_TRABALHOS PRIMARY KEY (ID_TRA);
-ALTER TABLE AUTORES ADD CONSTRAINT PK_AUTORES PRIMARY KEY (ID_AUT);
-ALTER TABLE TRAB_AUTOR ADD CONSTRAINT PK_TRAB_AUTOR PRIMARY KEY (ID_TRA, ID_AUT);
-ALTER TABLE PROC_TRAB_AUTORES ADD CONSTRAINT PK_PROC_TRAB_AUTORES PRIMARY KEY (ID_TRA);
-ALTER TABLE SALAS_LOCAIS ADD CONSTRAINT PK_SALAS_LOCAIS PRIMARY KEY (SSL_CODIGO);
-ALTER TABLE SESSAO ADD CONSTRAINT PK_SESSAO PRIMARY KEY (ID_SES);
-ALTER TABLE TRABALHOS_SESSAO ADD CONSTRAINT PK_TRABALHOS_SESSAO PRIMARY KEY (ID_SES, ID_TRA);
-
-ALTER TABLE TRABALHOS ADD CONSTRAINT FK_TRABALHOS_CATEGORIA
-  FOREIGN KEY (ID_CTT) REFERENCES CAT_TRABALHOS (ID_CTT);
-ALTER TABLE TRABALHOS ADD CONSTRAINT FK_TRABALHOS_FORMA
-  FOREIGN KEY (ID_FMT) REFERENCES FORMA_TRABALHOS (ID_FMT);
-ALTER TABLE TRAB_AUTOR ADD CONSTRAINT FK_TRAB_AUTOR_TRABALHO
-  FOREIGN KEY (ID_TRA) REFERENCES TRABALHOS (ID_TRA);
-ALTER TABLE TRAB_AUTOR ADD CONSTRAINT FK_TRAB_AUTOR_AUTOR
-  FOREIGN KEY (ID_AUT) REFERENCES AUTORES (ID_AUT);
-ALTER TABLE PROC_TRAB_AUTORES ADD CONSTRAINT FK_PROC_TRAB_AUTORES_TRABALHO
-  FOREIGN KEY (ID_TRA) REFERENCES TRABALHOS (ID_TRA);
-ALTER TABLE PROC_TRAB_AUTORES ADD CONSTRAINT FK_PROC_TRAB_AUTORES_CATEGORIA
-  FOREIGN KEY (ID_CTT) REFERENCES CAT_TRABALHOS (ID_CTT);
-ALTER TABLE PROC_TRAB_AUTORES ADD CONSTRAINT FK_PROC_TRAB_AUTORES_FORMA
-  FOREIGN KEY (ID_FMT) REFERENCES FORMA_TRABALHOS (ID_FMT);
-ALTER TABLE SESSAO ADD CONSTRAINT FK_SESSAO_SALA
-  FOREIGN KEY (SSL_CODIGO) REFERENCES SALAS_LOCAIS (SSL_CODIGO);
-ALTER TABLE TRABALHOS_SESSAO ADD CONSTRAINT FK_TRABALHOS_SESSAO_TRABALHO
-  FOREIGN KEY (ID_TRA) REFERENCES TRABALHOS (ID_TRA);
-ALTER TABLE TRABALHOS_SESSAO ADD CONSTRAINT FK_TRABALHOS_SESSAO_SESSAO
-  FOREIGN KEY (ID_SES) REFERENCES SESSAO (ID_SES);
-
-CREATE INDEX IX_AUTORES_NOME ON AUTORES (NOME);
-CREATE INDEX IX_SESSAO_DIA ON SESSAO (DIA);
-CREATE INDEX IX_PROC_TRAB_AUTORES_TITULO ON PROC_TRAB_AUTORES (TITULO);
-CREATE INDEX IX_TRABALHOS_STATUS ON TRABALHOS (STATUS);
+IDENTITY = """\
+# The sample event's identity, UTF-8, one key=value a line.
+nome=Congresso Brasileiro de Agroecologia e Ambiente
+edicao=7
+sigla=VII CBAA
+cidade=Santa Aurora
+local=Santa Aurora (RS)
+inicio=2011-10-18
+fim=2011-10-21
+organizadores=ABAA - Associação Brasileira de Agroecologia; UFVS - Universidade Federal do Vale Sereno
+patrocinadores=FAPEV - Fundação de Amparo à Pesquisa do Vale; Semente Viva - Cooperativa Agroindustrial; Instituto Raiz - Pesquisa e Extensão Rural
+lema=Saberes que cultivam o futuro
 """
 
 
-def sql_text(value):
-    return "'" + value.replace("'", "''") + "'"
+def spreadsheet(header, rows):
+    """A CSV file as a spreadsheet in Portuguese saves it: Windows-1252, ";" between the fields,
+    quotes where a field needs them, CRLF."""
+    out = io.StringIO()
+    csv.writer(out, delimiter=";", lineterminator="\r\n").writerows([header] + rows)
+    return out.getvalue().encode("cp1252")
 
 
-def values(*items):
-    return ", ".join(sql_text(v) if isinstance(v, str) else str(v) for v in items)
+def papers_csv(event):
+    return spreadsheet(PAPER_COLUMNS, [
+        [p.id, p.title, AUTHOR_SEPARATOR.join(a.name for a in p.authors),
+         CATEGORIES[p.category][0], FORMATS[p.format], p.status, p.abstract, p.keywords]
+        for p in event.papers])
 
 
-def insert(table, columns, *items):
-    return f"INSERT INTO {table} ({', '.join(columns)}) VALUES ({values(*items)});"
-
-
-def kavel_sql(event):
-    out = ["/* " + EVENT + " (" + EVENT_SHORT + "), " + EVENT_PLACE + ".",
-           "   Written by generate.py: edit the generator, not this file.",
-           "   The build runs it through iconv -t CP1252 into isql-fb after its CREATE DATABASE. */",
-           "", SCHEMA]
-    for i, (name, _, _) in enumerate(CATEGORIES, 1):
-        out.append(insert("CAT_TRABALHOS", ["ID_CTT", "NOME_CAT", "LNG"], i, name, "P"))
-    for i, (_, name, _) in enumerate(CATEGORIES, 1):
-        out.append(insert("CAT_TRABALHOS", ["ID_CTT", "NOME_CAT", "LNG"],
-                          i + ENGLISH_ID_OFFSET, name, "E"))
-    out.append("")
-    for fmt, name in FORMATS.items():
-        out.append(insert("FORMA_TRABALHOS", ["ID_FMT", "NOME"], fmt, name))
-    out.append("")
-    for code, description in ROOMS:
-        out.append(insert("SALAS_LOCAIS", ["SSL_CODIGO", "SSL_DESCRICAO"], code, description))
-    out.append("")
-    for s in event.sessions:
-        out.append(insert("SESSAO", ["ID_SES", "NOME_SESSAO", "DIA", "HINICIAL", "HFINAL",
-                                     "SSL_CODIGO"],
-                          s.id, s.name, day_text(s.day), s.start, s.end, s.room))
-    out.append("")
-    for a in event.authors:
-        out.append(insert("AUTORES", ["ID_AUT", "NOME"], a.id, a.name))
-    out.append("")
-    for p in event.papers:
-        out.append(insert("TRABALHOS", ["ID_TRA", "TITULO", "ID_CTT", "ID_FMT", "STATUS"],
-                          p.id, p.db_title, p.category + 1, p.format, p.status))
-    out.append("")
-    for p in event.papers:
-        if p.linked:
-            for a in p.authors:
-                out.append(insert("TRAB_AUTOR", ["ID_TRA", "ID_AUT"], p.id, a.id))
-    out.append("")
-    for s in event.sessions:
-        for position, p in s.papers:
-            out.append(insert("TRABALHOS_SESSAO", ["ID_TRA", "ID_SES", "ID_POS"],
-                              p.id, s.id, position))
-    out += ["", "INSERT INTO PROC_TRAB_AUTORES (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS)",
-            "  SELECT ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS FROM TRABALHOS;"]
-    for p in event.papers:
-        out.append(f"UPDATE PROC_TRAB_AUTORES SET AUTORES = {sql_text(p.authors_text())},"
-                   f" RESUMO = {sql_text(p.abstract)} WHERE ID_TRA = {p.id};")
-    out += ["", "COMMIT;", "", CONSTRAINTS, "COMMIT;", ""]
-    return "\n".join(out)
-
-
-# --- Abstract pages ---------------------------------------------------------------------------
-
-PAGE = """\
-<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN">
-<html lang="pt-BR">
-<head>
-<meta http-equiv="Content-Type" content="text/html; charset=utf-8">
-<title>Trabalho {id} - {event_short}</title>
-<style type="text/css">
-body {{ font-family: Tahoma, "MS Sans Serif", sans-serif; font-size: 10pt; color: #202020;
-       background-color: #ffffff; margin: 10px 18px; }}
-p.evento {{ color: #007a7a; font-size: 8pt; font-weight: bold; margin: 0px; }}
-h1 {{ color: #009939; font-size: 12pt; margin-top: 8px; margin-bottom: 8px; }}
-p.autores {{ font-weight: bold; margin-top: 0px; }}
-table.dados {{ margin-top: 4px; }}
-td.rotulo {{ color: #007a7a; font-weight: bold; padding-right: 10px; }}
-h2 {{ color: #007a7a; font-size: 11pt; margin-top: 14px; margin-bottom: 4px; }}
-p.resumo {{ text-align: justify; line-height: 130%; }}
-p.aviso {{ color: #b04000; font-weight: bold; }}
-p.rodape {{ color: #808080; font-size: 8pt; margin-top: 18px; }}
-</style>
-</head>
-<body>
-<p class="evento">{event} — {place}</p>
-<h1>{title}</h1>
-<p class="autores">{authors}</p>
-{notice}<table class="dados" cellspacing="0" cellpadding="2">
-<tr><td class="rotulo">Trabalho nº</td><td>{id}</td></tr>
-<tr><td class="rotulo">Categoria</td><td>{category}</td></tr>
-<tr><td class="rotulo">Forma de apresentação</td><td>{format}</td></tr>
-{presentations}</table>
-<h2>Resumo</h2>
-<p class="resumo">{abstract}</p>
-<p><b>Palavras-chave:</b> {keywords}</p>
-<p class="rodape">Anais do {event_short}. Os resumos são de inteira responsabilidade dos autores.</p>
-</body>
-</html>
-"""
-
-
-def page_name(paper):
-    return f"trab_{paper.id}.htm"
-
-
-def abstract_page(event, paper):
-    e = html.escape
+def programme_csv(event):
     rooms = dict(ROOMS)
     rows = []
-    for session, position in event.placements(paper):
-        where = (f"{e(day_text(session.day))}, {session.start} - {session.end}<br>"
-                 f"{e(session.name)} — {e(rooms[session.room])} (posição {position})")
-        rows.append(f"<tr><td class=\"rotulo\" valign=\"top\">Apresentação</td>"
-                    f"<td>{where}</td></tr>\n")
-    if not rows and paper.status == STATUS_SHOWN:
-        rows.append("<tr><td class=\"rotulo\">Apresentação</td>"
-                    "<td>Fora da programação das sessões</td></tr>\n")
-    notice = ""
-    if paper.status != STATUS_SHOWN:
-        notice = f"<p class=\"aviso\">{e(STATUS_TEXT[paper.status])}</p>\n"
-    return PAGE.format(id=paper.id, event=e(EVENT), event_short=e(EVENT_SHORT),
-                       place=e(EVENT_PLACE), title=e(paper.db_title),
-                       authors=e(paper.authors_text()), notice=notice,
-                       category=e(CATEGORIES[paper.category][0]), format=e(FORMATS[paper.format]),
-                       presentations="".join(rows), abstract=e(paper.abstract),
-                       keywords=e(paper.keywords))
+    for s in event.sessions:
+        day = f"{FIRST_DAY + datetime.timedelta(days=s.day):%d/%m/%Y}"
+        where = [day, s.name, s.room, rooms[s.room], s.start, s.end]
+        rows += [where + [p.id, position] for position, p in s.papers] or [where + ["", ""]]
+    return spreadsheet(PROGRAMME_COLUMNS, rows)
 
 
-def write_pages(event, folder):
-    folder.mkdir(parents=True, exist_ok=True)
-    for paper in event.papers:
-        (folder / page_name(paper)).write_text(abstract_page(event, paper), encoding="utf-8")
+def write_if_changed(path, content):
+    # An unchanged file keeps its time, so the build does not make the program folder again.
+    if not path.exists() or path.read_bytes() != content:
+        path.write_bytes(content)
 
 
 def main(argv):
-    event = Event()
-    sql = kavel_sql(event)
-    if len(argv) == 1:
-        # An unchanged file keeps its time, so the build does not make the database again.
-        if not SQL_FILE.exists() or SQL_FILE.read_text(encoding="utf-8") != sql:
-            SQL_FILE.write_text(sql, encoding="utf-8", newline="\n")
-    elif argv[1] == "list-pages" and len(argv) == 2:
-        print("\n".join(page_name(p) for p in event.papers))
-    elif argv[1] == "pages" and len(argv) == 3:
-        if SQL_FILE.read_text(encoding="utf-8") != sql:
-            sys.exit(f"{SQL_FILE} differs from what generate.py makes: run generate.py again")
-        write_pages(event, pathlib.Path(argv[2]))
-    else:
+    if len(argv) != 1:
         sys.exit(__doc__)
+    event = Event()
+    write_if_changed(PAPERS_FILE, papers_csv(event))
+    write_if_changed(PROGRAMME_FILE, programme_csv(event))
+    write_if_changed(IDENTITY_FILE, IDENTITY.encode("utf-8"))
 
 
 if __name__ == "__main__":

@@ -13,8 +13,9 @@ namespace widgets {
 
 // A read-only data grid of one column over a data source: a title row and a row indicator
 // column in the fixed colour (the indicator's arrow on the current row), cells centred, column
-// and row lines. Its current row follows the query and moves it. Only fetched rows are rows of
-// the grid; more are fetched as the grid scrolls towards them.
+// and row lines. Its current row follows the query and moves it; typing moves it to the first
+// row that starts with what was typed. Only fetched rows are rows of the grid; more are fetched
+// as the grid scrolls towards them.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:

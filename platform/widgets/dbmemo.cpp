@@ -72,8 +72,22 @@ void DbMemo::showText(const QString& text)
 void DbMemo::changeEvent(QEvent* event)
 {
     QTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         showText(m_text); // the line height goes with the font
+        showWholeLines();
+    }
+}
+
+void DbMemo::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    showWholeLines();
+}
+
+void DbMemo::showWholeLines()
+{
+    // Below the text area, what the box stands on shows: its row's colour.
+    setViewportMargins(0, 0, 0, height() - wholeLinesHeight(height(), font()));
 }
 
 void DbMemo::paintCopy(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
@@ -87,7 +101,7 @@ void DbMemo::paintCopy(QPainter& painter, const QRect& rect, const QString& text
     document.setTextWidth(rect.width());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, textColor);
-    context.clip = QRectF(0, 0, rect.width(), rect.height());
+    context.clip = QRectF(0, 0, rect.width(), wholeLinesHeight(rect.height(), font));
     painter.save();
     painter.translate(rect.topLeft());
     painter.setClipRect(context.clip, Qt::IntersectClip);

@@ -10,7 +10,7 @@ namespace widgets {
 
 // A data-bound, read-only, borderless multi-line text box without scroll bars: the current row's
 // value of one field, wrapped at word boundaries (a word wider than the box anywhere), one line
-// every lineMetrics(font).height() pixels, and cut off below the box.
+// every lineMetrics(font).height() pixels; the lines that fit whole show, the rest is cut off.
 class DbMemo : public QTextEdit {
     Q_OBJECT
 public:
@@ -28,8 +28,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showWholeLines();
     void setColor(QPalette::ColorRole role, const QColor& color);
     void showText(const QString& text);
 

@@ -8,6 +8,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace widgets {
 namespace {
 
@@ -42,6 +44,12 @@ LineMetrics lineMetrics(const QFont& font)
     return metrics;
 }
 
+int wholeLinesHeight(int height, const QFont& font)
+{
+    const int line = lineMetrics(font).height();
+    return std::min(height, std::max(1, height / line) * line);
+}
+
 void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                    const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap, int top)
 {
@@ -52,21 +60,22 @@ void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, co
     option.setWrapMode(wrap);
     layout.setTextOption(option);
     const LineMetrics metrics = lineMetrics(font);
+    QRect shown = rect;
+    shown.setHeight(top + wholeLinesHeight(rect.height() - top, font));
     layout.beginLayout();
-    // Lines below the rectangle are never seen, but for the accents of the first of them: stop
-    // laying out after it.
     int lineTop = top;
+    // Stop after the first line below what shows: laid out there, it is clipped away with it.
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(rect.width());
         line.setPosition(QPointF(0, lineTop + metrics.ascent - line.ascent())); // the baseline where Windows puts it
-        if (lineTop >= rect.height())
+        if (lineTop >= shown.height())
             break;
         lineTop += metrics.height();
     }
     layout.endLayout();
 
     painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setClipRect(shown, Qt::IntersectClip);
     painter.setPen(color);
     layout.draw(&painter, rect.topLeft());
     painter.restore();

@@ -32,8 +32,13 @@ struct LineMetrics {
 };
 LineMetrics lineMetrics(const QFont& font);
 
+// How much of a box `height` pixels high shows wrapped lines of `font`: the lines that fit whole
+// (the first one always), so that no line cut through stands over what lies below the box.
+int wholeLinesHeight(int height, const QFont& font);
+
 // Lays out `text` from `top` pixels below the top of `rect`, each line aligned horizontally
-// within it, one line every lineMetrics(font).height() pixels, and draws it clipped to `rect`.
+// within it, one line every lineMetrics(font).height() pixels, and draws the lines that fit
+// whole in `rect` (see wholeLinesHeight).
 // Line breaks in the text start new lines. The one text layout of the data-aware texts and grid.
 void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                    const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap, int top = 0);

@@ -2,6 +2,7 @@
 
 #include "widgets/fonts.h"
 #include "widgets/guard.h"
+#include "widgets/panel.h"
 #include "widgets/textfold.h"
 
 #include <QHBoxLayout>
@@ -29,15 +30,18 @@ QToolButton* barButton(QWidget* parent, const QString& caption, const QString& n
 
 } // namespace
 
-FindBar::FindBar(QTextEdit& view, QWidget& navigationBar)
+FindBar::FindBar(QTextEdit& view, Panel& navigationBar)
     : QWidget(navigationBar.parentWidget()), m_view(view), m_navigationBar(navigationBar)
 {
     setAccessibleName(QStringLiteral("Localizar na página"));
     setGeometry(navigationBar.geometry());
+    // In the bar's colours.
     setAutoFillBackground(true);
-    QPalette colours = navigationBar.palette();
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::ButtonText, Qt::white);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, navigationBar.color());
+    colours.setColor(QPalette::WindowText, navigationBar.fontColor());
+    colours.setColor(QPalette::Active, QPalette::ButtonText, navigationBar.fontColor());
+    colours.setColor(QPalette::Inactive, QPalette::ButtonText, navigationBar.fontColor());
     setPalette(colours);
     setFont(msSansSerif(11, true));
 

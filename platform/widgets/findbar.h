@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace widgets {
 
+class Panel;
+
 // Finds a text in a page: a bar that stands over the page's navigation bar while it is open.
 // Matches ignore case and accents ("acucar" finds "Açúcar"); Enter and F3 go to the next one,
 // Shift+Enter and Shift+F3 to the previous one, both round the end; the bar says "n de m" or
@@ -19,7 +21,7 @@ class FindBar : public QWidget {
     Q_OBJECT
 public:
     // Covers `navigationBar` (same parent, same place) while open; finds in `view`.
-    FindBar(QTextEdit& view, QWidget& navigationBar);
+    FindBar(QTextEdit& view, Panel& navigationBar);
 
     void open();
     void close();
@@ -40,7 +42,7 @@ private:
     void showStatus();
 
     QTextEdit& m_view;
-    QWidget& m_navigationBar;
+    Panel& m_navigationBar;
     QLineEdit* m_edit = nullptr;
     QLabel* m_status = nullptr;
     QToolButton* m_previous = nullptr;

@@ -1,5 +1,6 @@
 #include "widgets/pagetools.h"
 
+#include "widgets/contextmenukey.h"
 #include "widgets/error.h"
 #include "widgets/findbar.h"
 #include "widgets/guard.h"
@@ -56,10 +57,11 @@ void scaleTextSizes(QTextDocument& document, qreal ratio)
 
 } // namespace
 
-PageTools::PageTools(WebBrowser& browser, QWidget& navigationBar)
+PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
     : QObject(&browser),
       m_browser(browser),
       m_view(*browser.view()),
+      m_viewport(browser.view()->viewport()),
       m_baseFont(browser.view()->document()->defaultFont()),
       m_level(kNormalLevel)
 {
@@ -77,6 +79,7 @@ PageTools::PageTools(WebBrowser& browser, QWidget& navigationBar)
                   [this] { resetZoom(); });
 
     m_view.setContextMenuPolicy(Qt::CustomContextMenu);
+    openContextMenuOnShiftF10(m_view, *m_view.viewport(), {20, 20});
     connect(&m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         m_menu->popup(m_view.viewport()->mapToGlobal(position));
     });
@@ -87,10 +90,8 @@ PageTools::PageTools(WebBrowser& browser, QWidget& navigationBar)
             guarded([this] { applyZoom(); });
         }
     });
-    m_view.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
-
-PageTools::~PageTools() = default;
 
 // An action of the page: its keys work anywhere on the page (the browser, the find bar, the
 // navigation bar's buttons) and it runs behind the guard.
@@ -152,7 +153,8 @@ void PageTools::applyZoom()
 
 bool PageTools::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view.viewport() && event->type() == QEvent::Wheel) {
+    // The type first: the view may be going, and its viewport with it.
+    if (event->type() == QEvent::Wheel && watched == m_viewport) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             m_wheelDelta += wheel->angleDelta().y();

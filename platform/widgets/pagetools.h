@@ -15,6 +15,7 @@ class QTextBrowser;
 namespace widgets {
 
 class FindBar;
+class Panel;
 class WebBrowser;
 
 // What a visitor does with a shown page besides reading it, on the page's keys and in its
@@ -25,8 +26,7 @@ class PageTools : public QObject {
     Q_OBJECT
 public:
     // The page is `browser`'s parent; the find bar covers `navigationBar` on it.
-    PageTools(WebBrowser& browser, QWidget& navigationBar);
-    ~PageTools() override;
+    PageTools(WebBrowser& browser, Panel& navigationBar);
 
     // The page's context menu: "Imprimir…" and "Salvar como PDF…"; pages add their own entries.
     QMenu& menu() const noexcept { return *m_menu; }
@@ -55,6 +55,7 @@ private:
 
     WebBrowser& m_browser;
     QTextBrowser& m_view;
+    QWidget* m_viewport; // where the wheel turns
     FindBar* m_findBar = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_print = nullptr;

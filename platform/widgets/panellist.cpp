@@ -1,6 +1,7 @@
 #include "widgets/panellist.h"
 
 #include "widgets/accessibility.h"
+#include "widgets/contextmenukey.h"
 #include "widgets/dbdraw.h"
 #include "widgets/dbmemo.h"
 #include "widgets/dbmove.h"
@@ -23,6 +24,7 @@ PanelList::PanelList(QWidget* parent) : QWidget(parent)
 {
     installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
+    openContextMenuOnShiftF10(*this, *this, {});
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->installEventFilter(this);

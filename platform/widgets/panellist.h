@@ -32,7 +32,8 @@ struct RowItem {
 
 // A data-bound list that repeats one row panel per record, a fixed number of them visible, with a
 // vertical scroll bar to their right. Only the visible rows are read, so a long result costs no
-// more than a short one.
+// more than a short one. Typing moves the current row to the first one whose search field starts
+// with what was typed.
 class PanelList : public QWidget {
     Q_OBJECT
 public:

@@ -1,26 +1,77 @@
 #include "widgets/webbrowser.h"
 
 #include "widgets/guard.h"
+#include "widgets/pagefolder.h"
+#include "widgets/pagemarkup.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace widgets {
+namespace {
 
-// Loads a resource only when it is a local file.
+constexpr qint64 kPageLimit = 512 * 1024; // laid out in a fraction of a second
+constexpr qint64 kResourceLimit = 8 * 1024 * 1024;
+
+QString messagePage(const QString& title, const QString& location)
+{
+    return QStringLiteral("<html><head><title>%1</title></head><body><p>%1: %2</p></body></html>")
+        .arg(title, location.toHtmlEscaped());
+}
+
+} // namespace
+
+// Loads pages and what they show from the program's folder only, and only regular files of a
+// bounded size.
 class LocalTextBrowser final : public QTextBrowser {
 public:
-    using QTextBrowser::QTextBrowser;
+    explicit LocalTextBrowser(QWidget* parent)
+        : QTextBrowser(parent)
+        , m_folder(QCoreApplication::applicationDirPath())
+    {
+    }
 
+    const PageFolder& folder() const noexcept { return m_folder; }
+
+    // Never a null answer: for one, the document and its picture handler read the file
+    // themselves, from wherever the name points.
     QVariant loadResource(int type, const QUrl& name) override
     {
         const QUrl url = source().resolved(name);
-        if (!url.isLocalFile())
-            return {};
-        return QTextBrowser::loadResource(type, url);
+        if (type == QTextDocument::HtmlResource)
+            return page(url);
+        const PageFolder::File file = m_folder.read(url, kResourceLimit);
+        if (type != QTextDocument::ImageResource)
+            return file.bytes;
+        const QImage picture = QImage::fromData(file.bytes);
+        if (!picture.isNull())
+            return picture;
+        QImage nothing(1, 1, QImage::Format_ARGB32);
+        nothing.fill(Qt::transparent);
+        return nothing;
     }
+
+private:
+    QString page(const QUrl& url) const
+    {
+        const PageFolder::File file = m_folder.read(url, kPageLimit);
+        switch (file.state) {
+        case files::RegularFile::State::Read:
+            return boundedMarkup(pageText(file.bytes));
+        case files::RegularFile::State::TooLarge:
+            return messagePage(QStringLiteral("Página grande demais para ser mostrada"), url.toLocalFile());
+        case files::RegularFile::State::Missing:
+        case files::RegularFile::State::Unreadable:
+            break;
+        }
+        return messagePage(QStringLiteral("Página não encontrada"), url.toLocalFile());
+    }
+
+    PageFolder m_folder;
 };
 
 WebBrowser::WebBrowser(QWidget* parent)
@@ -35,7 +86,7 @@ WebBrowser::WebBrowser(QWidget* parent)
     connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         guarded([&] {
             const QUrl url = m_view->source().resolved(link);
-            if (url.isLocalFile())
+            if (m_view->folder().holds(url))
                 open(url, url.toLocalFile());
         });
     });
@@ -54,13 +105,7 @@ void WebBrowser::navigate(const QString& location)
 void WebBrowser::open(const QUrl& url, const QString& location)
 {
     m_location = location;
-    const QFileInfo file(url.toLocalFile());
-    if (!file.isFile() || !file.isReadable()) {
-        m_view->setHtml(QStringLiteral("<p>Página não encontrada: %1</p>").arg(location.toHtmlEscaped()));
-        m_view->setAccessibleName(QStringLiteral("Página não encontrada"));
-        return;
-    }
-    m_view->setSource(url);
+    m_view->setSource(url, QTextDocument::HtmlResource); // whatever its name, a page is read as HTML and bounded
     m_view->setAccessibleName(m_view->documentTitle()); // screen readers name the page by its title
 }
 

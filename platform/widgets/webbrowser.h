@@ -10,9 +10,11 @@ namespace widgets {
 
 class LocalTextBrowser;
 
-// Shows local HTML pages with their local pictures and style sheets. It never touches the
-// network: remote resources are not fetched and remote links are not followed; links to local
-// files open in the same browser. A missing page shows a short message in the page area.
+// Shows local HTML pages with their local pictures and style sheets, from the program's folder
+// only. It never touches the network: remote resources are not fetched and remote links are not
+// followed; links to pages of the folder open in the same browser, links elsewhere do nothing.
+// A missing page, or one too large, shows a short message in the page area; a page too complex
+// to lay out at once shows its text alone.
 class WebBrowser : public QWidget {
     Q_OBJECT
 

@@ -198,7 +198,8 @@ class ProgramTest(unittest.TestCase):
             self.application, lambda a: showing(a) and a.name.startswith(f"Trabalho {identifier} ")),
             "the abstract page")
         text = page.queryText()
-        self.assertIn(title, text.getText(0, text.characterCount))
+        # The list shows titles as stored, in capitals; the page as the authors wrote them.
+        self.assertIn(title.casefold(), text.getText(0, text.characterCount).casefold())
         self.find("push button", "Voltar para títulos")
 
     def test_authors_grid_rows_are_table_cells_and_the_current_one_is_selected(self):

@@ -8,8 +8,11 @@
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
 #include "widgets/dbgrid.h"
+#include "widgets/findbar.h"
+#include "widgets/pagetools.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 
 #include <functional>
 
@@ -95,8 +98,18 @@ void NamesTest::everyControlInViewHasAName_data()
         clickOn(main.SpeedButton2);
         main.paperList->DBCtrlGrid2->pressRow(1);
     }) << 1;
+    QTest::newRow("abstract, finding in it") << Steps([](TfrmMain& main) {
+        clickOn(main.SpeedButton2);
+        main.paperList->DBCtrlGrid2->pressRow(1);
+        main.paperList->abstractTools->findBar().open();
+        QTest::keyClicks(main.paperList->abstractTools->findBar().edit(), QStringLiteral("resumo"));
+    }) << 1;
     QTest::newRow("site page") << Steps([](TfrmMain& main) { main.openSitePage(QStringLiteral("site/index.htm")); })
                                << 4;
+    QTest::newRow("site page, finding in it") << Steps([](TfrmMain& main) {
+        main.openSitePage(QStringLiteral("site/index.htm"));
+        main.siteTools->findBar().open();
+    }) << 4;
     QTest::newRow("authors") << Steps([](TfrmMain& main) { clickOn(main.SpeedButton1); }) << 6;
     QTest::newRow("session days") << Steps([](TfrmMain& main) { clickOn(main.SpeedButton4); }) << 7;
     QTest::newRow("sessions of a day") << Steps([](TfrmMain& main) {

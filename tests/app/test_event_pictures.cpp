@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString folder = QString::fromStdString(programFolder());
@@ -33,10 +35,13 @@ class EventPicturesTest : public QObject {
 
 private slots:
     void initTestCase() { testsupport::setUpTestEnvironment(); }
-    void cleanup() { QDir(folder + QStringLiteral("imagens")).removeRecursively(); }
+    // Also before each case, should an earlier run have stopped halfway.
+    void init() { QDir(folder + QStringLiteral("imagens")).removeRecursively(); }
+    void cleanupTestCase() { init(); }
 
     void pictures_data();
     void pictures();
+    void aPipeInPlaceOfThePictureDoesNotStopTheStart();
 };
 
 void EventPicturesTest::pictures_data()
@@ -76,6 +81,16 @@ void EventPicturesTest::pictures()
         QCOMPARE(start, QImage(QStringLiteral(":/images/start.bmp")));
         QCOMPARE(banner, QImage(QStringLiteral(":/images/banner.png")));
     }
+}
+
+// A named pipe is not even opened: reading it would wait for a writer that never comes.
+void EventPicturesTest::aPipeInPlaceOfThePictureDoesNotStopTheStart()
+{
+    QDir(folder).mkpath(QStringLiteral("imagens"));
+    QCOMPARE(mkfifo(qPrintable(folder + QStringLiteral("imagens/abertura.bmp")), 0600), 0);
+    RecordingReporter reporter;
+    app::Program program;
+    QCOMPARE(frmSplash->Image1->image(), QImage(QStringLiteral(":/images/start.bmp")));
 }
 
 QTEST_MAIN(EventPicturesTest)

@@ -1,8 +1,8 @@
 #include "assets/assets.h"
+#include "support/start_menu.h"
 
 #include <QColor>
 #include <QImage>
-#include <QMap>
 #include <QRect>
 #include <QTest>
 
@@ -132,37 +132,14 @@ private slots:
     void menuEntryUnderHotspot_data()
     {
         QTest::addColumn<QRect>("hotspot");
-        QTest::newRow("TRABALHOS CIENTÍFICOS") << QRect(465, 41, 226, 28);
-        QTest::newRow("PALAVRA DO PRESIDENTE") << QRect(465, 74, 226, 28);
-        QTest::newRow("AVALIADORES") << QRect(466, 111, 226, 28);
-        QTest::newRow("COMISSÃO") << QRect(465, 148, 226, 28);
-        QTest::newRow("PATROCINADORES") << QRect(465, 181, 226, 28);
-        QTest::newRow("SAIR") << QRect(465, 217, 226, 28);
+        for (const auto& [entry, hotspot] : testsupport::startMenuHotspots)
+            QTest::newRow(entry) << hotspot;
     }
 
-    // The entry is printed inside its hotspot and nothing of it crosses the hotspot's edge, where
-    // the start window draws its frame under the mouse.
     void menuEntryUnderHotspot()
     {
         QFETCH(QRect, hotspot);
-        const QImage picture = load(QStringLiteral(":/images/start.bmp"));
-        const QRect outer = hotspot.adjusted(-2, -2, 2, 2);
-        const QRect inner = hotspot.adjusted(1, 1, -1, -1);
-
-        QMap<QRgb, int> bandColours;
-        for (int y = outer.top(); y <= outer.bottom(); ++y)
-            for (int x = outer.left(); x <= outer.right(); ++x)
-                if (!inner.contains(x, y))
-                    ++bandColours[picture.pixel(x, y)];
-        QCOMPARE(bandColours.size(), 1); // plain background all around
-        const QRgb background = bandColours.firstKey();
-
-        int printed = 0;
-        for (int y = inner.top(); y <= inner.bottom(); ++y)
-            for (int x = inner.left(); x <= inner.right(); ++x)
-                printed += picture.pixel(x, y) != background;
-        QVERIFY2(printed > inner.width() * inner.height() / 2,
-                 qPrintable(QStringLiteral("%1 of %2 pixels printed").arg(printed).arg(inner.width() * inner.height())));
+        testsupport::verifyMenuEntryUnderHotspot(load(QStringLiteral(":/images/start.bmp")), hotspot);
     }
 };
 

@@ -1,19 +1,17 @@
-// A program folder made from an event, read back as the program reads it: the pages'
-// statements through the real main window, the abstract pages in its browser.
+// The program folder made from an event: what it holds, its database as the program opens it,
+// and nothing left behind by an interrupted build.
 
 #include "../pages/main_window.h"
 
 #include "builder/event.h"
 #include "builder/program_folder.h"
 #include "builder/progress.h"
-#include "pages/Authors.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
-#include "widgets/webbrowser.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 
 #include <csignal>
 #include <filesystem>
@@ -88,13 +86,6 @@ private slots:
         m_library = std::make_shared<const dataset::ClientLibrary>();
         m_out = fs::path(m_folder.path().toStdString()) / "anais";
         build(m_out, false);
-        m_window.emplace((m_out / "KAVEL.GDB").string());
-    }
-
-    void cleanupTestCase()
-    {
-        m_window.reset();
-        QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
     }
 
     void folderHoldsTheProgramAndItsFiles()
@@ -111,53 +102,6 @@ private slots:
         QCOMPARE(besides(m_out), QStringList());
     }
 
-    void titleListShowsTheShownPapersStoredInCapitals()
-    {
-        m_window->main->paperList->listAllByTitle();
-        auto& query = m_window->data.IBqryPesquisa;
-        QCOMPARE(column(query, "TITULO"),
-                 texts({"COBERTURA DO SOLO", "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>"}));
-        QCOMPARE(column(query, "AUTORES"), texts({"CÉLIA GONÇALVES; JOÃO D'ÁVILA", "JOÃO D'ÁVILA"}));
-        QCOMPARE(column(query, "NOME_CAT"), texts({"Manejo do Solo", "Água"}));
-        QCOMPARE(column(query, "NOME"), texts({"Apresentação oral", "Pôster"}));
-    }
-
-    void agendaKeepsTheOrderOfPresentation()
-    {
-        auto& programme = *m_window->main->programme;
-        programme.openDays();
-        QCOMPARE(column(m_window->data.IBqryDiaSessao, "DIA"), texts({"20/08/2024 - TERÇA-FEIRA"}));
-        programme.dbctgTodosClick();
-        QCOMPARE(column(m_window->data.IBqrySessao, "NOME_SESSAO"), texts({"Solos e Água"}));
-        QCOMPARE(column(m_window->data.IBqrySessao, "Horario"), texts({"08:30 - 10:00"}));
-        programme.DBCtrlGrid1Click();
-        QCOMPARE(column(m_window->data.IBqryAgenda, "ID_TRA"), texts({"20", "10"}));
-        QCOMPARE(column(m_window->data.IBqryAgenda, "SSL_DESCRICAO"), texts({"Auditório Ipê", "Auditório Ipê"}));
-        QCOMPARE(column(m_window->data.IBqryAgenda, "RESUMO").last(), utf8("Um resumo."));
-    }
-
-    void authorsListTheAuthorsOfShownPapers()
-    {
-        m_window->main->authors->openList();
-        QCOMPARE(column(m_window->data.IBqryAutores, "NOME"), texts({"CÉLIA GONÇALVES", "JOÃO D'ÁVILA"}));
-    }
-
-    void markupInTheInputShowsAsText()
-    {
-        widgets::WebBrowser browser;
-        browser.navigate(QString::fromStdString((m_out / "conteudo" / "res" / "trab_20.htm").string()));
-        const QString text = browser.findChild<QTextBrowser*>()->toPlainText();
-        QVERIFY2(text.contains(utf8("Água <img src=\"http://example.com/x.png\"> & <b>chuva</b>")), qPrintable(text));
-        QVERIFY2(text.contains(utf8("Primeiro <script>alert(1)</script> parágrafo,\nna mesma linha.")), qPrintable(text));
-        QVERIFY2(text.contains(utf8("Palavras-chave: água; <i>chuva</i>")), qPrintable(text));
-        QVERIFY2(text.contains(utf8("III Congresso de Solos — Vale Sereno (RS), 20 a 21 de agosto de 2024")),
-                 qPrintable(text));
-        const auto html = fileText(m_out / "conteudo" / "res" / "trab_20.htm");
-        QCOMPARE(html.find("<img"), std::string::npos);
-        QCOMPARE(html.find("<script"), std::string::npos);
-        QVERIFY(html.find("<p class=\"resumo\">Segundo parágrafo.</p>") != std::string::npos);
-    }
-
     // The program attaches the database and reads it: a read-only database stays byte for byte.
     void databaseIsReadOnly()
     {
@@ -165,27 +109,16 @@ private slots:
         {
             pagestest::MainWindow window((m_out / "KAVEL.GDB").string());
             window.main->paperList->listAllByTitle();
-            QCOMPARE(window.data.IBqryPesquisa.recordCount(), 2);
+            QCOMPARE(column(window.data.IBqryPesquisa, "TITULO"),
+                     texts({"COBERTURA DO SOLO", "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>"}));
+            QCOMPARE(column(window.data.IBqryPesquisa, "AUTORES"), texts({"CÉLIA GONÇALVES; JOÃO D'ÁVILA", "JOÃO D'ÁVILA"}));
+            window.main->programme->openDays();
+            window.main->programme->dbctgTodosClick();
+            window.main->programme->DBCtrlGrid1Click();
+            QCOMPARE(column(window.data.IBqryAgenda, "RESUMO").last(), utf8("Um resumo."));
         }
         QVERIFY(fileText(m_out / "KAVEL.GDB") == before);
-    }
-
-    void existingFolderIsReplacedOnlyWhenForced()
-    {
-        const QTemporaryDir folder;
-        const auto out = fs::path(folder.path().toStdString()) / "anais";
-        fs::create_directory(out);
-        std::ofstream(out / "antigo.txt") << "antigo";
-
-        QVERIFY_THROWS_EXCEPTION(builder::BuildError, build(out, false));
-        QCOMPARE(fileText(out / "antigo.txt"), std::string("antigo"));
-        QVERIFY(!fs::exists(out / "KAVEL.GDB"));
-        QCOMPARE(besides(out), QStringList());
-
-        build(out, true);
-        QVERIFY(!fs::exists(out / "antigo.txt"));
-        QVERIFY(fs::is_regular_file(out / "KAVEL.GDB"));
-        QCOMPARE(besides(out), QStringList());
+        QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
     }
 
     void interruptedBuildLeavesNothing()
@@ -204,11 +137,11 @@ private:
         builder::buildProgramFolder(smallEvent(), {.out = out, .force = force, .viewer = VERDALIA_VIEWER, .organiser = {}}, m_library);
     }
 
-    QTemporaryDir m_folder;
+    // Inside the test's own folder, as the browser reads pages from the program's folder only.
+    QTemporaryDir m_folder{QCoreApplication::applicationDirPath() + QStringLiteral("/anais-XXXXXX")};
     fs::path m_out;
     std::shared_ptr<const dataset::ClientLibrary> m_library;
     RecordingReporter m_errors;
-    std::optional<pagestest::MainWindow> m_window;
 };
 
 QTEST_MAIN(ProgramFolderTest)

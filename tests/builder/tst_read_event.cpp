@@ -1,4 +1,5 @@
 #include "builder/read_event.h"
+#include "builder_run.h"
 #include "widgets/text.h"
 
 #include <QFile>
@@ -136,6 +137,14 @@ const QMap<QString, QByteArray> kValidFolder = {
     {QStringLiteral("programa.csv"), "dia,sessao,sala,local,inicio,fim,trabalho\n2024-08-20,Solos,101,Auditório,08:30,10:00,12\n"},
     {QStringLiteral("evento.conf"), "nome=Congresso\n"},
 };
+
+// The valid folder in `dir`, with `file` holding `content` instead; returns the folder.
+QString writeFolder(const QTemporaryDir& dir, const QString& file, const QByteArray& content)
+{
+    for (auto f = kValidFolder.cbegin(); f != kValidFolder.cend(); ++f)
+        write(dir.filePath(f.key()), f.key() == file ? content : f.value());
+    return dir.path();
+}
 
 } // namespace
 
@@ -302,16 +311,15 @@ private slots:
         for (int i = 1; i <= 12; ++i)
             names << QStringLiteral("Autora Número %1 da Silva").arg(i, 2, 10, QLatin1Char('0'));
         QTemporaryDir dir;
-        QMap<QString, QByteArray> files = kValidFolder;
-        files[QStringLiteral("trabalhos.csv")] = csv({{QStringLiteral("id"), QStringLiteral("titulo"), QStringLiteral("autores"),
-                                                       QStringLiteral("categoria"), QStringLiteral("formato")},
-                                                      {QStringLiteral("12"), QStringLiteral("Muitos autores"), names.join(QLatin1Char(';')),
-                                                       QStringLiteral("Solos"), QStringLiteral("Pôster")}},
-                                                     QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom);
-        for (auto f = files.cbegin(); f != files.cend(); ++f)
-            write(dir.filePath(f.key()), f.value());
+        const QString input = writeFolder(
+            dir, QStringLiteral("trabalhos.csv"),
+            csv({{QStringLiteral("id"), QStringLiteral("titulo"), QStringLiteral("autores"), QStringLiteral("categoria"),
+                  QStringLiteral("formato")},
+                 {QStringLiteral("12"), QStringLiteral("Muitos autores"), names.join(QLatin1Char(';')),
+                  QStringLiteral("Solos"), QStringLiteral("Pôster")}},
+                QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom));
 
-        const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
+        const ReadResult result = builder::readEvent(input.toStdString(), {});
         QVERIFY(result.ok());
         const std::string& text = paper(result.event, 12).authorsText;
         // 25 characters a name and 2 between them: nine fit before " et al.".
@@ -322,22 +330,45 @@ private slots:
             "trabalhos.csv:2: os autores do trabalho 12 passam de 250 caracteres: a lista termina em \"et al.\"")});
     }
 
-    void replacesUnmappableCharactersWhenAsked()
+    void storesWhatTheCodePageHolds_data()
     {
-        QTemporaryDir dir;
-        QMap<QString, QByteArray> files = kValidFolder;
-        files[QStringLiteral("trabalhos.csv")] = "id,titulo,autores,categoria,formato\n"
-                                                 "12,Efeito β no solo,Łukasz Żółw,Solos,Pôster\n";
-        for (auto f = files.cbegin(); f != files.cend(); ++f)
-            write(dir.filePath(f.key()), f.value());
-        ReadOptions options;
-        options.replaceUnmappable = true;
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("storedTitle");
+        QTest::addColumn<QString>("storedAuthor");
+        QTest::addColumn<int>("replaced");
+        QTest::newRow("accents saved as separate marks are composed")
+            << QStringLiteral("Aduba\u0063\u0327\u0061\u0303o verde") << QStringLiteral("Jose\u0301 Sa\u0301")
+            << false << QStringLiteral("ADUBAÇÃO VERDE") << QStringLiteral("JOSÉ SÁ") << 0;
+        QTest::newRow("letters with a stroke or a mark become Latin, Greek a question mark")
+            << QStringLiteral("Efeito β no solo") << QStringLiteral("Łukasz Żółw")
+            << true << QStringLiteral("EFEITO ? NO SOLO") << QStringLiteral("LUKASZ ZÓLW") << 4;
+        QTest::newRow("invisible format characters are dropped")
+            << QStringLiteral("Solo\u200B fértil") << QStringLiteral("Ana\u2060 Souza")
+            << true << QStringLiteral("SOLO FÉRTIL") << QStringLiteral("ANA SOUZA") << 2;
+    }
 
-        const ReadResult result = builder::readEvent(dir.path().toStdString(), options);
+    void storesWhatTheCodePageHolds()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, author);
+        QFETCH(bool, replace);
+        QFETCH(QString, storedTitle);
+        QFETCH(QString, storedAuthor);
+        QFETCH(int, replaced);
+        QTemporaryDir dir;
+        const QString input = writeFolder(dir, QStringLiteral("trabalhos.csv"),
+                                          "id,titulo,autores,categoria,formato\n12," + title.toUtf8() + ","
+                                              + author.toUtf8() + ",Solos,Pôster\n");
+        ReadOptions options;
+        options.replaceUnmappable = replace;
+
+        const ReadResult result = builder::readEvent(input.toStdString(), options);
         QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
-        QCOMPARE(paper(result.event, 12).storedTitle, std::string("EFEITO ? NO SOLO"));
-        QCOMPARE(result.event.authors.at(0).storedName, std::string("LUKASZ ZÓLW"));
-        QCOMPARE(result.replacedCharacters, 4);
+        QCOMPARE(QString::fromStdString(paper(result.event, 12).storedTitle), storedTitle);
+        QCOMPARE(QString::fromStdString(result.event.authors.at(0).storedName), storedAuthor);
+        QCOMPARE(result.replacedCharacters, replaced);
     }
 
     void reportsEveryBadInput_data()
@@ -373,7 +404,7 @@ private slots:
             "programa.csv:2: dia: data ilegível \"31/02/2024\" (escreva AAAA-MM-DD ou DD/MM/AAAA)");
         row("one session, two ends", "programa.csv",
             programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Solos,101,Auditório,08:30,11:00,\n",
-            "programa.csv:3: a sessão termina às 10:00 na linha 2");
+            "programa.csv:3: a sessão \"Solos\" termina às 10:00 na linha 2, não às 11:00");
         row("one room, two names", "programa.csv",
             programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Água,101,Sala 2,10:30,11:00,\n",
             "programa.csv:3: a sala 101 já se chama \"Auditório\" na linha 2");
@@ -425,6 +456,12 @@ private slots:
             "schedule.xml:4: XML malformado: ");
         row("event id not a positive integer", "schedule.xml", conference + "<event id=\"x1\">" + goodEvent + "</event>" + end,
             "schedule.xml:3: id \"x1\" não é um número inteiro positivo");
+        row("event without an id", "schedule.xml", conference + "<event>" + goodEvent + "</event>" + end,
+            "schedule.xml:3: falta o valor de \"id\"");
+        row("track too long to name a session", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type><track>"
+                + QByteArray(51, 'k') + "</track></event>" + end,
+            "schedule.xml:3: trilha (o nome da sessão) com 51 caracteres (máximo 50)");
         row("event without a track", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type></event>" + end,
             "schedule.xml:3: falta o valor de \"track\"");
@@ -459,20 +496,29 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        QString input = dir.path();
+        QString input;
         if (kValidFolder.contains(file)) {
-            for (auto f = kValidFolder.cbegin(); f != kValidFolder.cend(); ++f)
-                write(dir.filePath(f.key()), f.key() == file ? content : f.value());
+            input = writeFolder(dir, file, content);
         } else {
             input = dir.filePath(file);
             write(input, content);
         }
 
+        const auto reported = [&expected](const QStringList& errors) {
+            return std::any_of(errors.begin(), errors.end(), [&expected](const QString& e) { return e.startsWith(expected); });
+        };
         const ReadResult result = builder::readEvent(input.toStdString(), {});
         const QStringList errors = lines(result.errors);
         QVERIFY(!result.ok());
-        QVERIFY2(std::any_of(errors.begin(), errors.end(), [&expected](const QString& e) { return e.startsWith(expected); }),
-                 qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY2(reported(errors), qPrintable(errors.join(QLatin1Char('\n'))));
+
+        // The builder itself says the same and writes nothing: no folder, no temporary one beside it.
+        const QStringList before = testbuilder::entries(dir.path());
+        const testbuilder::Run run = testbuilder::runBuilder({QStringLiteral("--out"), dir.filePath(QStringLiteral("anais")), input});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(reported(run.err.split(QLatin1Char('\n'))), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(testbuilder::entries(dir.path()), before);
     }
 
     void missingFilesAreNamed()
@@ -482,6 +528,9 @@ private slots:
         const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
         QCOMPARE(lines(result.errors), (QStringList{QStringLiteral("evento.conf: não foi possível abrir o arquivo"),
                                                     QStringLiteral("programa.csv: não foi possível abrir o arquivo")}));
+
+        const QString nowhere = dir.filePath(QStringLiteral("nada"));
+        QCOMPARE(lines(builder::readEvent(nowhere.toStdString(), {}).errors), QStringList{nowhere + QStringLiteral(": não existe")});
     }
 
     void reportStopsAtTheLimit()
@@ -490,10 +539,7 @@ private slots:
         for (int i = 0; i < 130; ++i)
             papers += "x,A,Ana,Solos,Pôster\n";
         QTemporaryDir dir;
-        for (auto f = kValidFolder.cbegin(); f != kValidFolder.cend(); ++f)
-            write(dir.filePath(f.key()), f.key() == QStringLiteral("trabalhos.csv") ? papers : f.value());
-
-        const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
+        const ReadResult result = builder::readEvent(writeFolder(dir, QStringLiteral("trabalhos.csv"), papers).toStdString(), {});
         // Every bad id, and the programme's paper that no longer exists (its session is then
         // one without papers: a warning more).
         QCOMPARE(result.errors.size(), std::size_t(131));

@@ -152,6 +152,8 @@ void ReferencesTest::abntReferences_data()
                                                            << event << utf8("SOUZA, Ana et al. Solos.") + tail;
     QTest::newRow("a title that ends a sentence") << utf8("ANA SOUZA") << utf8("O QUE É AGROECOLOGIA?") << event
                                                   << utf8("SOUZA, Ana. O que é agroecologia?") + tail;
+    QTest::newRow("no authors: the title's first word in capitals") << QString() << utf8("ÁGUA E SOLO") << event
+                                                                    << utf8("ÁGUA e solo.") + tail;
     QTest::newRow("no edition, no city") << utf8("ANA SOUZA") << utf8("SOLOS")
                                          << QStringList{utf8("Encontro de Solos"), QString(), QString(), utf8("2024")}
                                          << utf8("SOUZA, Ana. Solos. In: ENCONTRO DE SOLOS, 2024. Anais [...]. [S. l.]: 2024.");
@@ -278,12 +280,18 @@ void ReferencesTest::ctrlCOnAListCopiesTheAbntReference()
                   "AMBIENTE, 7., 2011, Santa Aurora. Anais [...]. Santa Aurora: 2011."));
     QCOMPARE(window.page(), 0);
 
-    // From the keyboard the menu opens beside the current row.
-    askForMenu(list, {}, QContextMenuEvent::Keyboard);
-    QMenu* menu = openMenu();
-    QVERIFY(menu);
-    QVERIFY(list->slotRect(list->currentSlot()).contains(list->mapFromGlobal(menu->pos())));
-    menu->close();
+    // From the keyboard (Shift+F10, or the Menu key, which the window system sends as a request for
+    // the menu) it opens beside the current row.
+    for (const bool menuKey : {false, true}) {
+        if (menuKey)
+            askForMenu(list, {}, QContextMenuEvent::Keyboard);
+        else
+            QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = openMenu();
+        QVERIFY2(menu, menuKey ? "Menu" : "Shift+F10");
+        QVERIFY(list->slotRect(list->currentSlot()).contains(list->mapFromGlobal(menu->pos())));
+        menu->close();
+    }
     QCOMPARE(reporter.messages, QStringList());
 }
 

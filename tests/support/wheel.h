@@ -7,11 +7,11 @@
 namespace testsupport {
 
 // One turn of the mouse wheel over `target`, as the window system delivers it: 120 per notch,
-// negative towards the visitor.
-inline void turnWheel(QWidget* target, int delta)
+// negative towards the visitor; with `modifiers` held.
+inline void turnWheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                      modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
 }
 

@@ -58,6 +58,20 @@ QStringList traceFiles(const QString& prefix)
     return files;
 }
 
+// Every traced call, from every process, as strace wrote it.
+QStringList traceLines(const QString& prefix)
+{
+    QStringList lines;
+    for (const QString& path : traceFiles(prefix)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd())
+            lines << QString::fromLocal8Bit(file.readLine()).trimmed();
+    }
+    return lines;
+}
+
 const QRegularExpression& succeeded()
 {
     static const QRegularExpression pattern(QStringLiteral(R"(\) += (\d+|0x[0-9a-f]+)(\s|$))"));
@@ -226,17 +240,17 @@ QString xdotool(const QString& display, const QStringList& arguments)
 
 QStringList Trace::calls() const
 {
-    QStringList lines;
-    for (const QString& path : traceFiles(prefix)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        while (!file.atEnd()) {
-            const QString line = QString::fromLocal8Bit(file.readLine()).trimmed();
-            if (succeeded().match(line).hasMatch())
-                lines << line;
-        }
-    }
+    QStringList lines = traceLines(prefix);
+    lines.removeIf([](const QString& line) { return !succeeded().match(line).hasMatch(); });
+    return lines;
+}
+
+QStringList Trace::openAttempts(const QString& part) const
+{
+    QStringList lines = traceLines(prefix);
+    lines.removeIf([&](const QString& line) {
+        return !(line.startsWith(QLatin1String("open")) && line.contains(part));
+    });
     return lines;
 }
 

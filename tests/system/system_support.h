@@ -97,6 +97,8 @@ struct Trace {
     QStringList writtenPaths(const QStringList& allowedFolders) const;
     // How many times a file whose path contains `part` was opened.
     int opens(const QString& part) const;
+    // Every try to open a file whose path contains `part`, whether it was opened or not.
+    QStringList openAttempts(const QString& part) const;
     // The processes traced so far.
     QList<pid_t> processes() const;
     // The traced process that started `executable`, or 0.

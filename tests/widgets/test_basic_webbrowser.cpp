@@ -2,6 +2,7 @@
 
 #include "widgets/webbrowser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <sys/stat.h>
+
 using widgets::WebBrowser;
 
 namespace {
@@ -17,7 +20,8 @@ namespace {
 const QColor kPictureColor(255, 0, 0);
 const QColor kHeadingColor(0, 0, 255);
 
-// A folder of local pages: a page with a style sheet and a picture in a subfolder.
+// A folder of local pages inside the program's folder, the only one the browser reads: a page
+// with a style sheet and a picture in a subfolder.
 struct Site {
     Site()
     {
@@ -40,7 +44,7 @@ struct Site {
             qFatal("cannot write the fixture");
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir{QCoreApplication::applicationDirPath() + QStringLiteral("/site-XXXXXX")};
 };
 
 struct Scene {
@@ -77,6 +81,16 @@ struct Scene {
 
     WebBrowser browser;
 };
+
+// The text the browser shows for a page of these bytes.
+QString shownTextOf(const QByteArray& bytes)
+{
+    Site site;
+    site.write(QStringLiteral("pagina.htm"), bytes);
+    Scene scene;
+    scene.browser.navigate(site.path(QStringLiteral("pagina.htm")));
+    return scene.shownText();
+}
 
 } // namespace
 
@@ -136,6 +150,10 @@ private slots:
         QTest::newRow("relative local page opens") << QByteArray("trab_1.htm") << QStringLiteral("trab_1.htm");
         QTest::newRow("remote page is ignored") << QByteArray("http://127.0.0.1:9/trab_1.htm") << QStringLiteral("index.htm");
         QTest::newRow("mail link is ignored") << QByteArray("mailto:comissao@example.org") << QStringLiteral("index.htm");
+        QTest::newRow("file outside the folder is ignored") << QByteArray("file:///etc/passwd") << QStringLiteral("index.htm");
+        QTest::newRow("absolute path outside the folder is ignored") << QByteArray("/etc/passwd") << QStringLiteral("index.htm");
+        QTest::newRow("path up and out of the folder is ignored") << QByteArray("../../../../../../../../etc/passwd")
+                                                                 << QStringLiteral("index.htm");
     }
 
     void onlyLocalLinksAreFollowed()
@@ -149,6 +167,93 @@ private slots:
 
         scene.clickLink(QStringLiteral("ligação"));
         QCOMPARE(scene.browser.location(), site.path(expectedPage));
+    }
+
+    void pageIsReadInItsCharacterSet_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expectedText");
+        QTest::newRow("Windows-1252 without a charset") << QByteArray("<p>A\xc7\xc3O CORA\xc7\xc3O</p>")
+                                                        << QStringLiteral("AÇÃO CORAÇÃO");
+        QTest::newRow("UTF-8 without a charset") << QByteArray("<p>A\xc3\x87\xc3\x83O</p>") << QStringLiteral("AÇÃO");
+        QTest::newRow("ISO-8859-1 declared, read as browsers do")
+            << QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
+                          "</head><body><p>\x93" "Cora\xe7\xe3o\x94</p></body></html>")
+            << QStringLiteral("“Coração”");
+        QTest::newRow("UTF-8 declared") << QByteArray("<meta charset=\"utf-8\"><p>Cora\xc3\xa7\xc3\xa3o</p>")
+                                        << QStringLiteral("Coração");
+        QTest::newRow("a NUL byte inside") << QByteArray("<p>antes\0 depois</p>", 21) << QStringLiteral("antes depois");
+    }
+
+    void pageIsReadInItsCharacterSet()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expectedText);
+        QCOMPARE(shownTextOf(bytes), expectedText);
+    }
+
+    void pageTooComplexToLayOutShowsItsText_data()
+    {
+        const auto nested = [](const QByteArray& open, const QByteArray& close, int depth) {
+            return open.repeated(depth) + "texto &amp; fim" + close.repeated(depth);
+        };
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("tables nested 4 deep, as pages have them")
+            << nested("<table><tr><td>", "</td></tr></table>", 4) << false;
+        QTest::newRow("paragraphs and list items without their end tags")
+            << QByteArray("<ul>") + QByteArray("<li><p>item").repeated(500) + "texto &amp; fim</ul>" << false;
+        QTest::newRow("tables nested 30 deep") << nested("<table><tr><td>", "</td></tr></table>", 30) << true;
+        QTest::newRow("tables nested 3 000 deep") << nested("<table><tr><td>", "</td></tr></table>", 3000) << true;
+        QTest::newRow("20 000 nested lists") << nested("<ul><li>", "</li></ul>", 20000) << true;
+        QTest::newRow("a table of 3 000 rows")
+            << "<table>" + QByteArray("<tr><td>a</td><td>b</td></tr>").repeated(3000) + "</table>texto &amp; fim"
+            << true;
+    }
+
+    void pageTooComplexToLayOutShowsItsText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, asText);
+        const QString shown = shownTextOf(bytes);
+        const QString message = QStringLiteral("Esta página é complexa demais para ser mostrada com a sua formatação; "
+                                               "segue apenas o seu texto.");
+        QCOMPARE(shown.startsWith(message), asText);
+        QVERIFY(shown.contains(QStringLiteral("texto & fim")));
+    }
+
+    void pageThatCannotBeReadShowsAMessage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expectedMessage");
+        QTest::newRow("a named pipe") << QStringLiteral("pipe") << QStringLiteral("Página não encontrada: ");
+        QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("Página não encontrada: ");
+        QTest::newRow("a link to a page outside the folder")
+            << QStringLiteral("outside") << QStringLiteral("Página não encontrada: ");
+        QTest::newRow("a page beyond 512 KB")
+            << QStringLiteral("large") << QStringLiteral("Página grande demais para ser mostrada: ");
+    }
+
+    void pageThatCannotBeReadShowsAMessage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expectedMessage);
+        Site site;
+        QTemporaryDir outside;
+        const QString page = site.path(QStringLiteral("pagina.htm"));
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(mkfifo(QFile::encodeName(page).constData(), 0644), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(page));
+        else if (kind == QLatin1String("large"))
+            site.write(QStringLiteral("pagina.htm"), QByteArray(512 * 1024 + 1, 'x'));
+        else {
+            QFile(outside.filePath(QStringLiteral("fora.htm"))).open(QIODevice::WriteOnly);
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("fora.htm")), page));
+        }
+        Scene scene;
+        scene.browser.navigate(page);
+        QCOMPARE(scene.shownText(), expectedMessage + page);
     }
 };
 

@@ -168,6 +168,26 @@ private slots:
         QCOMPARE(m_grid->model()->rowCount(), 0);
     }
 
+    // White on the fixed colour: a regular title has less of it than a bold one (the stand-in font
+    // is emboldened, so the difference is small but always there).
+    void titleIsDrawnInItsFontsWeight()
+    {
+        m_query->open();
+        const auto titleInk = [this] {
+            const QImage image = m_grid->grab().toImage();
+            const QHeaderView* titles = m_grid->horizontalHeader();
+            int white = 0;
+            for (int y = titles->y(); y < titles->y() + titles->height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    white += image.pixelColor(x, y).lightness() > 200 && image.pixelColor(x, y) != kFixedColour;
+            return white;
+        };
+        const int bold = titleInk();
+        m_grid->setTitleFont(widgets::msSansSerif(11));
+        const int regular = titleInk();
+        QVERIFY2(regular > 0 && bold > regular, qPrintable(QStringLiteral("bold %1, regular %2").arg(bold).arg(regular)));
+    }
+
     void indicatorArrowMarksTheCurrentRow()
     {
         m_query->open();

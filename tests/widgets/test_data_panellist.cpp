@@ -302,7 +302,8 @@ private slots:
 
     void paintedTextBoxLooksLikeTheLiveOne()
     {
-        // A text of four lines and more: the box shows what fits, its copies the same.
+        // A text of four lines and more: the box shows the two lines that fit whole, its copies the
+        // same; nothing of a third line stands over the format and category below.
         std::string authors;
         for (int i = 0; i < 24; ++i)
             authors += "MARIA DA CONCEIÇÃO SOUZA; ";
@@ -316,10 +317,16 @@ private slots:
         m_query->moveTo(1);
         const QImage painted = m_list->grab(box).toImage();
         QCOMPARE(painted, live);
+        const int twoLines = 2 * widgets::lineMetrics(widgets::msSansSerif(11)).height();
+        QVERIFY(twoLines < box.height());
         int inked = 0;
-        for (int y = 0; y < live.height(); ++y)
-            for (int x = 0; x < live.width(); ++x)
-                inked += live.pixelColor(x, y) != QColor(Qt::white);
+        for (int y = 0; y < live.height(); ++y) {
+            for (int x = 0; x < live.width(); ++x) {
+                const bool ink = live.pixelColor(x, y) != QColor(Qt::white);
+                QVERIFY2(!ink || y < twoLines, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+                inked += ink;
+            }
+        }
         QVERIFY(inked > 100);
     }
 

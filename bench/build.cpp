@@ -1,0 +1,255 @@
+// build-100k: verdalia-build making the program folder of the synthetic event (100 000 papers)
+// from its spreadsheets, as an organiser runs it, against the bare client-library loop of the
+// same prepared inserts: create the database, its tables, every row in one transaction, its
+// keys and indexes. The rows are the builder's own (read and converted beforehand, outside the
+// time), so the figure is what the builder adds to the engine's work: reading and checking the
+// input, the abstract pages, the folder.
+
+#include "bare_status.h"
+#include "child.h"
+#include "measure.h"
+
+#include "builder/database.h"
+#include "builder/read_event.h"
+#include "builder/schema.h"
+
+#include <ibase.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+constexpr double target = 1.30;
+namespace fs = std::filesystem;
+
+struct Blob {
+    std::string bytes;
+};
+using Value = std::variant<std::monostate, int, std::string, Blob>; // null, integer, text, text blob
+
+struct Table {
+    std::string insertSql;
+    int parameters = 0;
+    std::vector<std::vector<Value>> rows;
+};
+
+// Every row the builder writes, kept in memory.
+class RecordedRows final : public builder::RowSink {
+public:
+    std::vector<Table> tables;
+
+    void table(std::string_view insertSql) override
+    {
+        tables.push_back({std::string(insertSql), static_cast<int>(std::count(insertSql.begin(), insertSql.end(), '?')), {}});
+        m_row.assign(static_cast<std::size_t>(tables.back().parameters), Value());
+    }
+    void integer(int index, int value) override { m_row[static_cast<std::size_t>(index)] = value; }
+    void text(int index, std::string_view bytes) override { m_row[static_cast<std::size_t>(index)] = std::string(bytes); }
+    void textBlob(int index, std::string_view bytes) override { m_row[static_cast<std::size_t>(index)] = Blob{std::string(bytes)}; }
+    void null(int index) override { m_row[static_cast<std::size_t>(index)] = std::monostate(); }
+    void endRow() override { tables.back().rows.push_back(m_row); }
+
+private:
+    std::vector<Value> m_row;
+};
+
+// The client library's calls, straight: no layer of ours in between.
+struct Client {
+    struct Closer {
+        void operator()(void* library) const noexcept { dlclose(library); }
+    };
+    std::unique_ptr<void, Closer> library{dlopen("libfbclient.so.2", RTLD_NOW | RTLD_LOCAL)};
+
+    template <typename Function>
+    Function entry(const char* name) const
+    {
+        void* address = library ? dlsym(library.get(), name) : nullptr;
+        if (!address)
+            throw std::runtime_error(std::string("no ") + name + " in libfbclient.so.2");
+        return reinterpret_cast<Function>(address);
+    }
+
+    decltype(&::isc_create_database) create = entry<decltype(create)>("isc_create_database");
+    decltype(&::isc_detach_database) detach = entry<decltype(detach)>("isc_detach_database");
+    decltype(&::isc_start_transaction) start = entry<decltype(start)>("isc_start_transaction");
+    decltype(&::isc_commit_transaction) commit = entry<decltype(commit)>("isc_commit_transaction");
+    decltype(&::isc_dsql_execute_immediate) immediate = entry<decltype(immediate)>("isc_dsql_execute_immediate");
+    decltype(&::isc_dsql_allocate_statement) allocate = entry<decltype(allocate)>("isc_dsql_allocate_statement");
+    decltype(&::isc_dsql_prepare) prepare = entry<decltype(prepare)>("isc_dsql_prepare");
+    decltype(&::isc_dsql_describe_bind) describeBind = entry<decltype(describeBind)>("isc_dsql_describe_bind");
+    decltype(&::isc_dsql_execute) execute = entry<decltype(execute)>("isc_dsql_execute");
+    decltype(&::isc_dsql_free_statement) freeStatement = entry<decltype(freeStatement)>("isc_dsql_free_statement");
+    decltype(&::isc_create_blob2) createBlob = entry<decltype(createBlob)>("isc_create_blob2");
+    decltype(&::isc_put_segment) putSegment = entry<decltype(putSegment)>("isc_put_segment");
+    decltype(&::isc_close_blob) closeBlob = entry<decltype(closeBlob)>("isc_close_blob");
+    decltype(&::fb_interpret) interpret = entry<decltype(interpret)>("fb_interpret");
+
+    ISC_STATUS_ARRAY status{};
+
+    void check(const char* what) { bench::checkStatus(interpret, status, what); }
+};
+
+void addText(std::string& dpb, char tag, const std::string& value)
+{
+    dpb += tag;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+}
+
+void addNumber(std::string& dpb, char tag, unsigned value)
+{
+    dpb += tag;
+    dpb += static_cast<char>(4);
+    for (int shift = 0; shift < 32; shift += 8)
+        dpb += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// The database the builder makes, with the same parameters, statements and rows.
+double bareLoad(const std::vector<Table>& tables, const fs::path& file)
+{
+    fs::remove(file);
+    return bench::timed([&] {
+        Client c;
+        std::string dpb(1, static_cast<char>(isc_dpb_version1));
+        addText(dpb, isc_dpb_config, "Providers = Engine12");
+        addText(dpb, isc_dpb_user_name, "SYSDBA");
+        addText(dpb, isc_dpb_lc_ctype, "WIN1252");
+        addText(dpb, isc_dpb_set_db_charset, "WIN1252");
+        addNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+        addNumber(dpb, isc_dpb_set_db_sql_dialect, SQL_DIALECT_V6);
+        addNumber(dpb, isc_dpb_page_size, 8192);
+        addNumber(dpb, isc_dpb_force_write, 0);
+        isc_db_handle database = 0;
+        c.create(c.status, 0, file.c_str(), &database, static_cast<short>(dpb.size()), dpb.data(), 0);
+        c.check("create database");
+        isc_tr_handle transaction = 0;
+        const auto statements = [&](const std::vector<std::string_view>& list) {
+            c.start(c.status, &transaction, 1, &database, 0, nullptr);
+            c.check("start transaction");
+            for (const auto sql : list) {
+                const std::string text(sql);
+                c.immediate(c.status, &database, &transaction, 0, text.c_str(), SQL_DIALECT_V6, nullptr);
+                c.check("execute");
+            }
+            c.commit(c.status, &transaction);
+            c.check("commit");
+        };
+        statements(builder::tableDefinitions());
+
+        c.start(c.status, &transaction, 1, &database, 0, nullptr);
+        c.check("start transaction");
+        static constexpr char textBlob[] = {isc_bpb_version1, isc_bpb_target_type, 1, 1};
+        for (const auto& table : tables) {
+            isc_stmt_handle statement = 0;
+            c.allocate(c.status, &database, &statement);
+            c.check("allocate");
+            c.prepare(c.status, &transaction, &statement, 0, table.insertSql.c_str(), SQL_DIALECT_V6, nullptr);
+            c.check("prepare");
+            const std::unique_ptr<XSQLDA, decltype(&std::free)> descriptor(
+                static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(table.parameters))), &std::free);
+            XSQLDA* parameters = descriptor.get();
+            parameters->version = SQLDA_VERSION1;
+            parameters->sqln = static_cast<ISC_SHORT>(table.parameters);
+            c.describeBind(c.status, &statement, SQLDA_VERSION1, parameters);
+            c.check("describe parameters");
+            std::vector<ISC_LONG> integers(static_cast<std::size_t>(table.parameters));
+            std::vector<ISC_QUAD> blobs(static_cast<std::size_t>(table.parameters));
+            std::vector<std::string> texts(static_cast<std::size_t>(table.parameters));
+            std::vector<short> nulls(static_cast<std::size_t>(table.parameters));
+            for (const auto& row : table.rows) {
+                for (int i = 0; i < table.parameters; ++i) {
+                    const auto at = static_cast<std::size_t>(i);
+                    XSQLVAR& parameter = parameters->sqlvar[i];
+                    parameter.sqlind = &nulls[at];
+                    parameter.sqlscale = 0;
+                    nulls[at] = 0;
+                    const Value& value = row[at];
+                    if (const int* number = std::get_if<int>(&value)) {
+                        integers[at] = *number;
+                        parameter.sqltype = SQL_LONG + 1;
+                        parameter.sqllen = sizeof(ISC_LONG);
+                        parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
+                    } else if (const auto* text = std::get_if<std::string>(&value)) {
+                        const auto length = static_cast<ISC_USHORT>(text->size());
+                        texts[at].assign(reinterpret_cast<const char*>(&length), sizeof length);
+                        texts[at] += *text;
+                        parameter.sqltype = SQL_VARYING + 1;
+                        parameter.sqllen = static_cast<ISC_SHORT>(length);
+                        parameter.sqldata = texts[at].data();
+                    } else if (const auto* blob = std::get_if<Blob>(&value)) {
+                        isc_blob_handle handle = 0;
+                        c.createBlob(c.status, &database, &transaction, &handle, &blobs[at], sizeof textBlob, textBlob);
+                        c.check("create blob");
+                        for (std::size_t offset = 0; offset < blob->bytes.size(); offset += 32768) {
+                            const auto length = std::min<std::size_t>(32768, blob->bytes.size() - offset);
+                            c.putSegment(c.status, &handle, static_cast<unsigned short>(length), blob->bytes.data() + offset);
+                            c.check("put segment");
+                        }
+                        c.closeBlob(c.status, &handle);
+                        c.check("close blob");
+                        parameter.sqltype = SQL_BLOB + 1;
+                        parameter.sqllen = sizeof(ISC_QUAD);
+                        parameter.sqldata = reinterpret_cast<char*>(&blobs[at]);
+                    } else {
+                        parameter.sqltype = SQL_LONG + 1;
+                        parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
+                        nulls[at] = -1;
+                    }
+                }
+                c.execute(c.status, &transaction, &statement, SQL_DIALECT_V6, parameters);
+                c.check("execute");
+            }
+            c.freeStatement(c.status, &statement, DSQL_drop);
+        }
+        c.commit(c.status, &transaction);
+        c.check("commit");
+        statements(builder::keysAndIndexes());
+        c.detach(c.status, &database);
+        c.check("detach");
+    });
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        const fs::path input = VERDALIA_BENCH_EVENT_INPUT;
+        const fs::path scratch = fs::temp_directory_path() / "verdalia-bench-build";
+        fs::create_directories(scratch);
+        const auto result = builder::readEvent(input, {});
+        if (!result.ok())
+            throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
+        RecordedRows recorded;
+        builder::emitRows(result.event, recorded);
+
+        const auto environment = bench::currentEnvironment();
+        const auto comparison = bench::compare(
+            bench::repetitionsFromEnvironment(3),
+            [&] {
+                return bench::timed([&] {
+                    bench::runChild(VERDALIA_BUILDER, {"--force", "--out", (scratch / "anais").string(), input.string()},
+                                    environment, 1);
+                });
+            },
+            [&] { return bareLoad(recorded.tables, scratch / "bare.gdb"); });
+        fs::remove_all(scratch);
+        std::printf("builder %.2f s, bare inserts %.2f s\n", comparison.measured, comparison.baseline);
+        bench::printFigure("build-100k", comparison.ratio, target);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_build: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,194 @@
+// verdalia-build as an organiser runs it: spreadsheets and a schedule made into program folders
+// that the real main window reads back; what it prints and its exit status; what it leaves on
+// disk when it cannot build.
+
+#include "../pages/main_window.h"
+#include "builder_run.h"
+
+#include "pages/Authors.h"
+#include "pages/PaperList.h"
+#include "pages/Programme.h"
+#include "support/recording_reporter.h"
+
+#include <QTemporaryDir>
+#include <QFile>
+#include <QTextDocument>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+using pagestest::column;
+using pagestest::texts;
+using pagestest::utf8;
+using testbuilder::entries;
+using testbuilder::Run;
+using testbuilder::runBuilder;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString input(const char* name)
+{
+    return QStringLiteral(VERDALIA_BUILDER_TEST_INPUTS "/") + QString::fromUtf8(name);
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pagestest::setUpTestCase(); }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
+    }
+
+    void spreadsheetsBecomeAProgramFolder()
+    {
+        const QTemporaryDir folder;
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
+        QCOMPARE(run.err, utf8("programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"));
+        QCOMPARE(run.out, out + utf8(": 3 trabalhos, 3 autores, 2 sessões, 2 dias, 1 aviso\n"));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
+
+        openWindow(out);
+        auto& list = *m_window->main->paperList;
+        list.listAllByTitle();
+        QCOMPARE(column(m_window->data.IBqryPesquisa, "TITULO"),
+                 texts({"ADUBAÇÃO VERDE EM <B>CAFÉ</B>", "IRRIGAÇÃO POR GOTEJAMENTO"}));
+        QCOMPARE(column(m_window->data.IBqryPesquisa, "AUTORES"), texts({"ANA CONCEIÇÃO; JOÃO D'ÁVILA", "JOÃO D'ÁVILA"}));
+
+        m_window->main->authors->openList();
+        QCOMPARE(column(m_window->data.IBqryAutores, "NOME"), texts({"ANA CONCEIÇÃO", "JOÃO D'ÁVILA"}));
+
+        auto& programme = *m_window->main->programme;
+        programme.openDays();
+        QCOMPARE(column(m_window->data.IBqryDiaSessao, "DIA"),
+                 texts({"20/08/2024 - TERÇA-FEIRA", "21/08/2024 - QUARTA-FEIRA"}));
+        programme.dbctgTodosClick();
+        programme.DBCtrlGrid1Click();
+        QCOMPARE(column(m_window->data.IBqryAgenda, "ID_TRA"), texts({"12", "7"}));
+
+        // Markup in a title and an abstract reads as text on the abstract page.
+        // The viewer's browser shows only its own folder's pages; the page's text is the
+        // document's, read here as the browser would lay it out.
+        QFile file(out + QStringLiteral("/conteudo/res/trab_12.htm"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(file.readAll()));
+        const QString page = document.toPlainText();
+        QVERIFY2(page.contains(utf8("Adubação verde em <b>café</b>")), qPrintable(page));
+        QVERIFY2(page.contains(utf8("Primeiro <img src=\"http://example.com/x.png\"> parágrafo,\nna mesma linha.")),
+                 qPrintable(page));
+        QVERIFY2(page.contains(utf8("Segundo <script>alert(1)</script> parágrafo.")), qPrintable(page));
+    }
+
+    void scheduleBecomesAProgramFolder()
+    {
+        const QTemporaryDir folder;
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--out"), out, input("schedule.xml")});
+        QCOMPARE(run.out, out + utf8(": 6 trabalhos, 2 autores, 5 sessões, 2 dias, 0 avisos\n"));
+        QCOMPARE(run.status, 0);
+
+        openWindow(out);
+        m_window->main->paperList->listAllByTitle();
+        QCOMPARE(column(m_window->data.IBqryPesquisa, "TITULO"),
+                 texts({"CISTERNAS", "COBERTURA DO SOLO", "ENCERRAMENTO", "GOTEJAMENTO", "MANEJO DA IRRIGAÇÃO",
+                        "ÁGUA DE REÚSO"}));
+        // One person under two spellings, matched by id; one without an id, matched by name.
+        m_window->main->authors->openList();
+        QCOMPARE(column(m_window->data.IBqryAutores, "NOME"), texts({"LÚCIA RAMOS", "PEDRO SÁ"}));
+
+        auto& programme = *m_window->main->programme;
+        programme.openDays();
+        programme.dbctgTodosClick();
+        pagestest::pressRowWith(programme.DBCtrlGrid1, m_window->data.IBqrySessao, "Horario", utf8("09:00 - 10:15"));
+        QCOMPARE(column(m_window->data.IBqryAgenda, "ID_TRA"), texts({"31", "32"}));
+        QCOMPARE(column(m_window->data.IBqryAgenda, "NOME_SESSAO"), texts({"Água", "Água"}));
+    }
+
+    void existingFolderIsReplacedOnlyWhenForced()
+    {
+        const QTemporaryDir folder;
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        QDir().mkpath(out);
+        std::ofstream((out + QStringLiteral("/antigo.txt")).toStdString()) << "antigo";
+
+        const Run refused = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.err, utf8("verdalia-build: ") + out + utf8(" já existe; use --force para substituí-la\n"));
+        QCOMPARE(entries(out), QStringList{QStringLiteral("antigo.txt")});
+
+        const Run forced = runBuilder({QStringLiteral("--force"), QStringLiteral("--out"), out, input("planilhas")});
+        QCOMPARE(forced.status, 0);
+        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
+                                            QStringLiteral("KAVEL.GDB"), QStringLiteral("verdalia")}));
+        QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
+    }
+
+    void failuresWriteNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // OUT stands for the folder to make
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("firstLine");
+
+        QTest::newRow("no --out") << QStringList{input("planilhas")} << 2 << utf8("verdalia-build: falta --out PASTA");
+        QTest::newRow("no input") << QStringList{QStringLiteral("--out"), QStringLiteral("OUT")} << 2
+                                  << utf8("verdalia-build: falta a ENTRADA");
+        QTest::newRow("two inputs") << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), input("planilhas"),
+                                                   input("schedule.xml")}
+                                    << 2 << utf8("verdalia-build: uma só ENTRADA, por favor: ") + input("schedule.xml");
+        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--portabel"), QStringLiteral("--out"),
+                                                          QStringLiteral("OUT"), input("planilhas")}
+                                           << 2 << utf8("verdalia-build: opção desconhecida: --portabel");
+        QTest::newRow("a gap that is not a number")
+            << QStringList{QStringLiteral("--session-gap"), QStringLiteral("meia hora"), QStringLiteral("--out"),
+                           QStringLiteral("OUT"), input("schedule.xml")}
+            << 2 << utf8("verdalia-build: --session-gap espera um número de minutos: meia hora");
+        QTest::newRow("--out without its folder") << QStringList{input("planilhas"), QStringLiteral("--out")} << 2
+                                                  << utf8("verdalia-build: --out espera um valor");
+        QTest::newRow("an input that is not there")
+            << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), input("nada.xml")} << 1 << QString();
+        QTest::newRow("a folder without the spreadsheets")
+            << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), QStringLiteral(VERDALIA_BUILDER_TEST_INPUTS)}
+            << 1 << QString();
+    }
+    void failuresWriteNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, firstLine);
+        const QTemporaryDir folder;
+        arguments.replaceInStrings(QStringLiteral("OUT"), folder.filePath(QStringLiteral("anais")));
+
+        const Run run = runBuilder(arguments);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, QString());
+        QVERIFY(!run.err.isEmpty());
+        if (!firstLine.isEmpty())
+            QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), firstLine);
+        if (status == 2)
+            QVERIFY2(run.err.contains(QStringLiteral("\nuso: verdalia-build [--force]")), qPrintable(run.err));
+        QCOMPARE(entries(folder.path()), QStringList());
+    }
+
+private:
+    void openWindow(const QString& folder)
+    {
+        m_window.reset();
+        m_window.emplace((folder + QStringLiteral("/KAVEL.GDB")).toStdString());
+    }
+
+    RecordingReporter m_errors;
+    std::optional<pagestest::MainWindow> m_window;
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "test_command_line.moc"

@@ -1,0 +1,246 @@
+// Hostile files in a copy of the program folder, on the real program under an X server of its
+// own and strace: site pages that reach outside the folder or load what never ends, pages too
+// deep to lay out, a configuration file that is no small regular file, and no display at all.
+// Each page must show at once (the time is reported), touch nothing outside the folder, and
+// leave the program answering and ending normally.
+
+#include "program_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <sys/stat.h>
+
+using namespace systemtest;
+
+namespace {
+
+const QRect kPresidentHotspot(465, 74, 226, 28); // PALAVRA DO PRESIDENTE opens site/index.htm
+const QRect kExitHotspot(465, 217, 226, 28);
+const QRect kMenuPrincipal(2, 402, 156, 36);
+const QRect kSitePage(0, 0, 741, 401);
+
+// What the pages below try to reach, none of which the program opens for itself; none of it may
+// even be tried.
+const QStringList kOutOfBounds = {
+    QStringLiteral("/etc/issue"), QStringLiteral("/proc/self/environ"), QStringLiteral("/dev/zero"),
+    QStringLiteral("/fora."),     QStringLiteral("http:"),              QStringLiteral("/fila.png"),
+};
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray nested(const QByteArray& open, const QByteArray& close, int depth)
+{
+    return open.repeated(depth) + "texto" + close.repeated(depth);
+}
+
+// A picture as a whole link: a click anywhere on the page follows it.
+QByteArray linkOverThePage(const QByteArray& target)
+{
+    return "<a href=\"" + target + "\"><img src=\"quadro.png\" width=\"720\" height=\"380\"></a>";
+}
+
+// Beside the site pages: a picture to click, a named pipe, links to a device and out of the
+// folder, an 8 GB page with nothing in it; and outside the folder, a picture and a page.
+void layOutHostileFiles(const QString& program)
+{
+    const QString site = program + QStringLiteral("/site/");
+    QImage picture(720, 380, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    if (!picture.save(site + QStringLiteral("quadro.png")) || !picture.save(program + QStringLiteral("/../fora.png")))
+        qFatal("cannot save the pictures");
+    write(program + QStringLiteral("/../fora.htm"), "<p>Fora da pasta</p>");
+    if (mkfifo(QFile::encodeName(site + QStringLiteral("fila.png")).constData(), 0644) != 0
+        || !QFile::link(QStringLiteral("/dev/zero"), site + QStringLiteral("zero.png"))
+        || !QFile::link(QStringLiteral("../../fora.png"), site + QStringLiteral("ligado.png")))
+        qFatal("cannot make the special files");
+    QFile huge(site + QStringLiteral("grande.htm"));
+    if (!huge.open(QIODevice::WriteOnly) || !huge.resize(qint64(8) << 30))
+        qFatal("cannot make the 8 GB page");
+}
+
+std::optional<QString> freeDisplay()
+{
+    for (int number = 4242; number < 4342; ++number)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    return std::nullopt;
+}
+
+} // namespace
+
+class HostileFolderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_server.reset(); }
+
+    void hostilePageReachesNothingOutsideAndShowsAtOnce_data();
+    void hostilePageReachesNothingOutsideAndShowsAtOnce();
+    void hostileConfigurationIsIgnoredWithOneLine_data();
+    void hostileConfigurationIsIgnoredWithOneLine();
+    void noDisplayIsSaidPlainlyWithStatus1_data();
+    void noDisplayIsSaidPlainlyWithStatus1();
+
+private:
+    std::unique_ptr<XServer> m_server;
+};
+
+void HostileFolderTest::initTestCase()
+{
+    m_server = std::make_unique<XServer>();
+    QVERIFY2(m_server->started(), qPrintable(m_server->failure()));
+}
+
+void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("clickThePage");
+    QTest::addColumn<QString>("opensInside");
+    QTest::newRow("pictures, a background and a style sheet outside the folder")
+        << QByteArray("<html><head><link rel=\"stylesheet\" href=\"file:///etc/issue\"></head>"
+                      "<body background=\"/etc/issue\"><img src=\"file:///etc/issue\"><img src=\"/etc/issue.net\">"
+                      "<img src=\"../../fora.png\"><img src=\"ligado.png\"><img src=\"/proc/self/environ\">"
+                      "<img src=\"http://127.0.0.1:9/logo.png\"><img src=\"http:logo.png\"></body></html>")
+        << false << QString();
+    QTest::newRow("a picture that is a named pipe") << QByteArray("<img src=\"fila.png\">") << false << QString();
+    QTest::newRow("a picture linked to /dev/zero") << QByteArray("<img src=\"zero.png\">") << false << QString();
+    QTest::newRow("a link to file:///etc/issue") << linkOverThePage("file:///etc/issue") << true << QString();
+    QTest::newRow("a link up and out to /etc/issue")
+        << linkOverThePage("../../../../../../../../../../etc/issue") << true << QString();
+    QTest::newRow("a link up and out of the folder") << linkOverThePage("../../fora.htm") << true << QString();
+    QTest::newRow("a link to /proc/self/environ") << linkOverThePage("/proc/self/environ") << true << QString();
+    QTest::newRow("a link to an 8 GB page") << linkOverThePage("grande.htm") << true << QString();
+    QTest::newRow("a link to a page of the folder, which opens")
+        << linkOverThePage("avaliadores.htm") << true << QStringLiteral("/site/avaliadores.htm");
+    QTest::newRow("tables nested 30 deep")
+        << nested("<table><tr><td>", "</td></tr></table>", 30) << false << QString();
+    QTest::newRow("tables nested 3 000 deep")
+        << nested("<table><tr><td>", "</td></tr></table>", 3000) << false << QString();
+    QTest::newRow("20 000 nested lists") << nested("<ul><li>", "</li></ul>", 20000) << false << QString();
+    QTest::newRow("Windows-1252 without a charset")
+        << QByteArray("<html><body><p>A\xc7\xc3O CORA\xc7\xc3O</p><p>depois do \0 NUL</p></body></html>", 70)
+        << false << QString();
+}
+
+void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, clickThePage);
+    QFETCH(QString, opensInside);
+    Sandbox sandbox(std::nullopt, true, [&](const QString& program) {
+        layOutHostileFiles(program);
+        write(program + QStringLiteral("/site/index.htm"), page);
+    });
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    const Trace& trace = sandbox.trace();
+
+    std::optional<QRect> start;
+    QVERIFY_RUN(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared",
+                program);
+    QElapsedTimer shown;
+    shown.start();
+    screen.click(start->topLeft() + kPresidentHotspot.center());
+    QVERIFY_RUN(waitFor([&] { return trace.opens(QStringLiteral("/site/index.htm")) > 0; }), "the page did not open",
+                program);
+    std::optional<QRect> main;
+    QVERIFY_RUN(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared",
+                program);
+    const QPoint page0 = main->topLeft() + kPageOrigin;
+    if (clickThePage)
+        screen.click(page0 + kSitePage.center());
+    // The program answers once the page is laid out and the click followed.
+    screen.click(page0 + kMenuPrincipal.center());
+    QVERIFY_RUN(waitFor([&] { return !screen.window(kMainWindow); }), "the program stopped answering", program);
+    qInfo("%s: shown and answering after %lld ms", QTest::currentDataTag(), shown.elapsed());
+
+    QStringList reached;
+    for (const QString& outside : kOutOfBounds)
+        reached += trace.openAttempts(outside);
+    QVERIFY_NONE(reached);
+    if (!opensInside.isEmpty())
+        QVERIFY2(trace.opens(opensInside) > 0, "the link was not followed");
+
+    screen.click(start->topLeft() + kExitHotspot.center());
+    QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
+    QVERIFY_RUN(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, "the program failed",
+                program);
+}
+
+void HostileFolderTest::hostileConfigurationIsIgnoredWithOneLine_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe, which would block the start") << QStringLiteral("pipe");
+    QTest::newRow("a link to /dev/zero, which would fill the memory") << QStringLiteral("zero");
+    QTest::newRow("a file of 1 MB") << QStringLiteral("large");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void HostileFolderTest::hostileConfigurationIsIgnoredWithOneLine()
+{
+    QFETCH(QString, kind);
+    Sandbox sandbox(std::nullopt, true, [&](const QString& program) {
+        const QString conf = program + QStringLiteral("/verdalia.conf");
+        const QByteArray name = QFile::encodeName(conf);
+        const bool made = kind == QLatin1String("pipe")   ? mkfifo(name.constData(), 0644) == 0
+                          : kind == QLatin1String("zero") ? QFile::link(QStringLiteral("/dev/zero"), conf)
+                          : kind == QLatin1String("folder")
+                              ? QDir().mkdir(conf)
+                              : (write(conf, "password=\n" + QByteArray(1 << 20, '#')), true);
+        if (!made)
+            qFatal("cannot make verdalia.conf");
+    });
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    std::optional<QRect> start;
+    QVERIFY_RUN(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared",
+                program);
+    screen.click(start->topLeft() + kExitHotspot.center());
+    QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
+    QVERIFY_RUN(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, "the program failed",
+                program);
+    const QString report = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString ignored = sandbox.program() + QStringLiteral("/verdalia.conf ignorado: ");
+    QVERIFY2(report.count(ignored) == 1, qPrintable(report));
+}
+
+void HostileFolderTest::noDisplayIsSaidPlainlyWithStatus1_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::newRow("DISPLAY not set") << QString();
+    const auto unused = freeDisplay();
+    if (unused)
+        QTest::newRow("DISPLAY names no X server") << *unused;
+}
+
+void HostileFolderTest::noDisplayIsSaidPlainlyWithStatus1()
+{
+    QFETCH(QString, display);
+    Sandbox sandbox(std::nullopt, true);
+    QProcess& program = sandbox.process();
+    sandbox.start(display);
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    const QString report = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(program.exitCode() == 1, qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Verdalia: nenhuma tela gráfica foi encontrada")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("No graphical display was found.")), qPrintable(report));
+    QVERIFY2(!report.contains(QStringLiteral("einstall")), qPrintable(report));
+}
+
+QTEST_GUILESS_MAIN(HostileFolderTest)
+#include "test_hostile_folder.moc"
