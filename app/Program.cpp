@@ -61,10 +61,11 @@ void endOnTerminationSignals()
 
 QtMessageHandler qtMessages = nullptr;
 
-// Qt's report that it found no display is fatal: Qt aborts right after it.
+// Qt's report that it found no display is fatal: Qt aborts right after it. It names the platform
+// plugin that could not start.
 void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type != QtFatalMsg) {
+    if (type != QtFatalMsg || !message.contains(QLatin1String("platform plugin"))) {
         qtMessages(type, context, message);
         return;
     }

@@ -6,6 +6,7 @@
 #include "data/event_identity.h"
 #include "data/program_folder.h"
 #include "pages/Authors.h"
+#include "pages/FreeSearch.h"
 #include "pages/citation.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
@@ -22,6 +23,7 @@
 #include "widgets/webbrowser.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QShowEvent>
 
 TfrmMain* frmMain = nullptr;
@@ -82,6 +84,10 @@ void TfrmMain::buildPages()
     search = std::make_unique<pages::Search>(*pgcMain, *paperList);
     programme = std::make_unique<pages::Programme>(*pgcMain, *paperList);
     authors = std::make_unique<pages::Authors>(*pgcMain, *programme);
+    freeSearch = std::make_unique<pages::FreeSearch>(*pgcMain, *paperList);
+
+    auto* freeSearchKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    connect(freeSearchKey, &QShortcut::activated, this, [this] { widgets::guarded([this] { freeSearch->open(); }); });
 }
 
 void TfrmMain::setVisible(bool visible)

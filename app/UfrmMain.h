@@ -17,6 +17,7 @@ class WebBrowser;
 
 namespace pages {
 class Authors;
+class FreeSearch;
 class PaperList;
 class Programme;
 class Search;
@@ -61,6 +62,7 @@ public:
     std::unique_ptr<pages::Search> search;       // page 2
     std::unique_ptr<pages::Programme> programme; // pages 7, 8 and 5
     std::unique_ptr<pages::Authors> authors;     // page 6
+    std::unique_ptr<pages::FreeSearch> freeSearch; // over every page, Ctrl+K
 
     // Builds the banner and every page's controls. The first showing does it, so that start-up
     // builds only what the start window needs; calling it again changes nothing.

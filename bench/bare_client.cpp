@@ -228,7 +228,10 @@ PlaceholderSql withPlaceholders(const std::string& sql)
             std::size_t end = i + 1;
             while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_'))
                 ++end;
-            out.names.push_back(sql.substr(i + 1, end - i - 1));
+            std::string name = sql.substr(i + 1, end - i - 1);
+            for (auto& letter : name)
+                letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+            out.names.push_back(std::move(name));
             out.text += '?';
             i = end - 1;
             continue;

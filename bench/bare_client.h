@@ -38,7 +38,8 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// `sql` with each :name parameter (outside quotes) replaced by ?, and the names in order.
+// `sql` with each :name parameter (outside quotes) replaced by ?, and the names in order, in
+// upper case.
 struct PlaceholderSql {
     std::string text;
     std::vector<std::string> names;

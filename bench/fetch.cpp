@@ -14,7 +14,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -24,13 +23,6 @@ namespace {
 constexpr double target = 1.10;
 // Short statements repeat until each side has run about this long, so that their medians hold.
 constexpr double secondsPerSide = 1.0;
-
-std::string upper(std::string text)
-{
-    for (auto& ch : text)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return text;
-}
 
 } // namespace
 
@@ -53,7 +45,7 @@ int main(int argc, char** argv)
             const auto placeholders = bench::withPlaceholders(query.sqlText());
             std::vector<std::string> values;
             for (const auto& name : placeholders.names)
-                values.push_back(statement.values.at(upper(name)));
+                values.push_back(statement.values.at(name));
 
             int queryRows = 0;
             bench::BareClient::Fetched bareRows;

@@ -5,38 +5,15 @@
 // has painted.
 
 #include "measure.h"
+#include "painting.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QTest>
-#include <QWidget>
 
 #include <initializer_list>
 #include <stdexcept>
 
 namespace bench {
-
-// Counts the paint events of a widget.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-inline void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 // Runs the event loop until the counted widget has painted after `paintsBefore` paints.
 inline void waitForPaint(const PaintCounter& counter, int paintsBefore)

@@ -137,7 +137,7 @@ QString authorsText(const QStringList& names, bool& cut)
 template <typename Row>
 int rowFor(std::vector<Row>& rows, std::map<QString, int>& ids, const QString& name)
 {
-    const auto [found, added] = ids.emplace(name, static_cast<int>(rows.size()) + 1);
+    const auto [found, added] = ids.try_emplace(name, static_cast<int>(rows.size()) + 1);
     if (added)
         rows.push_back({found->second, name.toStdString()});
     return found->second;
@@ -179,7 +179,7 @@ public:
 private:
     void addPaper(const DraftPaper& draftPaper)
     {
-        const auto [earlier, added] = m_papersById.emplace(draftPaper.id, &draftPaper);
+        const auto [earlier, added] = m_papersById.try_emplace(draftPaper.id, &draftPaper);
         if (!added) {
             m_diagnostics.error(draftPaper.where, "o trabalho " + std::to_string(draftPaper.id)
                                 + " já aparece na linha " + std::to_string(earlier->second->where.line));
@@ -211,10 +211,11 @@ private:
             // A person without the schedule's id is the first one of the same name.
             const QString nameKey = QStringLiteral("nome:") + storedName;
             const QString key = draftAuthor.personId.isEmpty() ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
-            const auto [author, isNew] = m_authorIds.emplace(key, static_cast<int>(m_event.authors.size()) + 1);
+            const auto [author, isNew] = m_authorIds.try_emplace(key, static_cast<int>(m_event.authors.size()) + 1);
             if (isNew) {
                 m_event.authors.push_back({author->second, name.toStdString(), storedName.toStdString()});
-                m_authorIds.emplace(nameKey, author->second);
+                if (key != nameKey)
+                    m_authorIds.try_emplace(nameKey, author->second);
             }
             if (std::find(paper.authorIds.begin(), paper.authorIds.end(), author->second) != paper.authorIds.end()) {
                 m_diagnostics.error(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "

@@ -18,11 +18,13 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
-    "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n";
+    "uso: verdalia-build [--force] [--portable] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
+    "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n";
 
 struct Arguments {
     bool force = false;
+    bool portable = false;
     ReadOptions read;
     std::filesystem::path out;
     std::filesystem::path input;
@@ -54,6 +56,8 @@ Arguments parse(int argc, char* argv[])
         };
         if (argument == "--force")
             arguments.force = true;
+        else if (argument == "--portable")
+            arguments.portable = true;
         else if (argument == "--replace-unmappable")
             arguments.read.replaceUnmappable = true;
         else if (argument == "--session-gap")
@@ -99,20 +103,33 @@ std::string summary(const ReadResult& result)
     return line;
 }
 
+void print(const std::vector<std::string>& lines)
+{
+    for (const auto& line : lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 int build(const Arguments& arguments)
 {
-    FolderOptions folder{.out = arguments.out, .force = arguments.force, .viewer = installedViewer(),
+    FolderOptions folder{.out = arguments.out, .force = arguments.force, .runtime = installedRuntime(arguments.portable),
                          .organiser = std::filesystem::is_directory(arguments.input) ? arguments.input
                                                                                      : arguments.input.parent_path()};
     checkDestination(folder);
-    const ReadResult result = readEvent(arguments.input, arguments.read);
-    for (const auto& line : result.report())
-        std::fprintf(stderr, "%s\n", line.c_str());
-    if (!result.ok())
+    ReadResult result = readEvent(arguments.input, arguments.read);
+    if (!result.ok()) {
+        print(result.report());
         return 1;
+    }
     dataset::ClientLibrary::useOwnLockFolder();
     const auto library = std::make_shared<const dataset::ClientLibrary>();
-    buildProgramFolder(result.event, folder, library);
+    Diagnostics folderProblems;
+    const bool built = buildProgramFolder(result.event, folder, library, folderProblems);
+    result.errors = folderProblems.errors();
+    for (auto& warning : folderProblems.warnings())
+        result.warnings.push_back(std::move(warning));
+    print(result.report());
+    if (!built)
+        return 1;
     std::printf("%s: %s\n", arguments.out.string().c_str(), summary(result).c_str());
     return 0;
 }
@@ -121,8 +138,6 @@ int build(const Arguments& arguments)
 
 int runCommandLine(int argc, char* argv[])
 {
-    // Before the client library starts its engine's threads, so that they hold them too.
-    holdTerminationSignals();
     try {
         return build(parse(argc, argv));
     } catch (const UsageError& error) {

@@ -2,6 +2,7 @@
 
 #include "builder/progress.h"
 #include "builder/schema.h"
+#include "builder/word_index.h"
 
 #include "dataset/database_writer.h"
 #include "widgets/text.h"
@@ -104,6 +105,13 @@ void emitRows(const Event& event, RowSink& sink)
              else
                  sink.textBlob(6, cp1252(paper.abstract));
          });
+    rows(sink, "INSERT INTO PALAVRAS_TRABALHO (PALAVRA, ID_TRA, CAMPO, POSICAO) VALUES (?, ?, ?, ?)",
+         indexedWords(event), [&sink](const IndexedWord& row) {
+             sink.text(0, row.word); // letters and digits: the same in every code page
+             sink.integer(1, row.paperId);
+             sink.integer(2, static_cast<int>(row.field));
+             sink.integer(3, row.position);
+         });
     sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
     for (const auto& paper : event.papers) {
         for (const int author : paper.authorIds) {
@@ -140,7 +148,8 @@ void emitRows(const Event& event, RowSink& sink)
 std::size_t databaseRows(const Event& event)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
-                       + 2 * event.papers.size() + event.rooms.size() + event.sessions.size();
+                       + 2 * event.papers.size() + indexedWords(event).size() + event.rooms.size()
+                       + event.sessions.size();
     for (const auto& paper : event.papers)
         rows += paper.authorIds.size();
     for (const auto& session : event.sessions)

@@ -68,7 +68,7 @@ std::map<std::string, std::vector<fs::path>> organisersPictures(const fs::path& 
     std::map<std::string, std::vector<fs::path>> found;
     const fs::path folder = inputDir / "imagens";
     std::error_code missing;
-    if (!fs::is_directory(folder, missing))
+    if (inputDir.empty() || !fs::is_directory(folder, missing))
         return found;
     std::vector<fs::path> files;
     std::vector<fs::path> others;

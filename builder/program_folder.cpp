@@ -2,7 +2,9 @@
 
 #include "builder/abstract_pages.h"
 #include "builder/database.h"
+#include "builder/pictures.h"
 #include "builder/progress.h"
+#include "builder/site_pages.h"
 
 #include <atomic>
 #include <cerrno>
@@ -52,6 +54,7 @@ void writeFile(const fs::path& path, const std::string& content)
         throw BuildError("não foi possível escrever " + path.string());
 }
 
+// A folder with everything in it, or a single file.
 void copyFolder(const fs::path& from, const fs::path& to)
 {
     std::error_code error;
@@ -96,13 +99,6 @@ private:
     std::future<void> m_done;
 };
 
-void copyOrganiserFolders(const fs::path& organiser, const fs::path& folder)
-{
-    for (const char* name : {"imagens", "site"})
-        if (!organiser.empty() && fs::is_directory(organiser / name))
-            copyFolder(organiser / name, folder / name);
-}
-
 // Puts the complete `made` in place of `out`. An old `out` is moved aside first, and back when
 // the new one cannot take its place.
 void putInPlace(TemporaryFolder& made, const fs::path& out, bool force)
@@ -142,17 +138,28 @@ void checkDestination(const FolderOptions& options)
         throw BuildError("a pasta " + parent.string() + " não existe");
 }
 
-fs::path installedViewer()
+fs::path installedRuntime(bool portable)
 {
+    const std::string name = portable ? "verdalia-portable" : "verdalia";
     std::error_code error;
     const auto self = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
         const auto here = self.parent_path();
-        for (const auto& candidate : {here / "verdalia" / "verdalia", here / ".." / "lib" / "verdalia" / "verdalia"})
-            if (fs::is_regular_file(candidate))
+        for (const auto& candidate : {here / name, here / ".." / "lib" / name})
+            if (fs::is_regular_file(candidate / "verdalia"))
                 return fs::weakly_canonical(candidate);
     }
+    if (portable)
+        throw BuildError("a pasta portátil do programa (" + name
+                         + ") não foi encontrada ao lado de verdalia-build; faça-a com: cmake --build build --target portable");
     throw BuildError("o programa verdalia não foi encontrado ao lado de verdalia-build");
+}
+
+void copyRuntime(const fs::path& runtime, const fs::path& folder)
+{
+    for (const char* name : {"verdalia", "qt.conf", "firebird", "lib", "fonts"})
+        if (fs::exists(runtime / name))
+            copyFolder(runtime / name, folder / name);
 }
 
 std::string identityFile(const EventIdentity& identity)
@@ -175,8 +182,8 @@ std::string identityFile(const EventIdentity& identity)
     return text;
 }
 
-void buildProgramFolder(const Event& event, const FolderOptions& options,
-                        const std::shared_ptr<const dataset::ClientLibrary>& library)
+bool buildProgramFolder(const Event& event, const FolderOptions& options,
+                        const std::shared_ptr<const dataset::ClientLibrary>& library, Diagnostics& diagnostics)
 {
     const auto out = fs::absolute(options.out).lexically_normal();
     TemporaryFolder folder(out);
@@ -185,16 +192,17 @@ void buildProgramFolder(const Event& event, const FolderOptions& options,
                                        | fs::perms::others_read | fs::perms::others_exec);
     Progress progress(databaseRows(event), Progress::onTerminal());
 
-    std::error_code error;
-    fs::copy_file(options.viewer, folder.path() / "verdalia", error);
-    if (error)
-        throw BuildError("não foi possível copiar " + options.viewer.string() + ": " + error.message());
+    copyRuntime(options.runtime, folder.path());
+    writeSitePages(event.identity, options.organiser, folder.path(), diagnostics);
+    writePictures(event.identity, options.organiser, folder.path(), diagnostics);
+    if (diagnostics.hasErrors())
+        return false;
     PageWriter pages(event, folder.path() / "conteudo" / "res");
     writeDatabase(library, event, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
     pages.finish();
-    copyOrganiserFolders(options.organiser, folder.path());
     putInPlace(folder, out, options.force);
+    return true;
 }
 
 } // namespace builder

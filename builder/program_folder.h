@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/diagnostics.h"
 #include "builder/event.h"
 
 #include <filesystem>
@@ -21,24 +22,32 @@ struct BuildError : std::runtime_error {
 struct FolderOptions {
     std::filesystem::path out;        // the program folder to make
     bool force = false;               // replace `out` when it exists
-    std::filesystem::path viewer;     // the program to copy into it
-    std::filesystem::path organiser;  // the folder of the input: its own imagens/ and site/, when present
+    std::filesystem::path runtime;    // the folder of the program to copy into it (see installedRuntime)
+    std::filesystem::path organiser;  // the folder of the input, which may hold its own imagens/ and site/
 };
 
 // Throws BuildError when `out` exists and may not be replaced, before anything is read or made.
 void checkDestination(const FolderOptions& options);
 
-// The viewer beside this program: verdalia/verdalia in the build tree, ../lib/verdalia/verdalia
-// when installed. Throws BuildError when neither is there.
-std::filesystem::path installedViewer();
+// The folder of the viewer beside this program, which holds the viewer and what ships with it:
+// verdalia/ in the build tree, ../lib/verdalia/ when installed; its engine configuration beside
+// it. With `portable`, the portable folder's (verdalia-portable/, ../lib/verdalia-portable/),
+// which brings Qt, the engine and the font along. Throws BuildError when neither is there.
+std::filesystem::path installedRuntime(bool portable);
+
+// Copies the viewer and what ships with it from `runtime` into `folder`: the program, the
+// engine's root, and for a portable runtime Qt's configuration, the libraries and the font.
+void copyRuntime(const std::filesystem::path& runtime, const std::filesystem::path& folder);
 
 // evento.conf: the identity as UTF-8 key=value lines, the known keys first.
 std::string identityFile(const EventIdentity& identity);
 
 // Makes the whole program folder under a temporary name beside `out`, then puts it in place
-// (replacing the old one only now, with --force). On any failure or interruption the partial
-// folder is removed and an existing `out` is left as it was.
-void buildProgramFolder(const Event& event, const FolderOptions& options,
-                        const std::shared_ptr<const dataset::ClientLibrary>& library);
+// (replacing the old one only now, with --force). The site pages and the pictures add their
+// problems to `diagnostics`; an error among them makes nothing and returns false. On any
+// failure or interruption the partial folder is removed and an existing `out` is left as it was.
+// Needs a QGuiApplication, for the pictures.
+bool buildProgramFolder(const Event& event, const FolderOptions& options,
+                        const std::shared_ptr<const dataset::ClientLibrary>& library, Diagnostics& diagnostics);
 
 } // namespace builder

@@ -1,6 +1,24 @@
 #include "builder/schema.h"
 
+#include "text/fold.h"
+
 namespace builder {
+
+static_assert(text::kWordLength == 30, "PALAVRAS_TRABALHO.PALAVRA holds the longest folded word");
+
+namespace {
+
+constexpr std::string_view kWordIndexTable = "CREATE TABLE PALAVRAS_TRABALHO ("
+                                             " PALAVRA VARCHAR(30) NOT NULL,"
+                                             " ID_TRA INTEGER NOT NULL,"
+                                             " CAMPO SMALLINT NOT NULL,"
+                                             " POSICAO INTEGER NOT NULL)";
+// A word's papers by prefix; a paper's words by prefix.
+constexpr std::string_view kWordIndexByWord = "CREATE INDEX IX_PALAVRAS_TRABALHO_PALAVRA ON PALAVRAS_TRABALHO (PALAVRA)";
+constexpr std::string_view kWordIndexByPaper =
+    "CREATE INDEX IX_PALAVRAS_TRABALHO_ID_TRA ON PALAVRAS_TRABALHO (ID_TRA, PALAVRA)";
+
+} // namespace
 
 const std::vector<std::string_view>& tableDefinitions()
 {
@@ -56,6 +74,8 @@ const std::vector<std::string_view>& tableDefinitions()
         " ID_TRA INTEGER NOT NULL,"
         " ID_SES INTEGER NOT NULL,"
         " ID_POS INTEGER NOT NULL)",
+
+        kWordIndexTable,
     };
     return tables;
 }
@@ -98,8 +118,21 @@ const std::vector<std::string_view>& keysAndIndexes()
         "CREATE INDEX IX_SESSAO_DIA ON SESSAO (DIA)",
         "CREATE INDEX IX_PROC_TRAB_AUTORES_TITULO ON PROC_TRAB_AUTORES (TITULO)",
         "CREATE INDEX IX_TRABALHOS_STATUS ON TRABALHOS (STATUS)",
+        kWordIndexByWord,
+        kWordIndexByPaper,
     };
     return statements;
+}
+
+std::string_view wordIndexTable()
+{
+    return kWordIndexTable;
+}
+
+const std::vector<std::string_view>& wordIndexIndexes()
+{
+    static const std::vector<std::string_view> indexes = {kWordIndexByWord, kWordIndexByPaper};
+    return indexes;
 }
 
 } // namespace builder

@@ -12,4 +12,9 @@ namespace builder {
 const std::vector<std::string_view>& tableDefinitions();
 const std::vector<std::string_view>& keysAndIndexes();
 
+// The free search's word index (builder/word_index.h) alone, among the above too: for the tests'
+// fixtures, made without it.
+std::string_view wordIndexTable();
+const std::vector<std::string_view>& wordIndexIndexes();
+
 } // namespace builder

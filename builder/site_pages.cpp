@@ -180,7 +180,7 @@ void copyOrganisersSite(const fs::path& inputDir, const fs::path& outDir, Diagno
 {
     const fs::path site = inputDir / "site";
     std::error_code missing;
-    if (!fs::is_directory(site, missing))
+    if (inputDir.empty() || !fs::is_directory(site, missing))
         return;
     std::vector<fs::path> files;
     try {
@@ -250,7 +250,7 @@ void writeSitePages(const EventIdentity& identity, const fs::path& inputDir, con
     std::error_code failed;
     fs::create_directories(outDir / "site", failed);
     for (const auto& [file, writer] : pages)
-        if (!fs::exists(inputDir / file))
+        if (inputDir.empty() || !fs::exists(inputDir / file))
             writeText(writer(identity), outDir / file, file, diagnostics);
 }
 

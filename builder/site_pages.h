@@ -9,7 +9,8 @@
 
 namespace builder {
 
-// Writes `outDir`/site/: every file of the organiser's `inputDir`/site/ (their pages, with the
+// Writes `outDir`/site/: every file of the organiser's `inputDir`/site/ (`inputDir` empty: none;
+// their pages, with the
 // pictures and styles they load), and each of the four institutional pages that the start
 // window opens (index.htm, avaliadores.htm, comissao.htm, patrocinadores.htm) they did not supply
 // written from the identity, in the sample's look, every text HTML-escaped. Optional keys of the

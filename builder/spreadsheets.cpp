@@ -166,14 +166,14 @@ void readProgramme(const std::filesystem::path& folder, Draft& draft, Diagnostic
             continue;
         }
 
-        const auto [knownRoom, newRoom] = rooms.emplace(session.roomCode, draft.rooms.size());
+        const auto [knownRoom, newRoom] = rooms.try_emplace(session.roomCode, draft.rooms.size());
         if (newRoom)
             draft.rooms.push_back({row.where(), session.roomCode, room});
         else if (const DraftRoom& earlier = draft.rooms[knownRoom->second]; earlier.description != room)
             row.fail("a sala " + std::to_string(session.roomCode) + " já se chama \""
                      + earlier.description.toStdString() + "\" na linha " + std::to_string(earlier.where.line));
 
-        const auto [known, added] = sessions.emplace(SessionKey{session.date, session.name, session.roomCode, session.start},
+        const auto [known, added] = sessions.try_emplace(SessionKey{session.date, session.name, session.roomCode, session.start},
                                                      draft.sessions.size());
         if (added) {
             draft.sessions.push_back(session);

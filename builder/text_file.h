@@ -15,8 +15,8 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
                                     Diagnostics& diagnostics);
 
 // Text as spreadsheets and editors save it: valid UTF-8 (a byte-order mark dropped) is UTF-8,
-// anything else Windows-1252. Bytes Windows-1252 leaves unassigned, and NULs, make it no text
-// file at all: nullopt, with an error on the line of the first such byte.
+// anything else Windows-1252. A NUL, or outside UTF-8 a byte that Windows-1252 leaves
+// unassigned, makes it no text file at all: nullopt, with an error on that byte's line.
 std::optional<QString> decodeText(const QByteArray& bytes, const std::string& label,
                                   Diagnostics& diagnostics);
 

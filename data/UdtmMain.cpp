@@ -73,6 +73,8 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
                           {.name = "Horario", .kind = FieldKind::Calculated, .size = 20}, text("SSL_DESCRICAO", 50)});
     IBqrySessao.setOnCalcFields([this](dataset::CalcRow& row) { IBqrySessaoCalcFields(row); });
 
+    declare(IBqryBuscaLivre, {integer("TOTAL")});
+
     runHandler(&TdtmMain::DataModuleCreate);
 }
 
@@ -86,6 +88,7 @@ TdtmMain::~TdtmMain()
 std::shared_ptr<const dataset::ClientLibrary> TdtmMain::loadClientLibrary()
 {
     dataset::ClientLibrary::useOwnLockFolder();
+    dataset::ClientLibrary::useEngineRoot(engineFolder() + "firebird");
     const auto fileName = deploymentSetting("VERDALIA_CLIENT_LIBRARY", "client_library");
     return std::make_shared<const dataset::ClientLibrary>(fileName.value_or(dataset::ClientLibrary::defaultFileName));
 }

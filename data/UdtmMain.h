@@ -24,7 +24,7 @@ public:
     // configured credentials.
     void attach();
     // The database file that attach() opens: KAVEL.GDB beside the program.
-    std::string databaseFile = programFolder() + "KAVEL.GDB";
+    std::string databaseFile = engineFolder() + "KAVEL.GDB";
 
     const std::shared_ptr<const dataset::ClientLibrary> clientLibrary = loadClientLibrary();
     dataset::Database IBdbMain{clientLibrary};
@@ -35,6 +35,9 @@ public:
     dataset::Query IBqryAutores{"IBqryAutores", IBdbMain, IBtrsMain};
     dataset::Query IBqryDiaSessao{"IBqryDiaSessao", IBdbMain, IBtrsMain};
     dataset::Query IBqrySessao{"IBqrySessao", IBdbMain, IBtrsMain};
+    // The free search's one number: whether the database has its index, then how many papers
+    // match what the visitor types. Its text is set before each open.
+    dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
 
     void DataModuleCreate();
     void DataModuleDestroy();

@@ -20,6 +20,9 @@ set(expected
     lib/verdalia/site/avaliadores.htm
     lib/verdalia/site/comissao.htm
     lib/verdalia/site/patrocinadores.htm
+    lib/verdalia/firebird/firebird.conf
+    lib/verdalia/firebird/plugins.conf
+    lib/verdalia/firebird/intl/fbintl.conf
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/verdalia.svg)

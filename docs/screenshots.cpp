@@ -6,6 +6,7 @@
 #include "app/UfrmSplash.h"
 #include "data/UdtmMain.h"
 #include "pages/Authors.h"
+#include "pages/FreeSearch.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "pages/Search.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cstdio>
@@ -68,5 +70,11 @@ int main(int argc, char* argv[])
     save(frmMain, folder, "authors");
     frmMain->authors->DBGrid1DblClick();
     save(frmMain, folder, "author-agenda");
+
+    frmMain->freeSearch->open();
+    frmMain->freeSearch->edtBuscaLivre->setText(QStringLiteral("irrigação \"uso da água\""));
+    save(frmMain, folder, "free-search-bar");
+    frmMain->freeSearch->edtBuscaLivreReturn();
+    save(frmMain, folder, "free-search");
     return 0;
 }

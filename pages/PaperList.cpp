@@ -104,8 +104,7 @@ void PaperList::listAllByTitle()
                                 "FT index (PK_FORMA_TRABALHOS))");
     replaceSql(query, ours, std::move(written));
     openAllRows(query);
-    m_pages.selectPage(kGridPage);
-    showWayBackToSearch(false); // this list does not come from the search form
+    showList(); // this list does not come from the search form
 }
 
 void PaperList::showSearchResult()
@@ -128,10 +127,15 @@ void PaperList::DBCtrlGrid2Click()
     openAbstract(dtmMain->IBqryPesquisa.fieldText("ID_TRA"), Origin::PaperList);
 }
 
-void PaperList::bttitleClick()
+void PaperList::showList()
 {
     m_pages.selectPage(kGridPage);
     showWayBackToSearch(false);
+}
+
+void PaperList::bttitleClick()
+{
+    showList();
 }
 
 void PaperList::btsessionaClick()

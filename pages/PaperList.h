@@ -54,6 +54,8 @@ public:
     void listAllByTitle();
     // The search result, with the way back to the search form.
     void showSearchResult();
+    // Whatever the list holds, without the way back to the search form.
+    void showList();
     // Shows the abstract page of the paper `paperId` (decimal digits, or empty for a blank row).
     void openAbstract(const std::string& paperId, Origin origin);
 

@@ -163,11 +163,17 @@ QString bibtexKey(const AuthorList& authors, const CitedPaper& paper, const Cite
 
 std::optional<CitedEvent> citedEvent(const EventIdentity& identity)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const auto text = [&decoder](const std::string& bytes) { return QString(decoder(QByteArrayView(bytes))); };
+    bool valid = true;
+    const auto text = [&valid](const std::string& bytes) {
+        // Stateless: a character cut short at a text's end is an error, not the start of the next text.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder(QByteArrayView(bytes));
+        valid = valid && !decoder.hasError();
+        return decoded;
+    };
     CitedEvent event{text(identity.name), text(identity.edition), text(identity.city), text(identity.year),
                      text(identity.isbn)};
-    if (decoder.hasError())
+    if (!valid)
         return std::nullopt;
     return event;
 }

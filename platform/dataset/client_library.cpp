@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace dataset {
 
@@ -90,17 +91,48 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
-// The folder must be a real directory of this user: a folder planted by someone else (or a
-// symbolic link to one) would let another user tamper with the engine's lock files.
-void ensurePrivateFolder(const std::string& folder)
+// A folder that only this user can write to: one planted by someone else (or a symbolic link to
+// one, or a folder that others may write into) would let another user tamper with the engine's
+// lock files.
+bool isPrivateFolder(const std::string& folder)
 {
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw Error("Cannot create the lock folder " + folder + ": " + std::strerror(errno));
     struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0)
-        throw Error("Cannot use the lock folder " + folder + ": " + std::strerror(errno));
-    if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-        throw Error("The lock folder " + folder + " is not a folder of your own");
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
+           && (info.st_mode & 0700) == 0700 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool makePrivateFolder(const std::string& folder)
+{
+    return (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && isPrivateFolder(folder);
+}
+
+// Numbered places after the first in a temporary folder, for when someone else squats it.
+constexpr int kSpareLockFolders = 8;
+
+// The places every program of this user tries, in the same order: the runtime folder first, as
+// the desktop session keeps it private and cleans it; then each temporary folder.
+std::vector<std::string> lockFolderCandidates(const std::vector<std::string>& temporaryFolders)
+{
+    const std::string uid = std::to_string(geteuid());
+    std::vector<std::string> candidates;
+    if (const auto runtime = environment("XDG_RUNTIME_DIR"); !runtime.empty())
+        candidates.push_back(runtime + "/verdalia-firebird");
+    for (const auto& temp : temporaryFolders) {
+        const auto first = temp + "/verdalia-firebird-" + uid;
+        candidates.push_back(first);
+        for (int spare = 1; spare <= kSpareLockFolders; ++spare)
+            candidates.push_back(first + "-" + std::to_string(spare));
+    }
+    return candidates;
+}
+
+std::vector<std::string> temporaryFolders()
+{
+    std::vector<std::string> folders;
+    if (const auto temp = environment("TMPDIR"); !temp.empty() && temp != "/tmp")
+        folders.push_back(temp);
+    folders.push_back("/tmp");
+    return folders;
 }
 
 } // namespace
@@ -109,15 +141,38 @@ void ClientLibrary::useOwnLockFolder()
 {
     if (!environment("FIREBIRD_LOCK").empty())
         return;
-    std::string folder;
-    if (const auto runtime = environment("XDG_RUNTIME_DIR"); !runtime.empty()) {
-        folder = runtime + "/verdalia-firebird";
-    } else {
-        const auto temp = environment("TMPDIR");
-        folder = (temp.empty() ? std::string("/tmp") : temp) + "/verdalia-firebird-" + std::to_string(geteuid());
+    const auto temporary = temporaryFolders();
+    for (const auto& folder : lockFolderCandidates(temporary)) {
+        if (makePrivateFolder(folder)) {
+            setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+            return;
+        }
     }
-    ensurePrivateFolder(folder);
-    setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+    // Every place squatted: a fresh folder still lets this program read, apart from the others.
+    for (const auto& temp : temporary) {
+        std::string pattern = temp + "/verdalia-firebird-XXXXXX";
+        if (mkdtemp(pattern.data())) {
+            setenv("FIREBIRD_LOCK", pattern.c_str(), 1);
+            return;
+        }
+    }
+    throw Error("No folder of your own for the database engine's lock files: " + std::string(std::strerror(errno)));
+}
+
+void ClientLibrary::useEngineRoot(const std::string& root)
+{
+    if (!environment("FIREBIRD").empty())
+        return;
+    struct stat info {};
+    if (stat((root + "/firebird.conf").c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    setenv("FIREBIRD", root.c_str(), 1);
+    // The engine then finds its plugins and character sets under the root as its configuration
+    // names them, not in the folders it was built for.
+    setenv("FIREBIRD_BOOT_BUILD", "1", 1);
+    // Its messages, when the root brings them, come from there too.
+    if (stat((root + "/firebird.msg").c_str(), &info) == 0 && environment("FIREBIRD_MSG").empty())
+        setenv("FIREBIRD_MSG", root.c_str(), 1);
 }
 
 } // namespace dataset

@@ -30,8 +30,17 @@ public:
     void* entryPoint(const char* symbol) const;
 
     // Sets FIREBIRD_LOCK to a folder of the user's own when the user has not set it, so that
-    // two users of one machine never share the engine's lock files. Call before loading.
+    // two users of one machine never share the engine's lock files, while two programs of one
+    // user share theirs. A folder in the way that is not the user's own is passed over for the
+    // next place: every program of the user walks the same places and settles on the same one.
+    // Call before loading.
     static void useOwnLockFolder();
+
+    // Points the engine at the configuration in `root` (firebird.conf, plugins.conf and the
+    // character sets' intl/fbintl.conf, which say where the engine's modules are, and the
+    // messages' firebird.msg when it is there) when `root` holds one and the user has named no
+    // root in FIREBIRD. Call before loading.
+    static void useEngineRoot(const std::string& root);
 
 private:
     struct Handle;

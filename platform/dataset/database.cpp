@@ -4,9 +4,16 @@
 #include "dataset/client_library.h"
 #include "dataset/statement.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace dataset {
 
@@ -39,10 +46,60 @@ void addText(std::string& dpb, char tag, std::string_view value)
     dpb += value;
 }
 
+bool threadSpeaksUtf8()
+{
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// The engine converts a file name between UTF-8 and the locale's character set on its way to
+// the file system, and under a C, unset or missing locale that fails for any accented letter.
+// While this lives, the calling thread alone speaks UTF-8 when the process does not and the name
+// is UTF-8; the name then goes to the engine marked as UTF-8.
+class Utf8FileName {
+public:
+    explicit Utf8FileName(const std::string& name)
+    {
+        if (!threadSpeaksUtf8()) {
+            if (locale_t base = duplocale(LC_GLOBAL_LOCALE)) {
+                m_utf8.reset(newlocale(LC_CTYPE_MASK, "C.UTF-8", base));
+                if (!m_utf8)
+                    freelocale(base);
+            }
+            if (m_utf8)
+                m_previous = uselocale(m_utf8.get());
+        }
+        m_marked = threadSpeaksUtf8() && std::mbstowcs(nullptr, name.c_str(), 0) != static_cast<std::size_t>(-1);
+        if (!m_marked)
+            restore();
+    }
+    ~Utf8FileName() { restore(); }
+    Utf8FileName(const Utf8FileName&) = delete;
+    Utf8FileName& operator=(const Utf8FileName&) = delete;
+
+    bool marked() const noexcept { return m_marked; }
+
+private:
+    void restore() noexcept
+    {
+        if (m_previous)
+            uselocale(m_previous);
+        m_previous = nullptr;
+    }
+
+    struct Free {
+        void operator()(locale_t locale) const noexcept { freelocale(locale); }
+    };
+    std::unique_ptr<std::remove_pointer_t<locale_t>, Free> m_utf8;
+    locale_t m_previous = nullptr;
+    bool m_marked = false;
+};
+
 // The database parameter buffer: the "name=value" lines, the connection character set (unless
-// a line names one), the SQL dialect, and the embedded engine as the only provider: without it,
-// a client library that cannot load its engine would go on to a server over the network.
-std::string parameterBuffer(const std::vector<std::string>& params, const std::string& characterSet, int dialect)
+// a line names one), the SQL dialect, whether the file name is UTF-8, and the embedded engine as
+// the only provider: without it, a client library that cannot load its engine would go on to a
+// server over the network.
+std::string parameterBuffer(const std::vector<std::string>& params, const std::string& characterSet, int dialect,
+                            bool utf8FileName)
 {
     std::string dpb(1, static_cast<char>(isc_dpb_version1));
     bool characterSetGiven = false;
@@ -57,6 +114,8 @@ std::string parameterBuffer(const std::vector<std::string>& params, const std::s
     dpb += static_cast<char>(isc_dpb_sql_dialect);
     dpb += static_cast<char>(1);
     dpb += static_cast<char>(dialect);
+    if (utf8FileName)
+        addText(dpb, isc_dpb_utf8_filename, "");
     addText(dpb, isc_dpb_config, "Providers = Engine12");
     return dpb;
 }
@@ -78,7 +137,15 @@ void Database::open()
 {
     if (connected())
         return;
-    const auto dpb = parameterBuffer(m_params, m_characterSet, m_sqlDialect);
+    // The engine reads a colon as the end of a server's name, even after the path, and refuses
+    // such a name for a local file whatever the folders are called; the program reaches its
+    // folder by a name without one where the system lets it.
+    if (m_databaseName.find(':') != std::string::npos)
+        throw Error("The database " + m_databaseName
+                    + " cannot be opened: the database engine reads the colon in its path as a server's name."
+                      " Move the folder, or rename it without the colon");
+    const Utf8FileName fileName(m_databaseName);
+    const auto dpb = parameterBuffer(m_params, m_characterSet, m_sqlDialect, fileName.marked());
     const auto& api = m_library->api();
     auto attachment = std::make_unique<Attachment>(api);
     Status status{};

@@ -80,7 +80,7 @@ FindBar::FindBar(QTextEdit& view, Panel& navigationBar)
     QWidget* page = parentWidget();
     const auto onPage = [this, page](const QKeySequence& keys, void (FindBar::*action)()) {
         auto* shortcut = new QShortcut(keys, page);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setContext(Qt::WindowShortcut); // while the page is shown
         connect(shortcut, &QShortcut::activated, this, [this, action] { guarded([this, action] { (this->*action)(); }); });
     };
     onPage(QKeySequence(Qt::Key_F3), &FindBar::findNext);

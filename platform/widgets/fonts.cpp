@@ -1,5 +1,7 @@
 #include "widgets/fonts.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -14,7 +16,9 @@ void installFonts()
         return;
     // Only the regular face: Qt does not draw Wine's separate bold file (it falls back to another
     // family altogether), while it emboldens the regular face well.
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    // A portable program folder brings the font along; elsewhere the system's package has it.
+    const QString own = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
+    QFontDatabase::addApplicationFont(QFile::exists(own) ? own : QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
                                 QStringLiteral("DejaVu Sans")});

@@ -2,6 +2,7 @@
 
 #include "widgets/text.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -16,6 +17,8 @@ namespace {
 
 // Deep enough for any page a person writes; the layout of 40 nested lists takes milliseconds.
 constexpr std::size_t kMaxNesting = 40;
+// Blocks and line breaks: each line costs the layout some microseconds.
+constexpr int kMaxLines = 10000;
 // Table cells, each weighing twice as much for every table around its own, as the layout's work
 // grows: 3 000 cells in one table take about a fifth of a second, 30 tables nested in one another
 // more than a minute.
@@ -118,16 +121,33 @@ private:
     qsizetype m_at = 0;
 };
 
+enum TagKind { Plain = 0, Void = 1, Block = 2 };
+
+// Asked of every tag of a page: one look-up.
+int kindOf(const QString& name)
+{
+    static const QHash<QString, int> kinds = [] {
+        QHash<QString, int> known;
+        for (const char* each : {"area", "base", "basefont", "br", "col", "embed", "img", "input", "link", "meta",
+                                 "param", "source", "track", "wbr", "frame", "isindex", "keygen"})
+            known.insert(QLatin1String(each), Void);
+        for (const char* each : {"address", "blockquote", "center", "dd", "div", "dl", "dt", "form", "h1", "h2", "h3",
+                                 "h4", "h5", "h6", "li", "ol", "p", "pre", "table", "ul"})
+            known.insert(QLatin1String(each), Block);
+        known.insert(QStringLiteral("hr"), Void | Block);
+        return known;
+    }();
+    return kinds.value(name, Plain);
+}
+
 bool isVoid(const QString& name)
 {
-    return isOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "hr", "img", "input", "link", "meta",
-                          "param", "source", "track", "wbr", "frame", "isindex", "keygen"});
+    return kindOf(name) & Void;
 }
 
 bool isBlock(const QString& name)
 {
-    return isOneOf(name, {"address", "blockquote", "center", "dd", "div", "dl", "dt", "form", "h1", "h2", "h3",
-                          "h4", "h5", "h6", "hr", "li", "ol", "p", "pre", "table", "ul"});
+    return kindOf(name) & Block;
 }
 
 // The open elements, as a browser nests them: the elements whose end tag may be left out end
@@ -181,6 +201,7 @@ bool laysOutQuickly(const QString& html)
 {
     OpenElements elements;
     double cellWork = 0;
+    int lines = 0;
     MarkupReader reader(html);
     while (const auto piece = reader.next()) {
         if (piece->tag.isEmpty())
@@ -191,6 +212,8 @@ bool laysOutQuickly(const QString& html)
         }
         elements.open(piece->tag);
         if (elements.depth() > kMaxNesting)
+            return false;
+        if ((isBlock(piece->tag) || piece->tag == QLatin1String("br")) && ++lines > kMaxLines)
             return false;
         if (isOneOf(piece->tag, {"td", "th"})) {
             cellWork += double(1ULL << std::min(elements.tables(), 62)) / 2;
@@ -208,6 +231,7 @@ QString textOnly(const QString& html)
     QString text;
     text.reserve(html.size());
     bool lineEnded = true; // one break for a run of ends of blocks, as deep nesting has
+    int lines = 0;         // and no more of them than the layout takes at once
     MarkupReader reader(html);
     while (const auto piece = reader.next()) {
         if (piece->tag.isEmpty()) {
@@ -216,7 +240,7 @@ QString textOnly(const QString& html)
             lineEnded = lineEnded && piece->text.trimmed().isEmpty();
         } else if (isBlock(piece->tag) || isOneOf(piece->tag, {"br", "tr"})) {
             if (!lineEnded)
-                text += QStringLiteral("<br>");
+                text += ++lines < kMaxLines ? QStringLiteral("<br>") : QStringLiteral(" ");
             lineEnded = true;
         } else if (isOneOf(piece->tag, {"td", "th"})) {
             text += QLatin1Char(' ');

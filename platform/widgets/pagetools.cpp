@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPdfWriter>
@@ -55,6 +56,20 @@ void scaleTextSizes(QTextDocument& document, qreal ratio)
     cursor.endEditBlock();
 }
 
+// Tells a file's kind by its name alone. The dialog's own provider reads files to tell, and a
+// named pipe among them would hang it.
+class NameOnlyIcons final : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder : QFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        return info.isDir() ? QStringLiteral("Pasta") : info.suffix().toUpper();
+    }
+};
+
 } // namespace
 
 PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
@@ -93,14 +108,14 @@ PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
     m_viewport->installEventFilter(this);
 }
 
-// An action of the page: its keys work anywhere on the page (the browser, the find bar, the
-// navigation bar's buttons) and it runs behind the guard.
+// An action of the page: its keys work while the page is shown, wherever the keyboard focus is
+// in its window (a press on a list row has left it on a hidden page), and it runs behind the guard.
 QAction* PageTools::addPageAction(const QString& text, const QList<QKeySequence>& keys, std::function<void()> action)
 {
     QWidget* page = m_browser.parentWidget();
     auto* pageAction = new QAction(text, page);
     pageAction->setShortcuts(keys);
-    pageAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    pageAction->setShortcutContext(Qt::WindowShortcut);
     connect(pageAction, &QAction::triggered, this, [action = std::move(action)] { guarded(action); });
     page->addAction(pageAction);
     return pageAction;
@@ -190,6 +205,8 @@ void PageTools::saveAsPdf()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    NameOnlyIcons icons;
+    dialog.setIconProvider(&icons);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Pasta:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
@@ -197,7 +214,10 @@ void PageTools::saveAsPdf()
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    writePdf(dialog.selectedFiles().constFirst());
+    QString path = dialog.selectedFiles().constFirst();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    writePdf(path);
 }
 
 void PageTools::writePdf(const QString& path) const

@@ -14,7 +14,7 @@
 namespace widgets {
 namespace {
 
-constexpr qint64 kPageLimit = 512 * 1024; // laid out in a fraction of a second
+constexpr qint64 kPageLimit = 256 * 1024; // laid out in a fraction of a second, even as one paragraph
 constexpr qint64 kResourceLimit = 8 * 1024 * 1024;
 
 QString messagePage(const QString& title, const QString& location)

@@ -10,6 +10,7 @@ machine lacks what that needs.
 
 import importlib.util
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -201,6 +202,41 @@ class ProgramTest(unittest.TestCase):
         # The list shows titles as stored, in capitals; the page as the authors wrote them.
         self.assertIn(title.casefold(), text.getText(0, text.characterCount).casefold())
         self.find("push button", "Voltar para títulos")
+
+    def find_named(self, name_matches, what):
+        return wait_for(lambda: pyatspi.findDescendant(
+            self.application, lambda a: showing(a) and name_matches(a.name or "")), what)
+
+    def test_typing_moves_the_selected_row_and_announces_it(self):
+        rows_list = self.open_list_by_title()
+        self.assertTrue(rows_list.queryComponent().grabFocus())
+        rows = children(rows_list)
+        self.wait_for_event(("focus:", rows[0].name, 0))
+        # The shortest start of the third title that no title before it shares.
+        titles = [children(row)[1].name for row in rows]
+        start = next(titles[2][:n] for n in range(1, len(titles[2]) + 1)
+                     if not any(title.startswith(titles[2][:n]) for title in titles[:2]))
+        if not start.isascii():
+            self.skipTest(f"xdotool types ASCII only: {start!r}")
+
+        subprocess.run(["xdotool", "type", "--delay", "40", start.lower()], check=True)
+        self.wait_for_event(("focus:", rows[2].name, 0))
+        self.assertIn(("object:state-changed:selected", rows[2].name, 1), self.events)
+        self.assertEqual(states(rows[2]), {"selected", "focused"})
+
+    def test_find_bar_is_named_and_says_what_it_found(self):
+        row = children(self.open_list_by_title())[0]
+        identifier = children(row)[0].name
+        row.queryAction().doAction(0)
+        self.find_named(lambda name: name.startswith(f"Trabalho {identifier} "), "the abstract page")
+
+        subprocess.run(["xdotool", "key", "ctrl+f"], check=True)
+        self.find_named(lambda name: name == "Texto a localizar", "the find bar's text field")
+        subprocess.run(["xdotool", "type", "--delay", "40", "resumo"], check=True)
+        self.find_named(lambda name: re.fullmatch(r"1 de \d+", name), "the count of matches")
+        subprocess.run(["xdotool", "type", "--delay", "40", "xq"], check=True)
+        self.find_named(lambda name: name == "Nenhuma ocorrência", "no match")
+        self.find("push button", "Fechar a busca")
 
     def test_authors_grid_rows_are_table_cells_and_the_current_one_is_selected(self):
         self.press("Trabalhos científicos")

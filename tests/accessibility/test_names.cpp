@@ -4,12 +4,15 @@
 #include "../pages/main_window.h"
 
 #include "pages/Authors.h"
+#include "pages/FreeSearch.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
 #include "widgets/dbgrid.h"
 #include "widgets/findbar.h"
+#include "widgets/label.h"
 #include "widgets/pagetools.h"
+#include "widgets/panel.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -73,6 +76,7 @@ private slots:
     void windowsAreFrames();
     void everyControlInViewHasAName_data();
     void everyControlInViewHasAName();
+    void freeSearchBarAndItsCountAreRead();
 };
 
 void NamesTest::windowsAreFrames()
@@ -121,6 +125,11 @@ void NamesTest::everyControlInViewHasAName_data()
         main.programme->dbctgTodos->pressRow(0);
         main.programme->DBCtrlGrid1->pressRow(0);
     }) << 5;
+    QTest::newRow("free search bar") << Steps([](TfrmMain& main) {
+        clickOn(main.SpeedButton2);
+        main.freeSearch->open();
+        main.freeSearch->edtBuscaLivre->setText(QStringLiteral("solo"));
+    }) << 0;
 }
 
 void NamesTest::everyControlInViewHasAName()
@@ -129,7 +138,7 @@ void NamesTest::everyControlInViewHasAName()
     QFETCH(Steps, steps);
     QFETCH(int, page);
     RecordingReporter reporter;
-    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
+    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true, .wordIndex = true});
     MainWindow window(database);
     window.splash.show();
     window.main->show();
@@ -143,6 +152,21 @@ void NamesTest::everyControlInViewHasAName()
     findUnnamed(QAccessible::queryAccessibleInterface(&window.splash), QStringLiteral("start"), unnamed, controls);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
     QVERIFY(controls > 7); // the six hotspots and the close button, at least
+}
+
+void NamesTest::freeSearchBarAndItsCountAreRead()
+{
+    RecordingReporter reporter;
+    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true, .wordIndex = true});
+    MainWindow window(database);
+    window.main->show();
+    auto& bar = *window.main->freeSearch;
+    bar.open();
+    bar.edtBuscaLivre->setText(QStringLiteral("solo"));
+    const auto name = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); };
+    QCOMPARE(name(bar.pnlBuscaLivre), QStringLiteral("Busca livre"));
+    QCOMPARE(name(bar.lblContagem), QStringLiteral("5 trabalhos"));
+    QCOMPARE(reporter.messages, QStringList());
 }
 
 QTEST_MAIN(NamesTest)

@@ -129,8 +129,33 @@ private slots:
         const Run forced = runBuilder({QStringLiteral("--force"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(forced.status, 0);
         QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("KAVEL.GDB"), QStringLiteral("verdalia")}));
+                                            QStringLiteral("firebird"), QStringLiteral("imagens"),
+                                            QStringLiteral("KAVEL.GDB"), QStringLiteral("site"),
+                                            QStringLiteral("verdalia")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
+    }
+
+    // The portable folder: the event's files with the portable program and what it loads. That it
+    // runs where neither Qt nor Firebird is, the portable folder's own test shows.
+    void portableFolderBringsWhatTheProgramLoads()
+    {
+        const QTemporaryDir folder;
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--portable"), QStringLiteral("--out"), out, input("planilhas")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
+                                            QStringLiteral("firebird"), QStringLiteral("fonts"),
+                                            QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
+                                            QStringLiteral("lib"), QStringLiteral("qt.conf"), QStringLiteral("site"),
+                                            QStringLiteral("verdalia")}));
+        for (const char* file : {"lib/libQt6Widgets.so.6", "lib/libfbclient.so.2", "lib/qt6/plugins/platforms/libqxcb.so",
+                                 "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so", "fonts/tahoma.ttf"})
+            QVERIFY2(QFile::exists(out + QLatin1Char('/') + QLatin1String(file)), file);
+        // The database is the organiser's, not the sample event's that the portable runtime came with.
+        openWindow(out);
+        m_window->main->paperList->listAllByTitle();
+        QCOMPARE(column(m_window->data.IBqryPesquisa, "TITULO"),
+                 texts({"ADUBAÇÃO VERDE EM <B>CAFÉ</B>", "IRRIGAÇÃO POR GOTEJAMENTO"}));
     }
 
     void failuresWriteNothing_data()
@@ -177,6 +202,62 @@ private slots:
         if (status == 2)
             QVERIFY2(run.err.contains(QStringLiteral("\nuso: verdalia-build [--force]")), qPrintable(run.err));
         QCOMPARE(entries(folder.path()), QStringList());
+    }
+
+    void organisersPicturesAndPages_data()
+    {
+        QTest::addColumn<QSize>("startPicture");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("the window's size")
+            << QSize(727, 499) << 0
+            << utf8("programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"
+                    "site/index.htm:2: aviso: o endereço \"http://exemplo.org\" leva à rede ou a outro programa; as "
+                    "páginas só podem usar arquivos da pasta dos anais\n");
+        QTest::newRow("another size: errors first, nothing written")
+            << QSize(800, 600) << 1
+            << utf8("imagens/abertura.png: a imagem tem 800 × 600 pixels; a imagem de abertura deve ter exatamente "
+                    "727 × 499 (as imagens não são redimensionadas)\n"
+                    "programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"
+                    "site/index.htm:2: aviso: o endereço \"http://exemplo.org\" leva à rede ou a outro programa; as "
+                    "páginas só podem usar arquivos da pasta dos anais\n");
+    }
+
+    // The organiser's own start picture and president's message go into the folder; the banner
+    // and the other pages are made from the identity.
+    void organisersPicturesAndPages()
+    {
+        QFETCH(QSize, startPicture);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        QVERIFY(QDir().mkpath(organiser + QStringLiteral("/imagens")) && QDir().mkpath(organiser + QStringLiteral("/site")));
+        for (const QString& file : QDir(input("planilhas")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(input("planilhas") + u'/' + file, organiser + u'/' + file));
+        QImage own(startPicture, QImage::Format_RGB32);
+        own.fill(QColor(201, 13, 177));
+        QVERIFY(own.save(organiser + QStringLiteral("/imagens/abertura.png")));
+        const QByteArray message = "<html><body>\n<p>Nossa mensagem, <a href=\"http://exemplo.org\">aqui</a>.</p>\n</body></html>\n";
+        std::ofstream((organiser + QStringLiteral("/site/index.htm")).toStdString()) << message.toStdString();
+
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--out"), out, organiser});
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.status, status);
+        if (status != 0) {
+            QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("entrada")});
+            return;
+        }
+        QVERIFY2(run.out.endsWith(utf8(", 2 avisos\n")), qPrintable(run.out));
+        QCOMPARE(QImage(out + QStringLiteral("/imagens/abertura.bmp")).pixelColor(300, 200), QColor(201, 13, 177));
+        QCOMPARE(QImage(out + QStringLiteral("/imagens/banner.png")).size(), QSize(450, 80));
+        QFile index(out + QStringLiteral("/site/index.htm"));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        QCOMPARE(index.readAll(), message);
+        QCOMPARE(entries(out + QStringLiteral("/site")),
+                 (QStringList{QStringLiteral("avaliadores.htm"), QStringLiteral("comissao.htm"),
+                              QStringLiteral("index.htm"), QStringLiteral("patrocinadores.htm")}));
     }
 
 private:

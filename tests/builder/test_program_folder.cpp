@@ -6,11 +6,14 @@
 #include "builder/event.h"
 #include "builder/program_folder.h"
 #include "builder/progress.h"
+#include "pages/FreeSearch.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
+#include "widgets/panel.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -39,7 +42,7 @@ builder::Event smallEvent()
     event.papers = {
         {.id = 10, .title = "Cobertura do solo", .storedTitle = "COBERTURA DO SOLO", .authorIds = {1, 2},
          .authorsText = "CÉLIA GONÇALVES; JOÃO D'ÁVILA", .categoryId = 1, .formatId = 2,
-         .abstract = "Um resumo.", .keywords = "solo", .where = {}},
+         .abstract = "Um resumo.", .keywords = "solo; palhada", .where = {}},
         {.id = 20, .title = "Água <img src=\"http://example.com/x.png\"> & <b>chuva</b>",
          .storedTitle = "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>", .authorIds = {2},
          .authorsText = "JOÃO D'ÁVILA", .categoryId = 2, .formatId = 1,
@@ -102,6 +105,34 @@ private slots:
         QCOMPARE(besides(m_out), QStringList());
     }
 
+    void freeSearchFindsTheWordsOfTheShownPapers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("papers");
+        QTest::newRow("a word of the keywords alone") << utf8("palhada") << texts({"10"});
+        QTest::newRow("an author of two papers") << utf8("d'ávila") << texts({"10", "20"});
+        QTest::newRow("words of two fields") << utf8("chuva joao") << texts({"20"});
+        QTest::newRow("no phrase from one author into the next") << utf8("\"gonçalves joão\"") << QStringList();
+        QTest::newRow("a paper not shown") << utf8("ribas") << QStringList();
+    }
+
+    void freeSearchFindsTheWordsOfTheShownPapers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, papers);
+        RecordingReporter errors;
+        pagestest::MainWindow window((m_out / "KAVEL.GDB").string());
+        auto& bar = *window.main->freeSearch;
+        bar.open();
+        QVERIFY(!bar.pnlBuscaLivre->isHidden()); // the database has the index
+        bar.edtBuscaLivre->setText(typed);
+        bar.edtBuscaLivreReturn();
+        if (!papers.isEmpty())
+            QCOMPARE(column(window.data.IBqryPesquisa, "ID_TRA"), papers);
+        QCOMPARE(bar.pnlBuscaLivre->isHidden(), !papers.isEmpty()); // only a match closes the bar
+        QCOMPARE(errors.messages, QStringList());
+    }
+
     // The program attaches the database and reads it: a read-only database stays byte for byte.
     void databaseIsReadOnly()
     {
@@ -134,11 +165,17 @@ private slots:
 private:
     void build(const fs::path& out, bool force)
     {
-        builder::buildProgramFolder(smallEvent(), {.out = out, .force = force, .viewer = VERDALIA_VIEWER, .organiser = {}}, m_library);
+        builder::Diagnostics diagnostics;
+        const bool built = builder::buildProgramFolder(
+            smallEvent(), {.out = out, .force = force, .runtime = fs::path(VERDALIA_VIEWER).parent_path(), .organiser = m_organiser.path().toStdString()},
+            m_library, diagnostics);
+        QVERIFY(built);
+        QVERIFY(diagnostics.warnings().empty());
     }
 
     // Inside the test's own folder, as the browser reads pages from the program's folder only.
     QTemporaryDir m_folder{QCoreApplication::applicationDirPath() + QStringLiteral("/anais-XXXXXX")};
+    const QTemporaryDir m_organiser; // holds no pictures nor pages of the organiser's own
     fs::path m_out;
     std::shared_ptr<const dataset::ClientLibrary> m_library;
     RecordingReporter m_errors;

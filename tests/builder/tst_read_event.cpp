@@ -109,6 +109,8 @@ const QList<QStringList> kPapers = {
      QStringLiteral("Fitossanidade"), QStringLiteral("Apresentação oral"), QString(), QStringLiteral("Curto."), QString()},
     {QStringLiteral("9"), QStringLiteral("Trabalho retirado"), QStringLiteral("Ana Conceição"),
      QStringLiteral("Agroecologia"), QStringLiteral("Pôster"), QStringLiteral("N"), QString(), QString()},
+    {QStringLiteral("15"), QStringLiteral("Aceito e fora do programa"), QStringLiteral("Ana Conceição"),
+     QStringLiteral("Fitossanidade"), QStringLiteral("Pôster"), QStringLiteral("s"), QString(), QString()},
 };
 
 const QList<QStringList> kProgramme = {
@@ -302,6 +304,7 @@ private slots:
 
         QCOMPARE(lines(result.warnings), (QStringList{
             QStringLiteral("trabalhos.csv:%1: a categoria \"Agroecologia\" não tem nenhum trabalho exibido").arg(secondPaperLine + 1),
+            QStringLiteral("trabalhos.csv:%1: o trabalho 15 não está em nenhuma sessão").arg(secondPaperLine + 2),
             QStringLiteral("programa.csv:2: a sessão \"Abertura\" não tem trabalhos")}));
     }
 
@@ -405,6 +408,9 @@ private slots:
         row("one session, two ends", "programa.csv",
             programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Solos,101,Auditório,08:30,11:00,\n",
             "programa.csv:3: a sessão \"Solos\" termina às 10:00 na linha 2, não às 11:00");
+        row("one paper twice in a session", "programa.csv",
+            programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Solos,101,Auditório,08:30,10:00,12\n",
+            "programa.csv:3: o trabalho 12 aparece duas vezes nesta sessão");
         row("one room, two names", "programa.csv",
             programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Água,101,Sala 2,10:30,11:00,\n",
             "programa.csv:3: a sala 101 já se chama \"Auditório\" na linha 2");

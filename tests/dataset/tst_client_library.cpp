@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -137,17 +138,116 @@ private slots:
         QVERIFY(!std::filesystem::exists(path("runtime")));
     }
 
-    void plantedLinkIsRefused()
+    // Someone else's folder, a link or a file where the lock folder goes: passed over for the
+    // next place, never used; and every program of the user settles on the same place.
+    void squattedLockFolderIsPassedOver_data()
     {
-        const auto runtime = path("runtime");
-        std::filesystem::create_directory(runtime);
-        std::filesystem::create_directory(path("elsewhere"));
-        std::filesystem::create_directory_symlink(path("elsewhere"), runtime + "/verdalia-firebird");
+        QTest::addColumn<QString>("squatter");
+        QTest::newRow("a link to another folder") << "link";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a folder others may write into") << "open folder";
+        QTest::newRow("a folder of another user") << "foreign folder";
+    }
+    void squattedLockFolderIsPassedOver()
+    {
+        QFETCH(QString, squatter);
+        const auto temp = path("temp");
+        std::filesystem::create_directory(temp);
+        const auto squatted = temp + "/verdalia-firebird-" + std::to_string(geteuid());
+        if (squatter == "link") {
+            std::filesystem::create_directory(path("elsewhere"));
+            std::filesystem::create_directory_symlink(path("elsewhere"), squatted);
+        } else if (squatter == "file") {
+            std::ofstream(squatted) << "not a folder";
+        } else {
+            std::filesystem::create_directory(squatted);
+            if (squatter == "open folder") {
+                QCOMPARE(chmod(squatted.c_str(), 0777), 0);
+            } else {
+                if (geteuid() != 0)
+                    QSKIP("Handing a folder to another user needs root");
+                QCOMPARE(chown(squatted.c_str(), 65534, 65534), 0);
+            }
+        }
         ScopedVariable lock("FIREBIRD_LOCK", std::nullopt);
-        ScopedVariable xdg("XDG_RUNTIME_DIR", runtime);
+        ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedVariable tmpdir("TMPDIR", temp);
 
-        QVERIFY_THROWS_EXCEPTION(dataset::Error, dataset::ClientLibrary::useOwnLockFolder());
-        QVERIFY(!qEnvironmentVariableIsSet("FIREBIRD_LOCK"));
+        dataset::ClientLibrary::useOwnLockFolder();
+        const QString first = lockVariable();
+        qunsetenv("FIREBIRD_LOCK");
+        dataset::ClientLibrary::useOwnLockFolder();
+
+        QCOMPARE(first, text(squatted + "-1"));
+        verifyPrivateFolder(first.toStdString());
+        QCOMPARE(lockVariable(), first);
+    }
+
+    // The runtime folder or the temporary folder missing or unusable: the next place serves.
+    void unusableFolderFallsBackToTheNext_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<QString>("temp");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("runtime folder missing") << "missing" << "temp" << "temp";
+        QTest::newRow("runtime folder a file") << "file" << "temp" << "temp";
+        QTest::newRow("runtime folder squatted") << "squatted" << "temp" << "temp";
+    }
+    void unusableFolderFallsBackToTheNext()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, temp);
+        QFETCH(QString, expected);
+        std::filesystem::create_directory(path("temp"));
+        std::ofstream(path("file")) << "not a folder";
+        std::filesystem::create_directory(path("squatted"));
+        std::filesystem::create_directory(path("elsewhere"));
+        std::filesystem::create_directory_symlink(path("elsewhere"), path("squatted") + "/verdalia-firebird");
+        ScopedVariable lock("FIREBIRD_LOCK", std::nullopt);
+        ScopedVariable xdg("XDG_RUNTIME_DIR", path(runtime.toUtf8().constData()));
+        ScopedVariable tmpdir("TMPDIR", path(temp.toUtf8().constData()));
+
+        dataset::ClientLibrary::useOwnLockFolder();
+
+        QCOMPARE(lockVariable(),
+                 text(path(expected.toUtf8().constData()) + "/verdalia-firebird-" + std::to_string(geteuid())));
+        verifyPrivateFolder(lockVariable().toStdString());
+    }
+
+    void engineRoot_data()
+    {
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<bool>("messages");
+        QTest::addColumn<QString>("userRoot");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the shipped root") << true << false << QString() << "shipped";
+        QTest::newRow("the shipped root with its messages") << true << true << QString() << "shipped";
+        QTest::newRow("a root the user names") << true << true << "/opt/own-engine" << "/opt/own-engine";
+        QTest::newRow("no configuration shipped") << false << true << QString() << QString();
+    }
+    void engineRoot()
+    {
+        QFETCH(bool, configured);
+        QFETCH(bool, messages);
+        QFETCH(QString, userRoot);
+        QFETCH(QString, expected);
+        const auto root = path("shipped");
+        std::filesystem::create_directory(root);
+        if (configured)
+            std::ofstream(root + "/firebird.conf") << "ServerMode = SuperClassic\n";
+        if (messages)
+            std::ofstream(root + "/firebird.msg") << "messages";
+        ScopedVariable firebird("FIREBIRD", userRoot.isEmpty() ? std::nullopt
+                                                               : std::optional<std::string>(userRoot.toStdString()));
+        ScopedVariable boot("FIREBIRD_BOOT_BUILD", std::nullopt);
+        ScopedVariable messageFolder("FIREBIRD_MSG", std::nullopt);
+
+        dataset::ClientLibrary::useEngineRoot(root);
+
+        const bool shipped = expected == "shipped";
+        QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD")), shipped ? text(root) : expected);
+        QCOMPARE(qEnvironmentVariableIsSet("FIREBIRD_BOOT_BUILD"), shipped);
+        QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD_MSG")), shipped && messages ? text(root) : QString());
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <clocale>
 #include <filesystem>
 
 using dataset::FieldKind;
@@ -139,6 +140,51 @@ private slots:
             QFAIL("attached with an unknown parameter");
         } catch (const dataset::Error& error) {
             QCOMPARE(QString::fromStdString(error.what()), "Unknown connection parameter no_such_thing");
+        }
+    }
+
+    // The engine converts file names through the locale's character set; under a C locale an
+    // accented folder name would not convert.
+    void accentedPathOpensUnderAnyLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("C") << QByteArray("C");
+        QTest::newRow("UTF-8") << QByteArray("C.UTF-8");
+    }
+    void accentedPathOpensUnderAnyLocale()
+    {
+        QFETCH(QByteArray, locale);
+        const testsupport::FixtureDatabase fixture(fixtureSql, {.readOnly = true});
+        const auto folder = fixture.folder() + "/anais-\xc3\xa7\xc3\xa3o";
+        std::filesystem::create_directory(folder);
+        std::filesystem::copy_file(fixture.path(), folder + "/KAVEL.GDB");
+        const std::string previous = setlocale(LC_CTYPE, nullptr);
+        QVERIFY(setlocale(LC_CTYPE, locale.constData()));
+
+        Connection connection(folder + "/KAVEL.GDB");
+        dataset::Query papers("IBqryPapers", connection.database, connection.transaction);
+        declarePapers(papers);
+        const auto open = [&] {
+            try {
+                papers.open();
+                return std::string();
+            } catch (const dataset::Error& error) {
+                return std::string(error.what());
+            }
+        }();
+        setlocale(LC_CTYPE, previous.c_str());
+        QCOMPARE(QString::fromStdString(open), QString());
+        QCOMPARE(papers.fieldText("TITLE"), "Solos");
+    }
+
+    void colonInThePathIsReportedPlainly()
+    {
+        Connection connection("/media/CBAA:2011/KAVEL.GDB");
+        try {
+            connection.database.open();
+            QFAIL("attached a name that the engine reads as a server's");
+        } catch (const dataset::Error& error) {
+            QVERIFY2(QString::fromStdString(error.what()).contains("the colon in its path"), error.what());
         }
     }
 

@@ -42,6 +42,14 @@ struct MainWindow {
 
     int page() const { return main->pgcMain->activePageIndex(); }
 
+    // Keys, the wheel and scrolling want a shown, active window.
+    bool showActive()
+    {
+        main->show();
+        main->activateWindow();
+        return QTest::qWaitForWindowActive(main.get());
+    }
+
     TfrmSplash splash;
     TdtmMain data{[](const std::exception& error) { widgets::reportError(error); }};
     std::unique_ptr<TfrmMain> main;

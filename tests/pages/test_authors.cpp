@@ -63,13 +63,7 @@ private:
     dataset::Query& agenda() { return m_window->data.IBqryAgenda; }
 
     void openList() { pagestest::clickOn(m_window->main->SpeedButton1); }
-    // Keys, the wheel and scrolling want a shown, active window.
-    void showWindow()
-    {
-        m_window->main->show();
-        m_window->main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window->main.get()));
-    }
+    void showWindow() { QVERIFY(m_window->showActive()); }
     // Makes the author current as a first press on the row would.
     void selectAuthor(const char* name)
     {

@@ -6,8 +6,13 @@
 #include "pages/PaperList.h"
 #include "support/recording_reporter.h"
 #include "widgets/dbmemo.h"
+#include "widgets/findbar.h"
+#include "widgets/pagetools.h"
 #include "widgets/navigator.h"
 #include "widgets/webbrowser.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 using namespace pagestest;
 
@@ -25,6 +30,7 @@ private slots:
     void abstractLocation_data();
     void abstractLocation();
     void failedListKeepsThePage();
+    void pageKeysWorkOnTheShownPageOnly();
 };
 
 void PaperListTest::listsEveryShownPaperByTitle()
@@ -144,6 +150,35 @@ void PaperListTest::failedListKeepsThePage()
     QVERIFY(reporter.messages[0].contains(QStringLiteral("PROC_TRAB_AUTORES")));
     QCOMPARE(window.page(), 3);
     QCOMPARE(window.main->paperList->DBCtrlGrid2->panelCount(), 0);
+}
+
+// The shown page's keys work wherever a press on a row left the keyboard focus, and only its own:
+// both browsers' pages have the same keys.
+void PaperListTest::pageKeysWorkOnTheShownPageOnly()
+{
+    RecordingReporter reporter;
+    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
+    MainWindow window(database);
+    QVERIFY(window.showActive());
+    clickOn(window.main->SpeedButton2);
+    pressSlot(window.main->paperList->DBCtrlGrid2, 1);
+    QCOMPARE(window.page(), 1);
+    widgets::FindBar& abstractBar = window.main->paperList->abstractTools->findBar();
+    widgets::FindBar& siteBar = window.main->siteTools->findBar();
+
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.main.get();
+    QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(abstractBar.isVisible());
+    QVERIFY(!siteBar.isVisible());
+    QTest::keyClick(abstractBar.edit(), Qt::Key_Escape);
+    QVERIFY(!abstractBar.isVisible());
+
+    window.main->openSitePage(QStringLiteral("site/index.htm"));
+    focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.main.get();
+    QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(window.main->siteTools->zoomPercent(), 110);
+    QCOMPARE(window.main->paperList->abstractTools->zoomPercent(), 100);
+    QCOMPARE(reporter.messages, QStringList());
 }
 
 QTEST_MAIN(PaperListTest)

@@ -95,6 +95,7 @@ private slots:
     void abntReferences_data();
     void abntReferences();
     void bibtexAndRis();
+    void anIdentityNotInUtf8CitesNothing();
     void clipboardAfterEachEntry_data();
     void clipboardAfterEachEntry();
     void ctrlCOnAListCopiesTheAbntReference();
@@ -196,6 +197,16 @@ void ReferencesTest::bibtexAndRis()
                   "ER  - \r\n"));
 }
 
+void ReferencesTest::anIdentityNotInUtf8CitesNothing()
+{
+    EventIdentity identity{"Congresso", "7", "Santa Aurora", "2011", ""};
+    QVERIFY(pages::citedEvent(identity));
+    identity.city = "Bras\xedlia"; // Windows-1252
+    QVERIFY(!pages::citedEvent(identity));
+    identity.city = "Santa Aurora\xc3"; // a character cut short at the end
+    QVERIFY(!pages::citedEvent(identity));
+}
+
 void ReferencesTest::clipboardAfterEachEntry_data()
 {
     using Steps = std::function<QWidget*(TfrmMain&)>; // shows the paper, returns where the menu opens
@@ -265,9 +276,7 @@ void ReferencesTest::ctrlCOnAListCopiesTheAbntReference()
     RecordingReporter reporter;
     testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
     MainWindow window(database);
-    window.main->show();
-    window.main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.main.get()));
+    QVERIFY(window.showActive());
     clickOn(window.main->SpeedButton2);
     widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
     list->setFocus();
@@ -301,9 +310,7 @@ void ReferencesTest::withoutTheIdentityNothingIsCopied()
     RecordingReporter reporter;
     testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
     MainWindow window(database);
-    window.main->show();
-    window.main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.main.get()));
+    QVERIFY(window.showActive());
     clickOn(window.main->SpeedButton2);
     widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
     askForMenu(list, list->slotRect(0).center());

@@ -102,9 +102,7 @@ void TypeToFindTest::typingFindsARow()
     QFETCH(QString, current);
     RecordingReporter reporter;
     MainWindow window(*m_database);
-    window.main->show();
-    window.main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.main.get()));
+    QVERIFY(window.showActive());
     QWidget* list = open(*window.main);
     const int page = window.page();
     list->setFocus();

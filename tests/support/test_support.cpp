@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "support/word_index.h"
+
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +76,15 @@ FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions option
                               + "' USER 'SYSDBA' PASSWORD 'masterkey' DEFAULT CHARACTER SET WIN1252;\n"
                               + cp1252(sqlUtf8) + "\nCOMMIT;\n");
         run("isql-fb", "isql-fb -b -q -i '" + script + "'", log);
+        if (options.wordIndex) {
+            {
+                std::ofstream indexScript(script, std::ios::binary);
+                wordindex::writeScript(m_path, indexScript);
+                if (!indexScript.flush())
+                    throw std::runtime_error("Cannot write " + script);
+            }
+            run("isql-fb", "isql-fb -b -q -user SYSDBA -i '" + script + "' '" + m_path + "'", log);
+        }
         if (options.readOnly)
             run("gfix", "gfix -mode read_only '" + m_path + "' -user SYSDBA", log);
         std::filesystem::remove(script);

@@ -58,7 +58,24 @@ QStringList traceFiles(const QString& prefix)
     return files;
 }
 
-// Every traced call, from every process, as strace wrote it.
+// A line as strace wrote it, with the bytes of names it wrote as octal escapes (every byte
+// outside ASCII) put back.
+QString traceLine(const QByteArray& written)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const auto octal = [&](qsizetype at) { return at < written.size() && written[at] >= '0' && written[at] <= '7'; };
+        if (written[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            bytes += char(written.mid(i + 1, 3).toInt(nullptr, 8));
+            i += 3;
+        } else {
+            bytes += written[i];
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// Every traced call, from every process, as strace wrote it but with names in their own bytes.
 QStringList traceLines(const QString& prefix)
 {
     QStringList lines;
@@ -67,7 +84,7 @@ QStringList traceLines(const QString& prefix)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         while (!file.atEnd())
-            lines << QString::fromLocal8Bit(file.readLine()).trimmed();
+            lines << traceLine(file.readLine()).trimmed();
     }
     return lines;
 }
@@ -315,8 +332,12 @@ pid_t Trace::processOf(const QString& executable) const
     const QString call = QStringLiteral("execve(\"") + executable + QLatin1Char('"');
     for (const QString& path : traceFiles(prefix)) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(file.readLine()).startsWith(call))
-            return path.section(QLatin1Char('.'), -1).toInt();
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // The program may follow another that execs it in the same process (setpriv).
+        while (!file.atEnd())
+            if (traceLine(file.readLine()).startsWith(call))
+                return path.section(QLatin1Char('.'), -1).toInt();
     }
     return 0;
 }

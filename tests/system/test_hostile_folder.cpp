@@ -21,10 +21,10 @@ const QRect kExitHotspot(465, 217, 226, 28);
 const QRect kMenuPrincipal(2, 402, 156, 36);
 const QRect kSitePage(0, 0, 741, 401);
 
-// What the pages below try to reach, none of which the program opens for itself; none of it may
-// even be tried.
+// What the pages below try to reach, none of which the program (or a sanitizer's runtime, which
+// reads /proc/self/environ) opens for itself; none of it may even be tried.
 const QStringList kOutOfBounds = {
-    QStringLiteral("/etc/issue"), QStringLiteral("/proc/self/environ"), QStringLiteral("/dev/zero"),
+    QStringLiteral("/etc/issue"), QStringLiteral("/proc/1/environ"), QStringLiteral("/dev/zero"),
     QStringLiteral("/fora."),     QStringLiteral("http:"),              QStringLiteral("/fila.png"),
 };
 
@@ -33,6 +33,13 @@ void write(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// All the bytes of a literal, NUL characters included.
+template <std::size_t size>
+QByteArray withNul(const char (&literal)[size])
+{
+    return QByteArray(literal, size - 1);
 }
 
 QByteArray nested(const QByteArray& open, const QByteArray& close, int depth)
@@ -107,7 +114,7 @@ void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce_data()
     QTest::newRow("pictures, a background and a style sheet outside the folder")
         << QByteArray("<html><head><link rel=\"stylesheet\" href=\"file:///etc/issue\"></head>"
                       "<body background=\"/etc/issue\"><img src=\"file:///etc/issue\"><img src=\"/etc/issue.net\">"
-                      "<img src=\"../../fora.png\"><img src=\"ligado.png\"><img src=\"/proc/self/environ\">"
+                      "<img src=\"../../fora.png\"><img src=\"ligado.png\"><img src=\"/proc/1/environ\">"
                       "<img src=\"http://127.0.0.1:9/logo.png\"><img src=\"http:logo.png\"></body></html>")
         << false << QString();
     QTest::newRow("a picture that is a named pipe") << QByteArray("<img src=\"fila.png\">") << false << QString();
@@ -116,17 +123,19 @@ void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce_data()
     QTest::newRow("a link up and out to /etc/issue")
         << linkOverThePage("../../../../../../../../../../etc/issue") << true << QString();
     QTest::newRow("a link up and out of the folder") << linkOverThePage("../../fora.htm") << true << QString();
-    QTest::newRow("a link to /proc/self/environ") << linkOverThePage("/proc/self/environ") << true << QString();
+    QTest::newRow("a link to /proc/1/environ") << linkOverThePage("/proc/1/environ") << true << QString();
     QTest::newRow("a link to an 8 GB page") << linkOverThePage("grande.htm") << true << QString();
+    QTest::newRow("20 000 nested lists, closed, too large a page")
+        << nested("<ul><li>", "</li></ul>", 20000) << false << QString();
     QTest::newRow("a link to a page of the folder, which opens")
         << linkOverThePage("avaliadores.htm") << true << QStringLiteral("/site/avaliadores.htm");
     QTest::newRow("tables nested 30 deep")
         << nested("<table><tr><td>", "</td></tr></table>", 30) << false << QString();
     QTest::newRow("tables nested 3 000 deep")
         << nested("<table><tr><td>", "</td></tr></table>", 3000) << false << QString();
-    QTest::newRow("20 000 nested lists") << nested("<ul><li>", "</li></ul>", 20000) << false << QString();
+    QTest::newRow("20 000 nested lists, left open") << nested("<ul><li>", "", 20000) << false << QString();
     QTest::newRow("Windows-1252 without a charset")
-        << QByteArray("<html><body><p>A\xc7\xc3O CORA\xc7\xc3O</p><p>depois do \0 NUL</p></body></html>", 70)
+        << withNul("<html><body><p>A\xc7\xc3O CORA\xc7\xc3O</p><p>depois do \0 NUL</p></body></html>")
         << false << QString();
 }
 

@@ -7,6 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
+
+#include <signal.h>
+
+#include <optional>
 
 using namespace systemtest;
 
@@ -182,23 +187,10 @@ void VisitTest::terminationSignalEndsTheProgramAsItsExitDoes()
     sandbox.start(m_server->display());
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 
-    std::optional<QRect> start;
-    QVERIFY_RUN(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared",
+    QVERIFY_RUN(startWindowShowsWithoutError(screen), "no start window appeared", program);
+    QVERIFY_RUN(firstAbstractOpensFromTheTitleList(screen, sandbox), "no abstract opened from the title list",
                 program);
-    screen.click(start->topLeft() + QRect(465, 41, 226, 28).center()); // TRABALHOS CIENTÍFICOS
-    std::optional<QRect> main;
-    QVERIFY_RUN(waitFor([&] { return bool(main = screen.window(kMainWindow)); }), "no main window appeared",
-                program);
-    screen.click(main->topLeft() + kPageOrigin + QRect(106, 116, 530, 50).center()); // the title list
-    screen.click(main->topLeft() + kPageOrigin + QRect(0, 0, 725, 28).center());
-    QVERIFY2(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/res/trab_")) > 0; }),
-             "no abstract opened from the title list");
-
-    const pid_t verdalia = sandbox.trace().processOf(sandbox.executable());
-    QVERIFY(verdalia > 0);
-    QCOMPARE(kill(verdalia, signal), 0);
-    QVERIFY_RUN(program.waitForFinished(kWaitMs), "the program did not end", program);
-    QVERIFY_RUN(program.exitCode() == 0, "the program failed", program);
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, signal), "the signal did not end the program with status 0", program);
     QVERIFY_NONE(changes(before, sandbox.state()));
     QVERIFY_NONE(sandbox.trace().writtenPaths(sandbox.ownFolders()));
     QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -24,7 +24,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
 
 using widgets::PageTools;
 
@@ -41,6 +47,27 @@ QStringList texts(std::initializer_list<const char*> utf8Texts)
     for (const char* utf8 : utf8Texts)
         list << text(utf8);
     return list;
+}
+
+// Runs `act` on the modal dialog once it shows. A dialog still open afterwards, or one that
+// never shows, is rejected in the end, so that a failing test fails instead of waiting forever.
+void whenDialogShows(std::function<void(QDialog&)> act)
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++*waited < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!dialog)
+            return;
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start(10);
 }
 
 const QByteArray kPage = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
@@ -92,7 +119,7 @@ struct Page {
         return -1;
     }
 
-    QTemporaryDir folder;
+    QTemporaryDir folder{QCoreApplication::applicationDirPath() + QStringLiteral("/pages-XXXXXX")}; // the browser reads no other
     QWidget page;
     widgets::WebBrowser* browser = nullptr;
     widgets::Panel* bar = nullptr;
@@ -293,7 +320,7 @@ void TestPageTools::aPdfThatCannotBeWrittenIsReportedAndLeavesNothing()
 
 void TestPageTools::saveDialogIsTheOneWriter_data()
 {
-    QTest::addColumn<QString>("folder");   // the dialog's folder; empty: a new one
+    QTest::addColumn<QString>("folder");   // the dialog's folder; empty: a new one ("fifo": with a named pipe)
     QTest::addColumn<QString>("named");    // typed in the dialog; empty: cancelled
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("reported");
@@ -302,6 +329,8 @@ void TestPageTools::saveDialogIsTheOneWriter_data()
     QTest::newRow("cancelled") << QString() << QString() << QStringList() << false;
     // Not even root creates files there.
     QTest::newRow("a folder that takes no files") << text("/proc") << text("resumo.pdf") << QStringList() << true;
+    QTest::newRow("a folder holding a named pipe, which the dialog must not read")
+        << text("fifo") << text("resumo.pdf") << texts({"resumo.pdf"}) << false;
 }
 
 void TestPageTools::saveDialogIsTheOneWriter()
@@ -312,11 +341,18 @@ void TestPageTools::saveDialogIsTheOneWriter()
     QFETCH(bool, reported);
     RecordingReporter errors;
     Page page;
-    QTemporaryDir scratch;
-    const QString target = folder.isEmpty() ? scratch.path() : folder;
+    // The dialog opens in the home folder: one of the test's own, so that nothing there matters.
+    QTemporaryDir scratch{QCoreApplication::applicationDirPath() + QStringLiteral("/save-XXXXXX")};
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(scratch.path()));
+    const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+    const bool ownFolder = folder.isEmpty() || folder == QLatin1String("fifo");
+    if (folder == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(scratch.filePath(QStringLiteral("tubo"))).constData(), 0644), 0);
+    const QString target = ownFolder ? scratch.path() : folder;
     bool dialogShown = false;
-    QTimer::singleShot(0, &page.page, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    whenDialogShows([&](QDialog& shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(&shown);
         if (!dialog)
             return;
         dialogShown = true;
@@ -325,12 +361,14 @@ void TestPageTools::saveDialogIsTheOneWriter()
             return;
         }
         dialog->setDirectory(target);
-        dialog->selectFile(named);
-        static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(fileName);
+        fileName->setText(named); // as typed
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted); // as its Save button does
     });
     page.tools->savePdfAction()->trigger();
     QVERIFY(dialogShown);
-    if (folder.isEmpty())
+    if (ownFolder)
         QCOMPARE(QDir(target).entryList(QDir::Files), files);
     QCOMPARE(errors.messages.size(), reported ? 1 : 0);
     if (reported)
@@ -342,11 +380,9 @@ void TestPageTools::ctrlPShowsThePrintDialog()
 {
     Page page;
     QString title;
-    QTimer::singleShot(0, &page.page, [&title] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            title = dialog->windowTitle();
-            dialog->reject();
-        }
+    whenDialogShows([&title](QDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.reject();
     });
     QTest::keyClick(page.view(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(title, text("Imprimir"));

@@ -82,6 +82,13 @@ struct Scene {
     WebBrowser browser;
 };
 
+// All the bytes of a literal, NUL characters included.
+template <std::size_t size>
+QByteArray withNul(const char (&literal)[size])
+{
+    return QByteArray(literal, size - 1);
+}
+
 // The text the browser shows for a page of these bytes.
 QString shownTextOf(const QByteArray& bytes)
 {
@@ -182,7 +189,7 @@ private slots:
             << QStringLiteral("“Coração”");
         QTest::newRow("UTF-8 declared") << QByteArray("<meta charset=\"utf-8\"><p>Cora\xc3\xa7\xc3\xa3o</p>")
                                         << QStringLiteral("Coração");
-        QTest::newRow("a NUL byte inside") << QByteArray("<p>antes\0 depois</p>", 21) << QStringLiteral("antes depois");
+        QTest::newRow("a NUL byte inside") << withNul("<p>antes\0 depois</p>") << QStringLiteral("antes depois");
     }
 
     void pageIsReadInItsCharacterSet()
@@ -205,7 +212,8 @@ private slots:
             << QByteArray("<ul>") + QByteArray("<li><p>item").repeated(500) + "texto &amp; fim</ul>" << false;
         QTest::newRow("tables nested 30 deep") << nested("<table><tr><td>", "</td></tr></table>", 30) << true;
         QTest::newRow("tables nested 3 000 deep") << nested("<table><tr><td>", "</td></tr></table>", 3000) << true;
-        QTest::newRow("20 000 nested lists") << nested("<ul><li>", "</li></ul>", 20000) << true;
+        QTest::newRow("20 000 nested lists, left open") << nested("<ul><li>", "", 20000) << true;
+        QTest::newRow("20 000 paragraphs") << QByteArray("<p>linha").repeated(20000) + "texto &amp; fim" << true;
         QTest::newRow("a table of 3 000 rows")
             << "<table>" + QByteArray("<tr><td>a</td><td>b</td></tr>").repeated(3000) + "</table>texto &amp; fim"
             << true;
@@ -230,7 +238,7 @@ private slots:
         QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("Página não encontrada: ");
         QTest::newRow("a link to a page outside the folder")
             << QStringLiteral("outside") << QStringLiteral("Página não encontrada: ");
-        QTest::newRow("a page beyond 512 KB")
+        QTest::newRow("a page beyond 256 KB")
             << QStringLiteral("large") << QStringLiteral("Página grande demais para ser mostrada: ");
     }
 
@@ -246,7 +254,7 @@ private slots:
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(page));
         else if (kind == QLatin1String("large"))
-            site.write(QStringLiteral("pagina.htm"), QByteArray(512 * 1024 + 1, 'x'));
+            site.write(QStringLiteral("pagina.htm"), QByteArray(256 * 1024 + 1, 'x'));
         else {
             QFile(outside.filePath(QStringLiteral("fora.htm"))).open(QIODevice::WriteOnly);
             QVERIFY(QFile::link(outside.filePath(QStringLiteral("fora.htm")), page));

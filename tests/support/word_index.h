@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// The free search's index (builder/word_index.h) for a fixture database, made by SQL without it:
+// every word of each paper the title list shows (its title, authors, category and abstract; a
+// fixture has no keywords), folded by the builder's own code.
+namespace wordindex {
+
+// Writes the script for isql-fb that adds the index to the database `databaseFile` (attached
+// read-write through the client library, with SYSDBA): the table, its rows and its indexes.
+void writeScript(const std::string& databaseFile, std::ostream& out);
+
+} // namespace wordindex
