@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace bench {
@@ -132,6 +133,11 @@ BareClient::~BareClient()
 
 BareClient::Fetched BareClient::fetchAll(const std::string& sql, const std::vector<std::string>& parameters)
 {
+    return fetchFirst(sql, std::numeric_limits<long>::max(), parameters);
+}
+
+BareClient::Fetched BareClient::fetchFirst(const std::string& sql, long rows, const std::vector<std::string>& parameters)
+{
     auto& c = *m_impl;
     ISC_STATUS_ARRAY status{};
     if (!c.transaction) {
@@ -188,7 +194,7 @@ BareClient::Fetched BareClient::fetchAll(const std::string& sql, const std::vect
     c.check(status, "execute");
 
     Fetched fetched;
-    while (c.fetch(status, &statement.handle, SQL_DIALECT_V6, columns.get()) == 0) {
+    while (fetched.rows < rows && c.fetch(status, &statement.handle, SQL_DIALECT_V6, columns.get()) == 0) {
         ++fetched.rows;
         for (int i = 0; i < columns->sqld; ++i) {
             const XSQLVAR& column = columns->sqlvar[i];

@@ -30,6 +30,8 @@ public:
     };
     // `sql` with ? placeholders, each bound to the text of the same place in `parameters`.
     Fetched fetchAll(const std::string& sql, const std::vector<std::string>& parameters = {});
+    // The same for the first `rows` rows at most: what a list fetches for its first screen.
+    Fetched fetchFirst(const std::string& sql, long rows, const std::vector<std::string>& parameters = {});
 
 private:
     struct Impl;

@@ -37,10 +37,8 @@ int main(int argc, char** argv)
 
         const auto statements = bench::programStatements(*program.window, program.data);
         program.window.reset();
-        // BENCH_ONLY=NAME[,NAME...] measures only those statements (for a profiler, say).
-        const std::string only = qEnvironmentVariable("BENCH_ONLY").toStdString();
         for (const auto& statement : statements) {
-            if (!only.empty() && ("," + only + ",").find("," + statement.name + ",") == std::string::npos)
+            if (!bench::selected(statement.name))
                 continue;
             auto& query = statement.query;
             statement.load();

@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         bench::printFigure("ui-free-search", result.ratio, target);
 
         program.data.IBdbMain.close();
-        program.data.databaseFile = programFolder() + "../event-10k/KAVEL.GDB";
+        program.data.databaseFile = programFolder() + "KAVEL-10000.GDB";
         program.data.attach();
         keystroke();
         std::vector<double> times;

@@ -64,6 +64,13 @@ inline void printFigure(const std::string& name, double ratio, double target)
     std::fflush(stdout);
 }
 
+// BENCH_ONLY=NAME[,NAME...] measures only those figures (for a profiler, say).
+inline bool selected(const std::string& figure)
+{
+    const char* only = std::getenv("BENCH_ONLY");
+    return !only || !*only || ("," + std::string(only) + ",").find("," + figure + ",") != std::string::npos;
+}
+
 inline int repetitionsFromEnvironment(int fallback)
 {
     const char* value = std::getenv("BENCH_REPETITIONS");

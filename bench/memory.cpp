@@ -1,5 +1,6 @@
-// memory-100k: the peak memory that a 100 000-row result held by a query adds to the process,
-// against the sum of its values' bytes as the engine delivers them.
+// memory-100k: the peak memory that the title list adds to the process, its statement run and
+// every row held by the query as the page opens it, against the sum of its values' bytes as the
+// engine delivers them.
 //
 //   bench_memory          runs the measurement in fresh processes and prints the figure
 //   bench_memory --once   one measurement: prints the added bytes, the values' bytes, the rows
@@ -10,11 +11,14 @@
 
 #include "bare_client.h"
 #include "child.h"
+#include "fastest.h"
 #include "measure.h"
-#include "statements.h"
+#include "program.h"
 
-#include "data/UdtmMain.h"
 #include "data/program_folder.h"
+#include "pages/PaperList.h"
+
+#include <QApplication>
 
 #include <unistd.h>
 
@@ -46,29 +50,24 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-int measureOnce()
+int measureOnce(int argc, char** argv)
 {
-    TdtmMain module([](const std::exception& error) {
-        std::fprintf(stderr, "data module: %s\n", error.what());
-        std::exit(1);
-    });
-    module.attach();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    bench::ProgramWindows program;
     bench::BareClient bare(programFolder() + "KAVEL.GDB");
     // The engine's page cache and the libraries' pages are in memory before the measurement.
-    const auto fetched = bare.fetchAll(bench::everyPaper());
-    bare.fetchAll(bench::everyPaper());
+    const auto fetched = bare.fetchAll(bench::fastest::titleList);
+    bare.fetchAll(bench::fastest::titleList);
 
-    auto& query = module.IBqryPesquisa;
-    query.clearSql();
-    query.addSql(bench::everyPaper());
+    auto& query = program.data.IBqryPesquisa;
     const long long before = statusKilobytes("VmRSS");
     resetPeak();
-    query.open();
-    query.last();
+    program.window->paperList->listAllByTitle();
     const long long peak = statusKilobytes("VmHWM");
     if (query.recordCount() != fetched.rows)
-        throw std::runtime_error("the query holds " + std::to_string(query.recordCount()) + " rows, the bare loop fetched "
-                                 + std::to_string(fetched.rows));
+        throw std::runtime_error("the title list holds " + std::to_string(query.recordCount())
+                                 + " rows, the bare loop fetched " + std::to_string(fetched.rows));
     std::printf("%lld %lld %ld\n", (peak - before) * 1024, fetched.valueBytes, fetched.rows);
     return 0;
 }
@@ -98,7 +97,7 @@ int main(int argc, char** argv)
     }
     try {
         if (argc == 2)
-            return measureOnce();
+            return measureOnce(argc, argv);
         std::vector<double> ratios, added;
         Measurement last;
         for (int i = 0; i < bench::repetitionsFromEnvironment(5); ++i) {

@@ -34,8 +34,10 @@ ProgramWindows::Setup::Setup()
     assets::init();
 }
 
-ProgramWindows::ProgramWindows() : data(reportAndEnd)
+ProgramWindows::ProgramWindows(const std::string& database) : data(reportAndEnd)
 {
+    data.databaseFile = database;
+    window = std::make_unique<TfrmMain>();
     window->buildPages();
 }
 

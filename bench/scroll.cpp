@@ -1,9 +1,12 @@
-// scroll-100k: the paper list of the main window moving its current row by one and repainting,
-// holding 100 000 rows against holding 100, from the middle of the list.
+// scroll-100k: the keys Page Down and End pressed on the title list of the main window, opened by
+// its page, each followed by its repaint, against the same keys on a list of 100 rows. The list
+// opens outside the timing; the figure is for the event of 100 000 papers, and the smaller
+// events show how the cost grows.
 
+#include "events.h"
 #include "measure.h"
-#include "painting.h"
 #include "program.h"
+#include "screen.h"
 #include "statements.h"
 
 #include "pages/PaperList.h"
@@ -17,7 +20,11 @@
 namespace {
 
 constexpr double target = 1.10;
-constexpr int moves = 20; // down, then as many up
+// Ten pages down from the top, then the last row: every key moves the current row.
+const std::initializer_list<Qt::Key> keys = {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
+                                             Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
+                                             Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
+                                             Qt::Key_PageDown, Qt::Key_End};
 
 } // namespace
 
@@ -26,43 +33,35 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
-        bench::ProgramWindows program;
-        auto& window = *program.window;
-        auto& query = program.data.IBqryPesquisa;
-        window.show();
-        window.paperList->showSearchResult(); // page 0, the list
-        auto* list = window.paperList->DBCtrlGrid2;
-        bench::PaintCounter counter(list);
+        for (const auto& event : bench::syntheticEvents()) {
+            bench::ProgramWindows program(event.database);
+            auto& window = *program.window;
+            auto& query = program.data.IBqryPesquisa;
+            window.showPapersMenu();
+            auto* list = window.paperList->DBCtrlGrid2;
 
-        // Seconds of `moves` moves down and as many up, each repainted, from the middle row of
-        // every paper up to `lastId`.
-        const auto movesOver = [&](int lastId) {
-            query.clearSql();
-            query.addSql(bench::everyPaper(lastId));
-            query.open();
-            query.last();
-            query.moveTo(query.recordCount() / 2);
-            bench::settle();
-            const int paintsBefore = counter.paints;
-            const double seconds = bench::timed([&] {
-                for (int i = 0; i < moves; ++i) {
-                    query.next();
-                    bench::settle();
-                }
-                for (int i = 0; i < moves; ++i) {
-                    query.prior();
-                    bench::settle();
-                }
-            });
-            if (counter.paints - paintsBefore < 2 * moves)
-                throw std::runtime_error("a move did not repaint the list");
-            return seconds;
-        };
-        const auto result = bench::compare(bench::repetitionsFromEnvironment(7), [&] { return movesOver(0); },
-                                           [&] { return movesOver(100); });
-        std::printf("  %-28s one move and repaint: %.3f ms at 100 000 rows, %.3f ms at 100\n", "scroll-100k",
-                    result.measured * 1e3 / (2 * moves), result.baseline * 1e3 / (2 * moves));
-        bench::printFigure("scroll-100k", result.ratio, target);
+            int titleRows = 0;
+            const auto onTitleList = [&] {
+                window.paperList->listAllByTitle();
+                titleRows = query.recordCount();
+                return bench::keysUntilPainted(list, keys);
+            };
+            const auto onHundredRows = [&] {
+                query.clearSql();
+                query.addSql(bench::everyPaper(100));
+                query.open();
+                window.paperList->showSearchResult();
+                return bench::keysUntilPainted(list, keys);
+            };
+            const auto result = bench::compare(bench::repetitionsFromEnvironment(7), onTitleList, onHundredRows);
+            char line[160];
+            std::snprintf(line, sizeof line, "one key and repaint: %.3f ms on %d rows, %.3f ms on 100",
+                          result.measured * 1e3 / static_cast<double>(keys.size()), titleRows,
+                          result.baseline * 1e3 / static_cast<double>(keys.size()));
+            bench::printGrowth("scroll-100k", event.papers, line);
+            if (event.papers == bench::figurePapers)
+                bench::printFigure("scroll-100k", result.ratio, target);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_scroll: %s\n", error.what());
         return 1;

@@ -49,6 +49,16 @@ ProgramStatement searched(TfrmMain& window, TdtmMain& module, std::string name, 
 
 } // namespace
 
+std::string longNameFrom(TfrmMain& window, TdtmMain& module, int row)
+{
+    window.authors->openList();
+    auto& authors = module.IBqryAutores;
+    authors.moveTo(row);
+    while (!authors.eof() && !longName(authors.fieldText("NOME")))
+        authors.next();
+    return authors.fieldText("NOME");
+}
+
 std::string everyPaper(int lastId)
 {
     std::string sql = "select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME\n"
@@ -79,11 +89,7 @@ std::vector<ProgramStatement> programStatements(TfrmMain& window, TdtmMain& m)
     statements.push_back(searched(window, m, "fetch-search-all", ""));
     statements.push_back(searched(window, m, "fetch-search-author-common", commonAuthor));
 
-    window.authors->openList();
-    m.IBqryAutores.moveTo(75000);
-    while (!m.IBqryAutores.eof() && !longName(m.IBqryAutores.fieldText("NOME")))
-        m.IBqryAutores.next();
-    const std::string rareAuthor = m.IBqryAutores.fieldText("NOME");
+    const std::string rareAuthor = longNameFrom(window, m, 75000);
     statements.push_back(searched(window, m, "fetch-search-author-rare", rareAuthor));
 
     window.programme->openDays();

@@ -28,6 +28,10 @@ struct ProgramStatement {
 // its status, in the columns of the paper list: one row per paper.
 std::string everyPaper(int lastId = 0);
 
+// The first name of four words or more (one author's, seldom part of another name) from row
+// `row` of the authors list on, as the authors page holds it.
+std::string longNameFrom(TfrmMain& window, TdtmMain& module, int row);
+
 // The statements of the fetch-* figures, each taken from the query after the page's own
 // action ran with what a visitor would choose on the synthetic event.
 std::vector<ProgramStatement> programStatements(TfrmMain& window, TdtmMain& module);

@@ -36,9 +36,16 @@ std::size_t wordCount(const Terms& terms)
     return words;
 }
 
+// The name of word `word` of term `term` in the statement: "w1_1" for its bound value, "D1_1"
+// or "W1_1" for its index row.
+std::string numbered(const std::string& prefix, std::size_t term, std::size_t word)
+{
+    return prefix + std::to_string(term + 1) + "_" + std::to_string(word + 1);
+}
+
 std::string parameter(std::size_t term, std::size_t word)
 {
-    return "w" + std::to_string(term + 1) + "_" + std::to_string(word + 1);
+    return numbered("w", term, word);
 }
 
 // The index rows of one term for one paper: its words side by side in one field, each a prefix
@@ -51,7 +58,7 @@ struct TermRows {
 TermRows termRows(const std::string& prefix, std::size_t term, const text::Phrase& phrase)
 {
     TermRows rows;
-    const auto alias = [&](std::size_t word) { return prefix + std::to_string(term + 1) + "_" + std::to_string(word + 1); };
+    const auto alias = [&](std::size_t word) { return numbered(prefix, term, word); };
     for (std::size_t word = 0; word < phrase.size(); ++word) {
         const auto here = alias(word);
         rows.tables += (word ? ", " : "") + std::string("PALAVRAS_TRABALHO ") + here;
@@ -69,16 +76,15 @@ TermRows termRows(const std::string& prefix, std::size_t term, const text::Phras
 std::string firstTermPapers(const Terms& terms)
 {
     const auto rows = termRows("D", 0, terms[0]);
-    return "(select distinct D1_1.ID_TRA from " + rows.tables + " where " + rows.conditions + ") M";
+    return "(select distinct " + numbered("D", 0, 0) + ".ID_TRA from " + rows.tables + " where " + rows.conditions + ") M";
 }
 
 // Term `term` for the paper M.ID_TRA: `select` is what the look-up gives.
 std::string termOfPaper(const std::string& select, std::size_t term, const text::Phrase& phrase)
 {
     const auto rows = termRows("W", term, phrase);
-    const auto first = "W" + std::to_string(term + 1) + "_1";
-    return "(select " + select + " from " + rows.tables + " where " + rows.conditions + " and " + first
-           + ".ID_TRA = M.ID_TRA)";
+    return "(select " + select + " from " + rows.tables + " where " + rows.conditions + " and "
+           + numbered("W", term, 0) + ".ID_TRA = M.ID_TRA)";
 }
 
 std::vector<std::string> countStatement(const Terms& terms)
@@ -96,8 +102,8 @@ std::vector<std::string> listStatement(const Terms& terms)
 {
     std::string weight;
     for (std::size_t term = 0; term < terms.size(); ++term) {
-        const auto best = "W" + std::to_string(term + 1) + "_1.CAMPO";
-        weight += (term ? " + " : "") + termOfPaper("bin_shl(1, 5 - min(" + best + "))", term, terms[term]);
+        const auto field = numbered("W", term, 0) + ".CAMPO";
+        weight += (term ? " + " : "") + termOfPaper("bin_shl(1, 5 - min(" + field + "))", term, terms[term]);
     }
     return {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
             "from (select M.ID_TRA, " + weight + " as PESO",
@@ -131,7 +137,7 @@ QString countText(int papers)
 } // namespace
 
 FreeSearch::FreeSearch(widgets::PageControl& pages, PaperList& paperList)
-    : m_pages(pages), m_paperList(paperList)
+    : m_paperList(paperList)
 {
     const QRect page = pages.pageRect();
     pnlBuscaLivre = new widgets::Panel(&pages);

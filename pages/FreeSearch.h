@@ -46,7 +46,6 @@ private:
     bool hasIndex();
     int countMatches(const std::vector<text::Phrase>& terms);
 
-    widgets::PageControl& m_pages;
     PaperList& m_paperList;
     QPointer<QWidget> m_focusBefore;
     bool m_hasIndex = false; // known once the database answered

@@ -21,8 +21,8 @@
 --   null times                      session 106 has no start, session 107 no end
 --   a null abstract                 paper 6
 --
--- Keys and indexes carry the names of the event database's build, whose statements name them in
--- their plans; the links are indexed without foreign keys, so that a link may miss its rows.
+-- Keys and indexes carry the names that the event database's build gives them, which the
+-- program's plans name; the links have an index but no foreign key, so that one may point nowhere.
 
 CREATE TABLE CAT_TRABALHOS (
   ID_CTT INTEGER NOT NULL,

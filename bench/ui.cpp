@@ -1,0 +1,217 @@
+// ui-*: what a visitor waits for, through the program's real widgets on the offscreen platform:
+// from the press of a page's button until the result has painted, against the bare
+// client-library loop over the fastest statement that gives the same rows (bench/fastest.h) on
+// the same database. memory-title-list: the peak resident memory of the whole program with the
+// title list open, over the same program holding the fastest statement's rows.
+//
+//   bench_ui                             every figure, at each size of the synthetic event
+//   bench_ui --memory program|limit DB   one memory measurement: prints the peak kB and the rows
+
+#include "bare_client.h"
+#include "child.h"
+#include "events.h"
+#include "fastest.h"
+#include "measure.h"
+#include "program.h"
+#include "screen.h"
+#include "statements.h"
+
+#include "pages/Authors.h"
+#include "pages/PaperList.h"
+#include "pages/Search.h"
+#include "widgets/dbgrid.h"
+#include "widgets/edit.h"
+#include "widgets/label.h"
+#include "widgets/pagecontrol.h"
+#include "widgets/speedbutton.h"
+#include "widgets/panellist.h"
+#include "widgets/text.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr double timeTarget = 1.30;
+constexpr double memoryTarget = 1.20;
+
+struct Action {
+    std::string name;
+    std::function<double()> program; // seconds, through the widgets
+    std::function<double()> limit;   // seconds, the bare loop
+    std::function<void()> checkRows; // after a round of both: the same number of rows
+};
+
+void requireSameRows(const std::string& name, int programRows, long limitRows)
+{
+    if (programRows != limitRows)
+        throw std::runtime_error(name + ": the program holds " + std::to_string(programRows)
+                                 + " rows, the fastest statement gives " + std::to_string(limitRows));
+}
+
+void measureTimes(const bench::SyntheticEvent& event, int repetitions)
+{
+    bench::ProgramWindows program(event.database);
+    bench::BareClient bare(event.database);
+    auto& window = *program.window;
+    auto& data = program.data;
+    window.showPapersMenu();
+    bench::settle();
+
+    auto& search = *window.search;
+    // The form opened afresh, its label empty, so that the count paints anew.
+    const auto searchFor = [&](const std::string& author) {
+        search.openForm();
+        search.edtAutor->setText(widgets::fromCp1252(author));
+        return bench::pressUntilPainted(search.SpeedButton6, search.lblResultado);
+    };
+    // A name far down the authors list, seldom part of another one, as bench_fetch chooses it.
+    const std::string rareAuthor = bench::longNameFrom(window, data, event.papers * 3 / 4);
+    bench::BareClient::Fetched fetched;
+    std::vector<Action> actions;
+    for (const auto& [name, author] : {std::pair<std::string, std::string>{"ui-search-author-common", "SILVA"},
+                                       std::pair<std::string, std::string>{"ui-search-author-rare", rareAuthor}}) {
+        actions.push_back({name, [&, author] { return searchFor(author); },
+                           [&, author] {
+                               return bench::timed([&] {
+                                   fetched = bare.fetchAll(bench::fastest::searchByAuthor, {"%" + author + "%"});
+                               });
+                           },
+                           [&, name] { requireSameRows(name, data.IBqryPesquisa.recordCount(), fetched.rows); }});
+    }
+    actions.push_back({"ui-search-all", [&] { return searchFor(""); },
+                       [&] { return bench::timed([&] { fetched = bare.fetchAll(bench::fastest::searchAll); }); },
+                       [&] { requireSameRows("ui-search-all", data.IBqryPesquisa.recordCount(), fetched.rows); }});
+    // The authors list closed again each time, so that the press opens it.
+    actions.push_back({"ui-authors-first-screen",
+                       [&] {
+                           data.IBqryAutores.close();
+                           window.pgcMain->selectPage(TfrmMain::tbsPrincipal);
+                           return bench::pressUntilPainted(window.SpeedButton1, window.authors->DBGrid1->viewport());
+                       },
+                       [&] {
+                           const int shown = data.IBqryAutores.recordCount();
+                           return bench::timed([&] { fetched = bare.fetchFirst(bench::fastest::authors, shown); });
+                       },
+                       [&] {
+                           requireSameRows("ui-authors-first-screen", data.IBqryAutores.recordCount(), fetched.rows);
+                       }});
+
+    for (const auto& action : actions) {
+        if (!bench::selected(action.name))
+            continue;
+        action.program();
+        const auto result = bench::compare(repetitions, action.program, action.limit);
+        action.checkRows();
+        char line[160];
+        std::snprintf(line, sizeof line, "program %9.2f ms  fastest statement %9.2f ms  ratio %.2f",
+                      result.measured * 1e3, result.baseline * 1e3, result.ratio);
+        bench::printGrowth(action.name, event.papers, line);
+        if (event.papers == bench::figurePapers)
+            bench::printFigure(action.name, result.ratio, timeTarget);
+    }
+}
+
+long long peakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6));
+    throw std::runtime_error("no VmHWM in /proc/self/status");
+}
+
+// The whole program with the title list on its page: opened by its button, or holding the
+// fastest statement's rows in the same query.
+int measureMemoryOnce(bool byTheProgram, const std::string& database)
+{
+    bench::ProgramWindows program(database);
+    auto& window = *program.window;
+    auto& query = program.data.IBqryPesquisa;
+    window.showPapersMenu();
+    bench::settle();
+    auto* list = window.paperList->DBCtrlGrid2;
+    if (byTheProgram) {
+        bench::pressUntilPainted(window.SpeedButton2, list);
+    } else {
+        bench::PaintCounter counter(list);
+        query.clearSql();
+        query.addSql(bench::fastest::titleList);
+        query.open();
+        query.last();
+        query.first();
+        window.paperList->showSearchResult();
+        bench::waitForPaint(counter, 0);
+    }
+    std::printf("%lld %d\n", peakKilobytes(), query.recordCount());
+    return 0;
+}
+
+struct Peak {
+    double kilobytes = 0;
+    int rows = 0;
+};
+
+Peak peakInChild(const char* self, const char* side, const std::string& database)
+{
+    const auto report = bench::runChild(self, {"--memory", side, database}, bench::currentEnvironment(), STDOUT_FILENO);
+    Peak peak;
+    if (std::sscanf(report.text.c_str(), "%lf %d", &peak.kilobytes, &peak.rows) != 2)
+        throw std::runtime_error("a memory measurement failed");
+    return peak;
+}
+
+void measureMemory(const bench::SyntheticEvent& event, int repetitions)
+{
+    const char* self = "/proc/self/exe";
+    std::vector<double> ratios, programPeaks, limitPeaks;
+    for (int round = 0; round < repetitions; ++round) {
+        const Peak byProgram = peakInChild(self, "program", event.database);
+        const Peak byLimit = peakInChild(self, "limit", event.database);
+        requireSameRows("memory-title-list", byProgram.rows, byLimit.rows);
+        ratios.push_back(byProgram.kilobytes / byLimit.kilobytes);
+        programPeaks.push_back(byProgram.kilobytes);
+        limitPeaks.push_back(byLimit.kilobytes);
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "program %9.1f MB  fastest statement %9.1f MB  ratio %.2f",
+                  bench::median(programPeaks) / 1e3, bench::median(limitPeaks) / 1e3, bench::median(ratios));
+    bench::printGrowth("memory-title-list", event.papers, line);
+    if (event.papers == bench::figurePapers)
+        bench::printFigure("memory-title-list", bench::median(ratios), memoryTarget);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool once = argc == 4 && std::strcmp(argv[1], "--memory") == 0
+                      && (std::strcmp(argv[2], "program") == 0 || std::strcmp(argv[2], "limit") == 0);
+    if (argc != 1 && !once) {
+        std::fprintf(stderr, "usage: %s [--memory program|limit DATABASE]\n", argv[0]);
+        return 2;
+    }
+    QApplication application(argc, argv);
+    try {
+        if (once)
+            return measureMemoryOnce(std::strcmp(argv[2], "program") == 0, argv[3]);
+        for (const auto& event : bench::syntheticEvents())
+            measureTimes(event, bench::repetitionsFromEnvironment(5));
+        for (const auto& event : bench::syntheticEvents())
+            if (bench::selected("memory-title-list"))
+                measureMemory(event, bench::repetitionsFromEnvironment(5));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_ui: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
