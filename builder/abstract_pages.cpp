@@ -159,6 +159,8 @@ AbstractPages::AbstractPages(const Event& event)
         m_formats[format.id] = &format;
     for (const auto& room : event.rooms)
         m_rooms[room.code] = &room;
+    for (const auto& author : event.authors)
+        m_authors[author.id] = &author;
     for (const auto& session : event.sessions)
         for (const auto& placement : session.papers)
             m_placements[placement.paperId].emplace_back(&session, placement.position);
@@ -181,7 +183,11 @@ std::string AbstractPages::page(const Paper& paper) const
 
     html += "<p class=\"evento\">" + m_eventLine + "</p>\n";
     html += "<h1>" + escapeHtml(paper.title) + "</h1>\n";
-    html += "<p class=\"autores\">" + escapeHtml(paper.authorsText) + "</p>\n";
+    // Every author as written: the stored text is in capitals and may end early with "et al.".
+    std::string authors;
+    for (const int id : paper.authorIds)
+        authors += (authors.empty() ? "" : "; ") + nameOf(m_authors, id);
+    html += "<p class=\"autores\">" + authors + "</p>\n";
     if (!paper.shown)
         html += "<p class=\"aviso\">Este trabalho não faz parte dos anais.</p>\n";
     html += "<table class=\"dados\" cellspacing=\"0\" cellpadding=\"2\">\n";

@@ -27,6 +27,7 @@ private:
     std::string m_shortName; // the acronym, else the title
     std::map<int, const Category*> m_categories;
     std::map<int, const Format*> m_formats;
+    std::map<int, const Author*> m_authors;
     std::map<int, const Room*> m_rooms;
     std::map<int, std::vector<std::pair<const Session*, int>>> m_placements; // paper -> (session, position)
 };

@@ -1137,9 +1137,17 @@ def spreadsheet(header, rows):
     return out.getvalue().encode("cp1252")
 
 
+PARTICLES = {"da", "de", "do", "dos", "das", "e"}
+
+
+def as_written(name):
+    """A name as an organiser types it: "MARIA DA SILVA D'ÁVILA" is "Maria da Silva D'Ávila"."""
+    return " ".join(w.lower() if w.lower() in PARTICLES else w.title() for w in name.split(" "))
+
+
 def papers_csv(event):
     return spreadsheet(PAPER_COLUMNS, [
-        [p.id, p.title, AUTHOR_SEPARATOR.join(a.name for a in p.authors),
+        [p.id, p.title, AUTHOR_SEPARATOR.join(as_written(a.name) for a in p.authors),
          CATEGORIES[p.category][0], FORMATS[p.format], p.status, p.abstract, p.keywords]
         for p in event.papers])
 

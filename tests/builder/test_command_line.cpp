@@ -75,7 +75,8 @@ private slots:
         programme.DBCtrlGrid1Click();
         QCOMPARE(column(m_window->data.IBqryAgenda, "ID_TRA"), texts({"12", "7"}));
 
-        // Markup in a title and an abstract reads as text on the abstract page.
+        // Markup in a title and an abstract reads as text on the abstract page, which keeps the
+        // title and the names as written.
         // The viewer's browser shows only its own folder's pages; the page's text is the
         // document's, read here as the browser would lay it out.
         QFile file(out + QStringLiteral("/conteudo/res/trab_12.htm"));
@@ -84,6 +85,7 @@ private slots:
         document.setHtml(QString::fromUtf8(file.readAll()));
         const QString page = document.toPlainText();
         QVERIFY2(page.contains(utf8("Adubação verde em <b>café</b>")), qPrintable(page));
+        QVERIFY2(page.contains(utf8("Ana Conceição; João D'Ávila")), qPrintable(page));
         QVERIFY2(page.contains(utf8("Primeiro <img src=\"http://example.com/x.png\"> parágrafo,\nna mesma linha.")),
                  qPrintable(page));
         QVERIFY2(page.contains(utf8("Segundo <script>alert(1)</script> parágrafo.")), qPrintable(page));
