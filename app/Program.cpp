@@ -4,6 +4,7 @@
 #include "app/UfrmSplash.h"
 #include "assets/assets.h"
 #include "data/UdtmMain.h"
+#include "process/termination.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
-#include <pthread.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -34,19 +34,10 @@ QString errorKind(const std::exception& error)
     return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
 }
 
-sigset_t terminationSignals()
-{
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGTERM);
-    return held;
-}
-
 // Reads the held termination signals once the message loop runs, and ends it.
 void endOnTerminationSignals()
 {
-    const sigset_t held = terminationSignals();
+    const sigset_t held = process::terminationSignals();
     const int signalFile = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
     if (signalFile < 0)
         return;
@@ -122,12 +113,6 @@ void reportLastResort(const std::exception& error)
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
         box.exec();
     }
-}
-
-void holdTerminationSignals()
-{
-    const sigset_t held = terminationSignals();
-    pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
 
 void neverStartASessionBus()

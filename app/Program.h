@@ -42,13 +42,6 @@ void reportLastResort(const std::exception& error);
 // offers keeps it at that: where there is none, the bridge finds no bus. Call before QApplication.
 void neverStartASessionBus();
 
-// The client library takes SIGINT and SIGTERM at its first attachment: it shuts its engine down,
-// logs it and leaves the program running on a dead connection; and a signal handled in one of
-// the engine's threads breaks its lock manager's waits. Held in every thread from the start
-// (call before QApplication), they are read in the message loop instead, and end it: the
-// program then ends as through its exit hotspot.
-void holdTerminationSignals();
-
 // The application object, connected to the display. Without a display to connect to (none named,
 // or one that does not answer) Qt would abort, advising to reinstall: this says plainly that no
 // graphical display was found instead, and ends the program with status 1.

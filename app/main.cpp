@@ -1,12 +1,17 @@
 #include "app/Program.h"
 #include "data/program_folder.h"
+#include "process/termination.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     reachProgramFolderWithoutColon();
-    app::holdTerminationSignals();
+    // The client library takes SIGINT and SIGTERM at its first attachment (it shuts its engine
+    // down and leaves the program on a dead connection), and a signal handled in one of the
+    // engine's threads breaks its lock manager's waits: held from the start, they are read in the
+    // message loop instead, which they end as the exit hotspot does.
+    process::holdTerminationSignals();
     app::neverStartASessionBus();
     const auto application = app::connectToDisplay(argc, argv);
     return app::runProgram();

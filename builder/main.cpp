@@ -1,5 +1,5 @@
 #include "builder/command_line.h"
-#include "builder/progress.h"
+#include "process/termination.h"
 
 #include <QGuiApplication>
 
@@ -19,8 +19,9 @@ void qtMessages(QtMsgType type, const QMessageLogContext&, const QString& messag
 
 int main(int argc, char* argv[])
 {
-    // Before any thread starts (Qt's, the engine's), so that every thread holds them.
-    builder::holdTerminationSignals();
+    // Before any thread starts (Qt's, the engine's), so that every thread holds them and the
+    // build notices them between two steps instead of ending halfway through a file.
+    process::holdTerminationSignals();
     // The pictures are drawn with Qt, which needs no screen for it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

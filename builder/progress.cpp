@@ -1,32 +1,18 @@
 #include "builder/progress.h"
 
+#include "process/termination.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace builder {
 namespace {
 
-sigset_t terminationSignals()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    return signals;
-}
-
 constexpr int barWidth = 40;
 
 } // namespace
-
-void holdTerminationSignals()
-{
-    const sigset_t held = terminationSignals();
-    pthread_sigmask(SIG_BLOCK, &held, nullptr);
-}
 
 Progress::Progress(std::size_t total, bool visible) : m_total(total == 0 ? 1 : total), m_visible(visible) {}
 
@@ -38,7 +24,7 @@ Progress::~Progress()
 
 void Progress::throwIfInterrupted()
 {
-    const sigset_t held = terminationSignals();
+    const sigset_t held = process::terminationSignals();
     const timespec noWait{};
     const int signal = sigtimedwait(&held, nullptr, &noWait);
     if (signal > 0)

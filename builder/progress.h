@@ -12,11 +12,6 @@ struct Interrupted : std::runtime_error {
     int signal;
 };
 
-// Blocks SIGINT and SIGTERM in this thread and in every thread started after it (the client
-// library's engine among them), so that they wait for Progress to notice them between two
-// steps instead of ending the process halfway through a file.
-void holdTerminationSignals();
-
 // Counts the steps of a build (rows written, pages written). On a terminal, a build that takes
 // more than a second shows a bar on standard error. Every step also checks for a held
 // termination signal and throws Interrupted.

@@ -6,6 +6,7 @@
 #include "builder/event.h"
 #include "builder/program_folder.h"
 #include "builder/progress.h"
+#include "process/termination.h"
 #include "pages/FreeSearch.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
@@ -85,7 +86,7 @@ private slots:
     void initTestCase()
     {
         pagestest::setUpTestCase();
-        builder::holdTerminationSignals();
+        process::holdTerminationSignals();
         m_library = std::make_shared<const dataset::ClientLibrary>();
         m_out = fs::path(m_folder.path().toStdString()) / "anais";
         build(m_out, false);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <csignal>
+
+namespace process {
+
+// SIGINT and SIGTERM: the signals that ask a run to end.
+sigset_t terminationSignals();
+
+// Blocks them in this thread and in every thread started after it (the client library's engine
+// among them), so that they wait until the program reads them instead of ending it halfway.
+// Call before any other thread starts.
+void holdTerminationSignals();
+
+} // namespace process
