@@ -18,7 +18,6 @@
 namespace widgets {
 namespace {
 
-constexpr int kFetchBatch = 256;
 constexpr int kWheelNotch = 120;
 const QColor kCellLine{192, 192, 192};
 const QColor kFixedLine = Qt::black;

@@ -1,5 +1,6 @@
 #include "widgets/typetofind.h"
 
+#include "widgets/dbmove.h"
 #include "widgets/text.h"
 #include "widgets/textfold.h"
 
@@ -10,11 +11,6 @@
 #include <algorithm>
 
 namespace widgets {
-namespace {
-
-constexpr int kFetchBatch = 256;
-
-} // namespace
 
 bool TypedPrefix::take(const QKeyEvent& key)
 {
