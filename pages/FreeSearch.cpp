@@ -198,21 +198,22 @@ bool FreeSearch::hasIndex()
 
 void FreeSearch::edtBuscaLivreChange()
 {
+    m_matches = 0; // until counted: a failed count lists nothing
     const auto terms = typedTerms(*edtBuscaLivre);
     if (terms.empty())
         lblContagem->setText(QString());
     else if (wordCount(terms) > kMostWords)
         lblContagem->setText(QStringLiteral("Use até %1 palavras").arg(kMostWords));
     else
-        lblContagem->setText(countText(countMatches(terms)));
+        lblContagem->setText(countText(m_matches = countMatches(terms)));
 }
 
 void FreeSearch::edtBuscaLivreReturn()
 {
-    const auto terms = typedTerms(*edtBuscaLivre);
     // The paper list keeps what it shows unless there is something to show instead.
-    if (terms.empty() || wordCount(terms) > kMostWords || countMatches(terms) == 0)
+    if (m_matches == 0)
         return;
+    const auto terms = typedTerms(*edtBuscaLivre);
     auto& query = dtmMain->IBqryPesquisa;
     replaceSql(query, listStatement(terms));
     bindTerms(query, terms);

@@ -49,6 +49,7 @@ private:
     PaperList& m_paperList;
     QPointer<QWidget> m_focusBefore;
     bool m_hasIndex = false; // known once the database answered
+    int m_matches = 0;       // of the text as it stands: counted at its last change
 };
 
 } // namespace pages
