@@ -71,25 +71,19 @@ struct Criteria {
 std::vector<std::string> searchStatement(Criteria criteria, Form form)
 {
     const bool joinsAuthors = criteria.byAuthor || form == Form::Written;
-    std::vector<std::string> lines = {"select T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME"};
-    if (joinsAuthors) {
-        lines.insert(lines.end(), {
-            "from PROC_TRAB_AUTORES PTA, TRABALHOS T, AUTORES A, TRAB_AUTOR TA, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-            "where PTA.ID_TRA = T.ID_TRA",
-            "  and T.ID_FMT = FT.ID_FMT",
-            "  and C.LNG = 'P'",
-            "  and T.ID_TRA = TA.ID_TRA",
-            "  and A.ID_AUT = TA.ID_AUT",
-        });
-    } else {
-        lines.insert(lines.end(), {
-            "from PROC_TRAB_AUTORES PTA, TRABALHOS T, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-            "where PTA.ID_TRA = T.ID_TRA",
-            "  and T.ID_FMT = FT.ID_FMT",
-            "  and C.LNG = 'P'",
-            "  and exists (select 1 from TRAB_AUTOR TA, AUTORES A where T.ID_TRA = TA.ID_TRA and A.ID_AUT = TA.ID_AUT)",
-        });
-    }
+    std::vector<std::string> lines = {
+        "select T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME",
+        joinsAuthors ? "from PROC_TRAB_AUTORES PTA, TRABALHOS T, AUTORES A, TRAB_AUTOR TA, CAT_TRABALHOS C, FORMA_TRABALHOS FT"
+                     : "from PROC_TRAB_AUTORES PTA, TRABALHOS T, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+        "where PTA.ID_TRA = T.ID_TRA",
+        "  and T.ID_FMT = FT.ID_FMT",
+        "  and C.LNG = 'P'",
+    };
+    if (joinsAuthors)
+        lines.insert(lines.end(), {"  and T.ID_TRA = TA.ID_TRA", "  and A.ID_AUT = TA.ID_AUT"});
+    else
+        lines.emplace_back(
+            "  and exists (select 1 from TRAB_AUTOR TA, AUTORES A where T.ID_TRA = TA.ID_TRA and A.ID_AUT = TA.ID_AUT)");
     lines.insert(lines.end(), {"  and T.ID_CTT = C.ID_CTT", "  and T.STATUS = 'S'"});
     if (criteria.byAuthor)
         lines.push_back("  and A.NOME like cast(:autor as " + kPatternType + ")");
