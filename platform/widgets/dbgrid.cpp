@@ -4,6 +4,7 @@
 #include "widgets/dbmove.h"
 #include "widgets/dbtext.h"
 #include "widgets/guard.h"
+#include "widgets/scrollbar.h"
 #include "widgets/text.h"
 
 #include <QAbstractButton>
@@ -203,7 +204,8 @@ public:
         const bool current = m_grid->hasFocus() && index == m_grid->currentIndex();
         const QPalette& colours = m_grid->palette();
         const QRect cell = option.rect.adjusted(0, 0, -1, -1);
-        painter->fillRect(cell, colours.color(current ? QPalette::Highlight : QPalette::Base));
+        if (current) // any other cell stands on the white the grid fills its area with
+            painter->fillRect(cell, colours.color(QPalette::Highlight));
         drawCellText(*painter, option.rect, index.data().toString(), m_grid->m_cellFont,
                      colours.color(current ? QPalette::HighlightedText : QPalette::Text));
         if (current)
@@ -221,6 +223,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     m_model->onCurrentRowMoved = [this] { followCurrentRow(); };
     m_titleRow = new FixedHeader(Qt::Horizontal, this);
     m_indicators = new FixedHeader(Qt::Vertical, this);
+    setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
     setHorizontalHeader(m_titleRow);
     setVerticalHeader(m_indicators);
     setModel(m_model);
@@ -268,6 +272,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     m_titleFont = font();
     m_cellFont = font();
     updateSizes();
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fetchScreenful);
 }
 
 DbGrid::~DbGrid() = default;
@@ -319,6 +324,27 @@ void DbGrid::updateSizes()
     m_titleRow->setExtent(lineMetrics(m_titleFont).height() + 4 + 1);
     updateGeometries();
     viewport()->update();
+}
+
+void DbGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    fetchScreenful();
+}
+
+// A shown grid fetches the rows of a whole screen, and lays them out, before it paints. The view
+// would ask for more rows, and lay out, only after painting: it would paint the one row that
+// opening the query fetched, and then the whole screen again.
+void DbGrid::fetchScreenful()
+{
+    if (!isVisible())
+        return;
+    const int rowsShown = viewport()->height() / std::max(1, m_indicators->defaultSectionSize()) + 1;
+    if (m_model->rowCount() >= rowsShown)
+        return;
+    while (m_model->rowCount() < rowsShown && m_model->canFetchMore({}))
+        m_model->fetchMore({});
+    executeDelayedItemsLayout();
 }
 
 dataset::Query* DbGrid::query() const

@@ -35,6 +35,7 @@ public:
     std::function<void()> onDoubleClick;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -52,6 +53,7 @@ private:
 
     dataset::Query* query() const;
     void followCurrentRow();
+    void fetchScreenful();
     void moveByWheel(QWheelEvent* event);
     void doubleClick();
     void updateSizes();

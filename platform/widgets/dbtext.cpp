@@ -25,9 +25,10 @@ QString withLineSeparators(QString text)
 
 LineMetrics lineMetrics(const QFont& font)
 {
-    static QHash<QString, LineMetrics> known; // fonts are few, and asked for at every paint
-    const QString key = font.key();
-    if (const auto found = known.constFind(key); found != known.cend())
+    // Fonts are few, and asked for at every paint of every cell: the font itself is the key,
+    // since building its text key costs more than the lookup.
+    static QHash<QFont, LineMetrics> known;
+    if (const auto found = known.constFind(font); found != known.cend())
         return *found;
 
     const QFontMetrics qtMetrics(font);
@@ -40,7 +41,7 @@ LineMetrics lineMetrics(const QFont& font)
         const qreal scale = QFontInfo(font).pixelSize() / raw.unitsPerEm();
         metrics = {qRound(word(kWinAscent) * scale), qRound(word(kWinAscent + 2) * scale)};
     }
-    known.insert(key, metrics);
+    known.insert(font, metrics);
     return metrics;
 }
 

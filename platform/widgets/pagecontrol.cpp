@@ -11,9 +11,11 @@ constexpr QMargins kPageMargins(4, 6, 4, 4);
 
 } // namespace
 
+// The control covers its whole rectangle, so nothing beneath it is painted first.
 PageControl::PageControl(QWidget* parent)
     : QWidget(parent)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QWidget* PageControl::addPage(const QString& name, const QString& caption)

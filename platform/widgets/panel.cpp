@@ -5,14 +5,17 @@
 
 namespace widgets {
 
+// A panel covers its whole rectangle, so nothing beneath it is painted first.
 Panel::Panel(QWidget* parent)
     : QWidget(parent)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Panel::setColor(const QColor& color)
 {
     m_color = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, this->color().alpha() == 255);
     update();
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/dbmove.h"
 #include "widgets/guard.h"
 #include "widgets/panellistaccessible.h"
+#include "widgets/scrollbar.h"
 #include "widgets/text.h"
 
 #include <QAccessible>
@@ -26,7 +27,7 @@ PanelList::PanelList(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     openContextMenuOnShiftF10(*this, *this, {});
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar = new ScrollBar(Qt::Vertical, this);
     m_scrollBar->installEventFilter(this);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int top) { scrollTo(top); });
     syncScrollBar();

@@ -3,6 +3,7 @@
 #include "widgets/guard.h"
 #include "widgets/pagefolder.h"
 #include "widgets/pagemarkup.h"
+#include "widgets/scrollbar.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,6 +34,8 @@ public:
         : QTextBrowser(parent)
         , m_folder(QCoreApplication::applicationDirPath())
     {
+        setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
+        setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
     }
 
     const PageFolder& folder() const noexcept { return m_folder; }

@@ -234,7 +234,55 @@ private slots:
         releaseQuery(); // before its database goes
     }
 
+    // Opened while shown, or opened and then shown as a page is: the grid paints once, and that
+    // paint already has rows down to the bottom of the grid.
+    void firstPaintShowsAWholeScreen_data()
+    {
+        QTest::addColumn<bool>("openedWhileHidden");
+        QTest::newRow("opened while shown") << false;
+        QTest::newRow("opened, then shown") << true;
+    }
+    void firstPaintShowsAWholeScreen()
+    {
+        QFETCH(bool, openedWhileHidden);
+        datatest::PaperDatabase digits(datatest::digitsSql());
+        useQuery(digits.papers(datatest::kHundredThousandPapers));
+        QWidget* cells = m_grid->viewport();
+        ViewportPaints paints(m_grid);
+        if (openedWhileHidden) {
+            m_grid->hide();
+            m_query->open();
+            m_grid->show();
+        } else {
+            m_query->open();
+        }
+        QTRY_VERIFY(!paints.lastRowShown.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(paints.lastRowShown.size(), 1);
+        QVERIFY(paints.lastRowShown.first() > 0);
+        QCOMPARE(paints.lastRowShown.first(), m_grid->rowAt(cells->height() - 1));
+        releaseQuery(); // before its database goes
+    }
+
 private:
+    // For each paint of the cells, the row shown at their bottom (-1: none).
+    class ViewportPaints final : public QObject {
+    public:
+        explicit ViewportPaints(QTableView* grid) : m_grid(grid) { grid->viewport()->installEventFilter(this); }
+        QList<int> lastRowShown;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                lastRowShown.append(m_grid->rowAt(m_grid->viewport()->height() - 1));
+            return false;
+        }
+
+    private:
+        QTableView* m_grid;
+    };
+
     void useQuery(std::unique_ptr<dataset::Query> query)
     {
         releaseQuery();
