@@ -1,5 +1,6 @@
 #include "builder/assemble.h"
 
+#include "builder/schema.h"
 #include "builder/values.h"
 #include "widgets/text.h"
 
@@ -12,13 +13,15 @@
 namespace builder {
 namespace {
 
-constexpr qsizetype kTitleWidth = 250;
-constexpr qsizetype kAuthorWidth = 150;
-constexpr qsizetype kAuthorsTextWidth = 250;
-constexpr qsizetype kCategoryWidth = 100;
-constexpr qsizetype kFormatWidth = 40;
-constexpr qsizetype kSessionNameWidth = 50;
-constexpr qsizetype kRoomWidth = 50;
+constexpr qsizetype kTitleWidth = schema::varcharWidth(schema::kPapers, "TITULO");
+constexpr qsizetype kAuthorWidth = schema::varcharWidth(schema::kAuthors, "NOME");
+constexpr qsizetype kAuthorsTextWidth = schema::varcharWidth(schema::kPapersWithAuthors, "AUTORES");
+constexpr qsizetype kCategoryWidth = schema::varcharWidth(schema::kCategories, "NOME_CAT");
+constexpr qsizetype kFormatWidth = schema::varcharWidth(schema::kFormats, "NOME");
+constexpr qsizetype kSessionNameWidth = schema::varcharWidth(schema::kSessions, "NOME_SESSAO");
+constexpr qsizetype kRoomWidth = schema::varcharWidth(schema::kRooms, "SSL_DESCRICAO");
+static_assert(schema::varcharWidth(schema::kPapersWithAuthors, "TITULO") == kTitleWidth,
+              "both tables hold the whole title");
 
 const QString kAuthorSeparator = QStringLiteral("; ");
 const QString kEtAl = QStringLiteral("et al.");

@@ -4,15 +4,11 @@
 
 namespace builder {
 
-static_assert(text::kWordLength == 30, "PALAVRAS_TRABALHO.PALAVRA holds the longest folded word");
+static_assert(schema::varcharWidth(schema::kWordIndex, "PALAVRA") == text::kWordLength,
+              "PALAVRAS_TRABALHO.PALAVRA holds the longest folded word");
 
 namespace {
 
-constexpr std::string_view kWordIndexTable = "CREATE TABLE PALAVRAS_TRABALHO ("
-                                             " PALAVRA VARCHAR(30) NOT NULL,"
-                                             " ID_TRA INTEGER NOT NULL,"
-                                             " CAMPO SMALLINT NOT NULL,"
-                                             " POSICAO INTEGER NOT NULL)";
 // A word's papers by prefix; a paper's words by prefix.
 constexpr std::string_view kWordIndexByWord = "CREATE INDEX IX_PALAVRAS_TRABALHO_PALAVRA ON PALAVRAS_TRABALHO (PALAVRA)";
 constexpr std::string_view kWordIndexByPaper =
@@ -23,59 +19,10 @@ constexpr std::string_view kWordIndexByPaper =
 const std::vector<std::string_view>& tableDefinitions()
 {
     static const std::vector<std::string_view> tables = {
-        "CREATE TABLE CAT_TRABALHOS ("
-        " ID_CTT INTEGER NOT NULL,"
-        " NOME_CAT VARCHAR(100) NOT NULL,"
-        " LNG CHAR(1) NOT NULL)",
-
-        "CREATE TABLE FORMA_TRABALHOS ("
-        " ID_FMT INTEGER NOT NULL,"
-        " NOME VARCHAR(40) NOT NULL)",
-
-        "CREATE TABLE TRABALHOS ("
-        " ID_TRA INTEGER NOT NULL,"
-        " TITULO VARCHAR(250) NOT NULL,"
-        " ID_CTT INTEGER NOT NULL,"
-        " ID_FMT INTEGER NOT NULL,"
-        " STATUS CHAR(1) NOT NULL)",
-
-        "CREATE TABLE AUTORES ("
-        " ID_AUT INTEGER NOT NULL,"
-        " NOME VARCHAR(150) NOT NULL)",
-
-        "CREATE TABLE TRAB_AUTOR ("
-        " ID_TRA INTEGER NOT NULL,"
-        " ID_AUT INTEGER NOT NULL)",
-
-        // The authors' text is stored once, at build time: a search over it then costs no
-        // aggregation per paper.
-        "CREATE TABLE PROC_TRAB_AUTORES ("
-        " ID_TRA INTEGER NOT NULL,"
-        " TITULO VARCHAR(250),"
-        " ID_CTT INTEGER,"
-        " ID_FMT INTEGER,"
-        " STATUS CHAR(1),"
-        " AUTORES VARCHAR(250),"
-        " RESUMO BLOB SUB_TYPE TEXT)",
-
-        "CREATE TABLE SALAS_LOCAIS ("
-        " SSL_CODIGO INTEGER NOT NULL,"
-        " SSL_DESCRICAO VARCHAR(50) NOT NULL)",
-
-        "CREATE TABLE SESSAO ("
-        " ID_SES INTEGER NOT NULL,"
-        " NOME_SESSAO VARCHAR(50) NOT NULL,"
-        " DIA VARCHAR(100) NOT NULL,"
-        " HINICIAL VARCHAR(5),"
-        " HFINAL VARCHAR(5),"
-        " SSL_CODIGO INTEGER NOT NULL)",
-
-        "CREATE TABLE TRABALHOS_SESSAO ("
-        " ID_TRA INTEGER NOT NULL,"
-        " ID_SES INTEGER NOT NULL,"
-        " ID_POS INTEGER NOT NULL)",
-
-        kWordIndexTable,
+        schema::kCategories,    schema::kFormats,           schema::kPapers,
+        schema::kAuthors,       schema::kPaperAuthors,      schema::kPapersWithAuthors,
+        schema::kRooms,         schema::kSessions,          schema::kSessionPapers,
+        schema::kWordIndex,
     };
     return tables;
 }
@@ -126,7 +73,7 @@ const std::vector<std::string_view>& keysAndIndexes()
 
 std::string_view wordIndexTable()
 {
-    return kWordIndexTable;
+    return schema::kWordIndex;
 }
 
 const std::vector<std::string_view>& wordIndexIndexes()

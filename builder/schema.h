@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,85 @@ namespace builder {
 // empty, loaded, and given their keys and indexes only after the load, which is much faster
 // than keeping indexes up to date row by row. The benchmarks name these constraints and
 // indexes in their plans.
+namespace schema {
+
+inline constexpr std::string_view kCategories = "CREATE TABLE CAT_TRABALHOS ("
+                                                " ID_CTT INTEGER NOT NULL,"
+                                                " NOME_CAT VARCHAR(100) NOT NULL,"
+                                                " LNG CHAR(1) NOT NULL)";
+
+inline constexpr std::string_view kFormats = "CREATE TABLE FORMA_TRABALHOS ("
+                                             " ID_FMT INTEGER NOT NULL,"
+                                             " NOME VARCHAR(40) NOT NULL)";
+
+inline constexpr std::string_view kPapers = "CREATE TABLE TRABALHOS ("
+                                            " ID_TRA INTEGER NOT NULL,"
+                                            " TITULO VARCHAR(250) NOT NULL,"
+                                            " ID_CTT INTEGER NOT NULL,"
+                                            " ID_FMT INTEGER NOT NULL,"
+                                            " STATUS CHAR(1) NOT NULL)";
+
+inline constexpr std::string_view kAuthors = "CREATE TABLE AUTORES ("
+                                             " ID_AUT INTEGER NOT NULL,"
+                                             " NOME VARCHAR(150) NOT NULL)";
+
+inline constexpr std::string_view kPaperAuthors = "CREATE TABLE TRAB_AUTOR ("
+                                                  " ID_TRA INTEGER NOT NULL,"
+                                                  " ID_AUT INTEGER NOT NULL)";
+
+// The authors' text is stored once, at build time: a search over it then costs no aggregation
+// per paper.
+inline constexpr std::string_view kPapersWithAuthors = "CREATE TABLE PROC_TRAB_AUTORES ("
+                                                       " ID_TRA INTEGER NOT NULL,"
+                                                       " TITULO VARCHAR(250),"
+                                                       " ID_CTT INTEGER,"
+                                                       " ID_FMT INTEGER,"
+                                                       " STATUS CHAR(1),"
+                                                       " AUTORES VARCHAR(250),"
+                                                       " RESUMO BLOB SUB_TYPE TEXT)";
+
+inline constexpr std::string_view kRooms = "CREATE TABLE SALAS_LOCAIS ("
+                                           " SSL_CODIGO INTEGER NOT NULL,"
+                                           " SSL_DESCRICAO VARCHAR(50) NOT NULL)";
+
+inline constexpr std::string_view kSessions = "CREATE TABLE SESSAO ("
+                                              " ID_SES INTEGER NOT NULL,"
+                                              " NOME_SESSAO VARCHAR(50) NOT NULL,"
+                                              " DIA VARCHAR(100) NOT NULL,"
+                                              " HINICIAL VARCHAR(5),"
+                                              " HFINAL VARCHAR(5),"
+                                              " SSL_CODIGO INTEGER NOT NULL)";
+
+inline constexpr std::string_view kSessionPapers = "CREATE TABLE TRABALHOS_SESSAO ("
+                                                   " ID_TRA INTEGER NOT NULL,"
+                                                   " ID_SES INTEGER NOT NULL,"
+                                                   " ID_POS INTEGER NOT NULL)";
+
+inline constexpr std::string_view kWordIndex = "CREATE TABLE PALAVRAS_TRABALHO ("
+                                               " PALAVRA VARCHAR(30) NOT NULL,"
+                                               " ID_TRA INTEGER NOT NULL,"
+                                               " CAMPO SMALLINT NOT NULL,"
+                                               " POSICAO INTEGER NOT NULL)";
+
+// The characters a VARCHAR column of a table above holds, read from its definition while
+// compiling: what the builder fits a text to is what the table declares.
+consteval int varcharWidth(std::string_view table, std::string_view column)
+{
+    const std::string_view declared = " VARCHAR(";
+    for (auto at = table.find(column); at != std::string_view::npos; at = table.find(column, at + 1)) {
+        const auto type = at + column.size();
+        if (table[at - 1] != ' ' || table.substr(type, declared.size()) != declared)
+            continue; // part of another name, or another type
+        int width = 0;
+        for (auto digit = type + declared.size(); table[digit] != ')'; ++digit)
+            width = width * 10 + (table[digit] - '0');
+        return width;
+    }
+    throw std::logic_error("no such VARCHAR column");
+}
+
+} // namespace schema
+
 const std::vector<std::string_view>& tableDefinitions();
 const std::vector<std::string_view>& keysAndIndexes();
 
