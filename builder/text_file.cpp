@@ -1,12 +1,12 @@
 #include "builder/text_file.h"
 
+#include "files/regular_file.h"
 #include "widgets/text.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 namespace builder {
 namespace {
@@ -27,19 +27,23 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
                                     Diagnostics& diagnostics)
 {
     diagnostics.reading(label);
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    // Larger than any schedule or spreadsheet of an event; a named pipe or a device is never read.
+    constexpr std::size_t kLargestInput = std::size_t{2} << 30;
+    files::RegularFile file = files::readRegularFile(path.string(), kLargestInput);
+    switch (file.state) {
+    case files::RegularFile::State::Read:
+        return QByteArray::fromStdString(file.bytes);
+    case files::RegularFile::State::Missing:
         diagnostics.error({label, 0}, "não foi possível abrir o arquivo");
-        return std::nullopt;
-    }
-    const std::streamoff size = in.tellg();
-    QByteArray bytes(size > 0 ? static_cast<qsizetype>(size) : 0, Qt::Uninitialized);
-    in.seekg(0);
-    if (size < 0 || !in.read(bytes.data(), size)) {
+        break;
+    case files::RegularFile::State::Unreadable:
         diagnostics.error({label, 0}, "não foi possível ler o arquivo");
-        return std::nullopt;
+        break;
+    case files::RegularFile::State::TooLarge:
+        diagnostics.error({label, 0}, "o arquivo passa de 2 GB");
+        break;
     }
-    return bytes;
+    return std::nullopt;
 }
 
 std::optional<QString> decodeText(const QByteArray& bytes, const std::string& label,

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using builder::Event;
 using builder::ReadOptions;
 using builder::ReadResult;
@@ -537,6 +539,17 @@ private slots:
 
         const QString nowhere = dir.filePath(QStringLiteral("nada"));
         QCOMPARE(lines(builder::readEvent(nowhere.toStdString(), {}).errors), QStringList{nowhere + QStringLiteral(": não existe")});
+    }
+
+    // A named pipe in a spreadsheet's place would wait for a writer forever if it were opened.
+    void inputThatIsNoRegularFileIsNamedNotRead()
+    {
+        QTemporaryDir dir;
+        for (const QString& name : {QStringLiteral("trabalhos.csv"), QStringLiteral("evento.conf")})
+            write(dir.filePath(name), kValidFolder.value(name));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("programa.csv"))).constData(), 0600), 0);
+        const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
+        QCOMPARE(lines(result.errors), QStringList{QStringLiteral("programa.csv: não foi possível ler o arquivo")});
     }
 
     void reportStopsAtTheLimit()
