@@ -340,11 +340,11 @@ void DbGrid::fetchScreenful()
     if (!isVisible())
         return;
     const int rowsShown = viewport()->height() / std::max(1, m_indicators->defaultSectionSize()) + 1;
-    if (m_model->rowCount() >= rowsShown)
-        return;
+    const int rowsBefore = m_model->rowCount();
     while (m_model->rowCount() < rowsShown && m_model->canFetchMore({}))
         m_model->fetchMore({});
-    executeDelayedItemsLayout();
+    if (m_model->rowCount() != rowsBefore)
+        executeDelayedItemsLayout();
 }
 
 dataset::Query* DbGrid::query() const
