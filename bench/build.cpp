@@ -265,10 +265,12 @@ int main()
         const auto comparison = bench::compare(
             bench::repetitionsFromEnvironment(3),
             [&] {
-                return bench::timed([&] {
-                    bench::runChild(VERDALIA_BUILDER, {"--force", "--out", (scratch / "anais").string(), input.string()},
-                                    environment, 1);
-                });
+                // The last round's folder goes outside the time, as the bare loop's file does:
+                // removing 100 000 pages is the file system's work, not the build's.
+                const fs::path out = scratch / "anais";
+                fs::remove_all(out);
+                return bench::timed(
+                    [&] { bench::runChild(VERDALIA_BUILDER, {"--out", out.string(), input.string()}, environment, 1); });
             },
             [&] { return bareLoad(client, recorded.tables, scratch / "bare.gdb"); });
         std::printf("builder %.2f s, bare inserts %.2f s\n", comparison.measured, comparison.baseline);
