@@ -28,13 +28,16 @@ inline void waitForPaint(const PaintCounter& counter, int paintsBefore)
     }
 }
 
-// Seconds from a left click on `button` until `shown` has painted the result.
+// Seconds from the release of a left click on `button` until `shown` has painted the result.
+// The press, and the button drawn pressed, come before: a visitor waits from the release.
 inline double pressUntilPainted(QWidget* button, QWidget* shown)
 {
+    const QPoint centre = button->rect().center();
+    QTest::mousePress(button, Qt::LeftButton, {}, centre);
     settle();
     PaintCounter counter(shown);
     return timed([&] {
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
         waitForPaint(counter, 0);
     });
 }

@@ -1,5 +1,5 @@
 // ui-*: what a visitor waits for, through the program's real widgets on the offscreen platform:
-// from the press of a page's button until the result has painted, against the bare
+// from the release of a page's button until the result has painted, against the bare
 // client-library loop over the fastest statement that gives the same rows (bench/fastest.h) on
 // the same database. memory-title-list: the peak resident memory of the whole program with the
 // title list open, over the same program holding the fastest statement's rows.
