@@ -1,7 +1,8 @@
 #include "widgets/bevel.h"
 
+#include "widgets/dbdraw.h"
+
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace widgets {
 
@@ -14,7 +15,7 @@ Bevel::Bevel(QWidget* parent)
 void Bevel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, 1);
+    drawShadeEdge(painter, rect(), palette(), /*sunken=*/true);
 }
 
 } // namespace widgets

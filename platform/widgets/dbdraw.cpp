@@ -1,6 +1,7 @@
 #include "widgets/dbdraw.h"
 
 #include <QPainter>
+#include <QPalette>
 
 namespace widgets {
 
@@ -34,6 +35,18 @@ void drawFocusRect(QPainter& painter, const QRect& rect)
             dot(rect.right(), y);
     }
     painter.restore();
+}
+
+void drawShadeEdge(QPainter& painter, const QRect& rect, const QPalette& colours, bool sunken)
+{
+    const QColor& light = colours.color(QPalette::Light);
+    const QColor& dark = colours.color(QPalette::Dark);
+    const QColor& topLeft = sunken ? dark : light;
+    const QColor& bottomRight = sunken ? light : dark;
+    painter.fillRect(rect.left(), rect.top(), rect.width() - 1, 1, topLeft);
+    painter.fillRect(rect.left(), rect.top(), 1, rect.height() - 1, topLeft);
+    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, bottomRight);
+    painter.fillRect(rect.right(), rect.top(), 1, rect.height() - 1, bottomRight);
 }
 
 } // namespace widgets

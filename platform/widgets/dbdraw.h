@@ -4,6 +4,7 @@
 #include <QRect>
 
 class QPainter;
+class QPalette;
 
 namespace widgets {
 
@@ -15,5 +16,10 @@ void drawArrow(QPainter& painter, int left, int middle, Qt::ArrowType direction,
 // The dotted focus rectangle: every other pixel of the outline inverted, so it shows on any
 // colour.
 void drawFocusRect(QPainter& painter, const QRect& rect);
+
+// A one-pixel raised or sunken edge inside `rect`: the top and left sides in the light colour of
+// `colours` and the bottom and right ones in the dark (the other way round when sunken). Filled
+// spans, since stroked lines cost several times more for the same pixels.
+void drawShadeEdge(QPainter& painter, const QRect& rect, const QPalette& colours, bool sunken);
 
 } // namespace widgets

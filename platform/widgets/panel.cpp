@@ -1,7 +1,8 @@
 #include "widgets/panel.h"
 
+#include "widgets/dbdraw.h"
+
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace widgets {
 
@@ -47,7 +48,7 @@ void Panel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), color());
     if (m_edge != Edge::None)
-        qDrawShadePanel(&painter, rect(), palette(), m_edge == Edge::Lowered, 1);
+        drawShadeEdge(painter, rect(), palette(), m_edge == Edge::Lowered);
     if (!m_caption.isEmpty()) {
         painter.setFont(font());
         painter.setPen(m_fontColor);

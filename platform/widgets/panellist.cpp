@@ -14,7 +14,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -357,7 +356,7 @@ void PanelList::paintEvent(QPaintEvent*)
                     }
                 }
             }
-            qDrawShadePanel(&painter, panel, palette(), /*sunken=*/false, 1);
+            drawShadeEdge(painter, panel, palette(), /*sunken=*/false);
             if (slot == current && hasFocus())
                 drawFocusRect(painter, panel.adjusted(2, 2, -2, -2));
         }

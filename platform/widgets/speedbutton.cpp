@@ -1,6 +1,7 @@
 #include "widgets/speedbutton.h"
 
 #include "widgets/accessibility.h"
+#include "widgets/dbdraw.h"
 #include "widgets/guard.h"
 #include "widgets/keyedpixmap.h"
 
@@ -80,9 +81,9 @@ void SpeedButton::paintFrame(QPainter& painter) const
     if (!m_transparent)
         painter.fillRect(rect(), colors.brush(QPalette::Button));
     if (isDown())
-        qDrawShadePanel(&painter, rect(), colors, true, 1);
+        drawShadeEdge(painter, rect(), colors, true);
     else if (isEnabled() && underMouse())
-        qDrawShadePanel(&painter, rect(), colors, false, 1);
+        drawShadeEdge(painter, rect(), colors, false);
 }
 
 void SpeedButton::paintContent(QPainter& painter) const
