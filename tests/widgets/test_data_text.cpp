@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <QTextLayout>
 
 #include <optional>
 
@@ -169,6 +170,61 @@ private slots:
                     last = std::max(last, x);
                 }
         QVERIFY2(first >= leftmost && last <= rightmost, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+    }
+
+    // Most texts are set glyph after glyph, without the shaper; they must come out as the
+    // shaper sets them, kerning left out as Windows leaves it out.
+    void textsAreSetAsTheShaperSetsThemWithoutKerning_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("wordWrap");
+        const int left = Qt::AlignLeft;
+        const int centre = Qt::AlignHCenter;
+        const int right = Qt::AlignRight;
+        QTest::newRow("kerning pairs, centred") << QStringLiteral("ANTÔNIO TAVARES AVELAR") << centre << false << false;
+        QTest::newRow("bold title") << QStringLiteral("Autores") << centre << true << false;
+        QTest::newRow("trailing spaces, centred") << QStringLiteral("SILVA   ") << centre << false << false;
+        QTest::newRow("trailing spaces, right") << QStringLiteral("SILVA   ") << right << false << false;
+        QTest::newRow("leading spaces") << QStringLiteral("   SILVA") << left << false << false;
+        QTest::newRow("punctuation and signs") << QStringLiteral("D’ÁVILA – “Ação” … 5 € ™ ‰ œ ž") << left << false << false;
+        QTest::newRow("wider than its place, centred")
+            << QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE CAVALCANTI") << centre << false << false;
+        QTest::newRow("short, wrapped") << QStringLiteral("Pôster") << left << false << true;
+        QTest::newRow("a combining accent") << QStringLiteral("JOÃO TAVARES") << centre << false << false;
+        QTest::newRow("a tab") << QStringLiteral("VALE	AVELAR") << left << false << false;
+    }
+    void textsAreSetAsTheShaperSetsThemWithoutKerning()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(bool, bold);
+        QFETCH(bool, wordWrap);
+        const QFont font = widgets::msSansSerif(bold ? 11 : 8, bold);
+        const QSize size(200, widgets::lineMetrics(font).height());
+        const QImage image = drawn(size, text, {.font = font, .alignment = Qt::Alignment(alignment), .wordWrap = wordWrap});
+
+        QImage shaped(size, QImage::Format_RGB32);
+        shaped.fill(Qt::white);
+        QFont unkerned = font;
+        unkerned.setKerning(false);
+        QTextLayout layout(text, unkerned);
+        QTextOption option{Qt::Alignment(alignment)};
+        option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(size.width());
+        line.setPosition(QPointF(0, widgets::lineMetrics(font).ascent - line.ascent()));
+        layout.endLayout();
+        QPainter painter(&shaped);
+        painter.setClipRect(shaped.rect());
+        painter.setPen(Qt::black);
+        layout.draw(&painter, {});
+        painter.end();
+        QVERIFY(image != drawn(size, QString(), {.font = font}));
+        QCOMPARE(image, shaped);
     }
 
 private:
