@@ -1,16 +1,15 @@
 #include "widgets/dbtext.h"
 
 #include "widgets/guard.h"
+#include "widgets/textline.h"
 
 #include <QPainter>
 #include <QFontInfo>
-#include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace widgets {
 namespace {
@@ -23,77 +22,21 @@ QString withLineSeparators(QString text)
     return text;
 }
 
-const QRawFont& rawFont(const QFont& font)
-{
-    static QHash<QFont, QRawFont> known;
-    if (const auto found = known.constFind(font); found != known.cend())
-        return *found;
-    return *known.insert(font, QRawFont::fromFont(font));
-}
-
-// Characters that the shaper leaves one glyph each, at the advances the font gives: Latin and
-// the punctuation around it, without marks, controls, invisible or direction characters.
-bool needsNoShaping(QChar character)
-{
-    const char16_t code = character.unicode();
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0xAD)
-        return false;
-    if (code < 0x250)
-        return true;
-    if (code >= 0x2B0 && code < 0x300) // spacing modifier letters
-        return true;
-    return (code >= 0x2010 && code < 0x2028) || (code >= 0x2030 && code < 0x205F) || (code >= 0x20A0 && code < 0x20D0)
-           || code == 0x2122;
-}
-
-// A line of text set as Windows' TextOut sets it: each glyph of the font's own, one after the
-// other at its advance, with no kerning. For the texts it takes it is what the shaper gives with
-// kerning off, at a fraction of the cost, which was most of a grid's paint.
-struct PlainLine {
-    QGlyphRun glyphs;
-    qreal width = 0;
-};
-
-std::optional<PlainLine> plainLine(const QString& text, const QFont& font)
-{
-    if (font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase
-        || font.underline() || font.overline() || font.strikeOut())
-        return std::nullopt;
-    if (!std::all_of(text.cbegin(), text.cend(), needsNoShaping))
-        return std::nullopt;
-    const QRawFont& raw = rawFont(font);
-    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-    if (glyphs.size() != text.size() || glyphs.contains(0))
-        return std::nullopt;
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-    QList<QPointF> positions;
-    positions.reserve(advances.size());
-    PlainLine line;
-    for (const QPointF& advance : advances) {
-        positions.append(QPointF(line.width, 0));
-        line.width += advance.x();
-    }
-    line.glyphs.setRawFont(raw);
-    line.glyphs.setGlyphIndexes(glyphs);
-    line.glyphs.setPositions(positions);
-    return line;
-}
-
-// Draws `text` as one line when it is plain and stays on one line.
+// Draws `text` as one line when it is plain (see TextLine) and stays on one line.
 bool drawPlainLine(QPainter& painter, const QRect& rect, const QRect& shown, const QString& text, const QFont& font,
                    const QColor& color, Qt::Alignment alignment, QTextOption::WrapMode wrap, int baseline)
 {
-    const auto line = plainLine(text, font);
+    const auto line = TextLine::plain(text, font);
     if (!line)
         return false;
-    const qreal room = rect.width() - line->width;
+    const qreal room = rect.width() - line->width();
     if (wrap != QTextOption::NoWrap && room < 0)
         return false;
     const qreal left = alignment & Qt::AlignRight ? room : alignment & Qt::AlignHCenter ? room / 2 : 0;
     painter.save();
     painter.setClipRect(shown, Qt::IntersectClip);
     painter.setPen(color);
-    painter.drawGlyphRun(QPointF(rect.left() + left, rect.top() + baseline), line->glyphs);
+    line->draw(painter, QPointF(rect.left() + left, rect.top() + baseline));
     painter.restore();
     return true;
 }
@@ -138,9 +81,7 @@ void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, co
     shown.setHeight(top + wholeLinesHeight(rect.height() - top, font));
     if (drawPlainLine(painter, rect, shown, text, font, color, alignment, wrap, top + metrics.ascent))
         return;
-    QFont unkerned = font; // as the plain lines are set
-    unkerned.setKerning(false);
-    QTextLayout layout(withLineSeparators(text), unkerned);
+    QTextLayout layout(withLineSeparators(text), font);
     QTextOption option(alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(wrap);
     layout.setTextOption(option);

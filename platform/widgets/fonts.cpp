@@ -31,6 +31,7 @@ QFont msSansSerif(int pixelHeight, bool bold)
     font.setPointSize(qRound(pixelHeight * 0.75));
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferAntialias);
+    font.setKerning(false); // Windows sets its texts without
     return font;
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/dbdraw.h"
 #include "widgets/guard.h"
 #include "widgets/keyedpixmap.h"
+#include "widgets/textline.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -89,8 +90,9 @@ void SpeedButton::paintFrame(QPainter& painter) const
 void SpeedButton::paintContent(QPainter& painter) const
 {
     const QFontMetrics metrics(font());
-    // horizontalAdvance keeps trailing spaces, which widen the block as they do on screen.
-    const int textWidth = m_caption.isEmpty() ? 0 : metrics.horizontalAdvance(m_caption);
+    const TextLine caption(m_caption, font());
+    // Trailing spaces count, and widen the block as they do on screen.
+    const int textWidth = m_caption.isEmpty() ? 0 : qRound(caption.width());
     const int iconWidth = m_keyedIcon.isNull() ? 0 : m_keyedIcon.width();
     const int spacing = iconWidth > 0 && textWidth > 0 ? kIconSpacing : 0;
     const int shift = isDown() ? 1 : 0;
@@ -104,17 +106,16 @@ void SpeedButton::paintContent(QPainter& painter) const
     if (textWidth == 0)
         return;
 
-    painter.setFont(font());
     const int baseline = (height() - metrics.height()) / 2 + metrics.ascent() + shift;
     if (isEnabled()) {
         painter.setPen(m_textColor);
     } else {
         // Engraved grey, as disabled captions are drawn.
         painter.setPen(palette().color(QPalette::Light));
-        painter.drawText(x + 1, baseline + 1, m_caption);
+        caption.draw(painter, QPointF(x + 1, baseline + 1));
         painter.setPen(palette().color(QPalette::Dark));
     }
-    painter.drawText(x, baseline, m_caption);
+    caption.draw(painter, QPointF(x, baseline));
 }
 
 } // namespace widgets

@@ -36,6 +36,10 @@ public:
     {
         setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
         setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
+        // Pages are set as browsers set them, kerned, in whatever font the program's own texts use.
+        QFont kerned;
+        kerned.setKerning(true);
+        setFont(kerned);
     }
 
     const PageFolder& folder() const noexcept { return m_folder; }

@@ -172,44 +172,49 @@ private slots:
         QVERIFY2(first >= leftmost && last <= rightmost, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
     }
 
-    // Most texts are set glyph after glyph, without the shaper; they must come out as the
-    // shaper sets them, kerning left out as Windows leaves it out.
-    void textsAreSetAsTheShaperSetsThemWithoutKerning_data()
+    // Most lines are set glyph after glyph, without the shaper; they must come out as the
+    // shaper sets them.
+    void linesAreSetAsTheShaperSetsThem_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("wordWrap");
+        QTest::addColumn<bool>("kerning");
         const int left = Qt::AlignLeft;
         const int centre = Qt::AlignHCenter;
         const int right = Qt::AlignRight;
-        QTest::newRow("kerning pairs, centred") << QStringLiteral("ANTÔNIO TAVARES AVELAR") << centre << false << false;
-        QTest::newRow("bold title") << QStringLiteral("Autores") << centre << true << false;
-        QTest::newRow("trailing spaces, centred") << QStringLiteral("SILVA   ") << centre << false << false;
-        QTest::newRow("trailing spaces, right") << QStringLiteral("SILVA   ") << right << false << false;
-        QTest::newRow("leading spaces") << QStringLiteral("   SILVA") << left << false << false;
-        QTest::newRow("punctuation and signs") << QStringLiteral("D’ÁVILA – “Ação” … 5 € ™ ‰ œ ž") << left << false << false;
+        const QString kerned = QStringLiteral("ANTÔNIO TAVARES AVELAR");
+        QTest::newRow("kerning pairs, centred") << kerned << centre << false << false << false;
+        QTest::newRow("kerning pairs in a kerning font") << kerned << centre << false << false << true;
+        QTest::newRow("bold title") << QStringLiteral("Autores") << centre << true << false << false;
+        QTest::newRow("trailing spaces, centred") << QStringLiteral("SILVA   ") << centre << false << false << false;
+        QTest::newRow("trailing spaces, right") << QStringLiteral("SILVA   ") << right << false << false << false;
+        QTest::newRow("leading spaces") << QStringLiteral("   SILVA") << left << false << false << false;
+        QTest::newRow("punctuation and signs")
+            << QStringLiteral("D’ÁVILA – “Ação” … 5 € ™ ‰ œ ž") << left << false << false << false;
         QTest::newRow("wider than its place, centred")
-            << QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE CAVALCANTI") << centre << false << false;
-        QTest::newRow("short, wrapped") << QStringLiteral("Pôster") << left << false << true;
-        QTest::newRow("a combining accent") << QStringLiteral("JOÃO TAVARES") << centre << false << false;
-        QTest::newRow("a tab") << QStringLiteral("VALE	AVELAR") << left << false << false;
+            << QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE CAVALCANTI") << centre << false << false
+            << false;
+        QTest::newRow("short, wrapped") << QStringLiteral("Pôster") << left << false << true << false;
+        QTest::newRow("a combining accent") << QStringLiteral("JOA\u0303O TAVARES") << centre << false << false << false;
+        QTest::newRow("a tab") << QStringLiteral("VALE\tAVELAR") << left << false << false << false;
     }
-    void textsAreSetAsTheShaperSetsThemWithoutKerning()
+    void linesAreSetAsTheShaperSetsThem()
     {
         QFETCH(QString, text);
         QFETCH(int, alignment);
         QFETCH(bool, bold);
         QFETCH(bool, wordWrap);
-        const QFont font = widgets::msSansSerif(bold ? 11 : 8, bold);
+        QFETCH(bool, kerning);
+        QFont font = widgets::msSansSerif(bold ? 11 : 8, bold);
+        font.setKerning(kerning);
         const QSize size(200, widgets::lineMetrics(font).height());
         const QImage image = drawn(size, text, {.font = font, .alignment = Qt::Alignment(alignment), .wordWrap = wordWrap});
 
         QImage shaped(size, QImage::Format_RGB32);
         shaped.fill(Qt::white);
-        QFont unkerned = font;
-        unkerned.setKerning(false);
-        QTextLayout layout(text, unkerned);
+        QTextLayout layout(text, font);
         QTextOption option{Qt::Alignment(alignment)};
         option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
         layout.setTextOption(option);
