@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <optional>
+
 namespace widgets {
 namespace {
 
@@ -90,9 +92,12 @@ void SpeedButton::paintFrame(QPainter& painter) const
 void SpeedButton::paintContent(QPainter& painter) const
 {
     const QFontMetrics metrics(font());
-    const TextLine caption(m_caption, font());
+    // Set only when there is one: a picture alone loads no font.
+    std::optional<TextLine> caption;
+    if (!m_caption.isEmpty())
+        caption.emplace(m_caption, font());
     // Trailing spaces count, and widen the block as they do on screen.
-    const int textWidth = m_caption.isEmpty() ? 0 : qRound(caption.width());
+    const int textWidth = caption ? qRound(caption->width()) : 0;
     const int iconWidth = m_keyedIcon.isNull() ? 0 : m_keyedIcon.width();
     const int spacing = iconWidth > 0 && textWidth > 0 ? kIconSpacing : 0;
     const int shift = isDown() ? 1 : 0;
@@ -112,10 +117,10 @@ void SpeedButton::paintContent(QPainter& painter) const
     } else {
         // Engraved grey, as disabled captions are drawn.
         painter.setPen(palette().color(QPalette::Light));
-        caption.draw(painter, QPointF(x + 1, baseline + 1));
+        caption->draw(painter, QPointF(x + 1, baseline + 1));
         painter.setPen(palette().color(QPalette::Dark));
     }
-    caption.draw(painter, QPointF(x, baseline));
+    caption->draw(painter, QPointF(x, baseline));
 }
 
 } // namespace widgets
