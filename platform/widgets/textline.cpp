@@ -69,7 +69,7 @@ TextLine::TextLine(const QString& text, const QFont& font)
         *this = std::move(*line);
         return;
     }
-    m_shaped = std::make_shared<QTextLayout>(text, font);
+    m_shaped = std::make_unique<QTextLayout>(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     m_shaped->setTextOption(option);

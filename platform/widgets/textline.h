@@ -34,7 +34,7 @@ private:
     TextLine() = default;
 
     QGlyphRun m_glyphs;
-    std::shared_ptr<QTextLayout> m_shaped; // held by the copies alike, never changed once set
+    std::unique_ptr<QTextLayout> m_shaped; // for a line that is not plain
     qreal m_ascent = 0;
     qreal m_width = 0;
 };
