@@ -9,9 +9,9 @@
 #include "child.h"
 #include "measure.h"
 
-#include "builder/database.h"
-#include "builder/read_event.h"
-#include "builder/schema.h"
+#include "builder/write/database.h"
+#include "builder/assemble/read_event.h"
+#include "builder/event/schema.h"
 
 #include <ibase.h>
 

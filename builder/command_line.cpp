@@ -1,8 +1,8 @@
 #include "builder/command_line.h"
 
-#include "builder/program_folder.h"
-#include "builder/progress.h"
-#include "builder/read_event.h"
+#include "builder/write/program_folder.h"
+#include "builder/write/progress.h"
+#include "builder/assemble/read_event.h"
 
 #include "dataset/client_library.h"
 #include "dataset/error.h"

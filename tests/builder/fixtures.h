@@ -3,9 +3,9 @@
 // What the tests of the pictures and site pages share: two identities, and the builder's messages
 // as it prints them.
 
-#include "builder/diagnostics.h"
-#include "builder/event.h"
-#include "builder/identity.h"
+#include "builder/event/diagnostics.h"
+#include "builder/event/event.h"
+#include "builder/read/identity.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // How the pictures and site pages word the event's identity.
 
-#include "builder/event_texts.h"
+#include "builder/write/event_texts.h"
 #include "fixtures.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The builder's start picture and banner: drawn from the event's identity, or the organiser's own.
 
 #include "assets/assets.h"
-#include "builder/pictures.h"
+#include "builder/write/pictures.h"
 #include "fixtures.h"
 #include "support/start_menu.h"
 

@@ -3,9 +3,9 @@
 
 #include "../pages/main_window.h"
 
-#include "builder/event.h"
-#include "builder/program_folder.h"
-#include "builder/progress.h"
+#include "builder/event/event.h"
+#include "builder/write/program_folder.h"
+#include "builder/write/progress.h"
 #include "process/termination.h"
 #include "pages/FreeSearch.h"
 #include "pages/PaperList.h"

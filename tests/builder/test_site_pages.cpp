@@ -1,7 +1,7 @@
 // The builder's site pages: written from the identity with every text escaped, or the
 // organiser's own, whose addresses out of the folder are warnings.
 
-#include "builder/site_pages.h"
+#include "builder/write/site_pages.h"
 #include "fixtures.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "builder/read_event.h"
+#include "builder/assemble/read_event.h"
 #include "builder_run.h"
 #include "widgets/text.h"
 

@@ -1,7 +1,7 @@
 #include "support/word_index.h"
 
-#include "builder/schema.h"
-#include "builder/word_index.h"
+#include "builder/event/schema.h"
+#include "builder/write/word_index.h"
 #include "dataset/client_library.h"
 #include "dataset/database.h"
 #include "dataset/query.h"

@@ -1,0 +1,306 @@
+#include "builder/assemble/assemble.h"
+
+#include "builder/event/schema.h"
+#include "builder/read/values.h"
+#include "widgets/text.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+namespace builder {
+namespace {
+
+constexpr qsizetype kTitleWidth = schema::varcharWidth(schema::kPapers, "TITULO");
+constexpr qsizetype kAuthorWidth = schema::varcharWidth(schema::kAuthors, "NOME");
+constexpr qsizetype kAuthorsTextWidth = schema::varcharWidth(schema::kPapersWithAuthors, "AUTORES");
+constexpr qsizetype kCategoryWidth = schema::varcharWidth(schema::kCategories, "NOME_CAT");
+constexpr qsizetype kFormatWidth = schema::varcharWidth(schema::kFormats, "NOME");
+constexpr qsizetype kSessionNameWidth = schema::varcharWidth(schema::kSessions, "NOME_SESSAO");
+constexpr qsizetype kRoomWidth = schema::varcharWidth(schema::kRooms, "SSL_DESCRICAO");
+static_assert(schema::varcharWidth(schema::kPapersWithAuthors, "TITULO") == kTitleWidth,
+              "both tables hold the whole title");
+
+const QString kAuthorSeparator = QStringLiteral("; ");
+const QString kEtAl = QStringLiteral("et al.");
+
+bool fitsStoredText(char32_t c)
+{
+    if (c >= 0x20 && c < 0x7F)
+        return true; // most of any text, decided without a call
+    return widgets::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
+}
+
+// The letter without its diacritic, where it has a Latin base the code page holds; nothing for
+// an invisible format character (a zero-width space pasted from a web page).
+QString nearestLatin(char32_t c)
+{
+    static const std::map<char32_t, char> withStroke = {
+        {U'Ł', 'L'}, {U'ł', 'l'}, {U'Đ', 'D'}, {U'đ', 'd'}, {U'Ħ', 'H'}, {U'ħ', 'h'},
+        {U'ı', 'i'}, {U'Ŧ', 'T'}, {U'ŧ', 't'}, {U'Ŀ', 'L'}, {U'ŀ', 'l'}, {U'ƀ', 'b'},
+        {U'Ɨ', 'I'}, {U'Ƶ', 'Z'}, {U'ƶ', 'z'}};
+    if (const auto found = withStroke.find(c); found != withStroke.end())
+        return QString(QLatin1Char(found->second));
+    if (QChar::category(c) == QChar::Other_Format)
+        return {};
+    const QChar base = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).front();
+    if (base.isLetter() && base.script() == QChar::Script_Latin && fitsStoredText(base.unicode()))
+        return QString(base);
+    return QStringLiteral("?");
+}
+
+std::string describe(char32_t c)
+{
+    const QString hex = QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const std::string code = "U+" + hex.toStdString();
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) ? code : "\"" + QString::fromUcs4(&c, 1).toStdString() + "\" (" + code + ")";
+}
+
+std::string quoted(const QString& text)
+{
+    return "\"" + text.toStdString() + "\"";
+}
+
+// Checks each text against what the database can hold, replacing or reporting.
+class TextRules {
+public:
+    TextRules(bool replaceUnmappable, Diagnostics& diagnostics)
+        : m_replace(replaceUnmappable), m_diagnostics(diagnostics)
+    {
+    }
+
+    // The text as it will be stored; `width` 0 is a text without a column width (a blob, a page).
+    QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0)
+    {
+        const auto fits = [](QChar c) { return fitsStoredText(c.unicode()); };
+        QString result = text;
+        std::vector<char32_t> unmappable;
+        if (!std::all_of(text.begin(), text.end(), fits)) {
+            // Accents typed as separate marks (text saved decomposed) become the accented letters.
+            const QString composed = text.normalized(QString::NormalizationForm_C);
+            result.clear();
+            for (qsizetype i = 0; i < composed.size(); ++i) {
+                const QChar c = composed.at(i);
+                if (fits(c)) {
+                    result += c;
+                    continue;
+                }
+                char32_t code = c.unicode();
+                if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate())
+                    code = QChar::surrogateToUcs4(c, composed.at(++i));
+                if (m_replace) {
+                    result += nearestLatin(code);
+                    ++m_replaced;
+                } else if (std::find(unmappable.begin(), unmappable.end(), code) == unmappable.end()) {
+                    unmappable.push_back(code);
+                }
+            }
+        }
+        if (!unmappable.empty()) {
+            std::string list;
+            for (const char32_t c : unmappable)
+                list += (list.empty() ? "" : ", ") + describe(c);
+            m_diagnostics.error(where, label + ": " + list + (unmappable.size() == 1 ? " não existe" : " não existem")
+                                + " em Windows-1252 (--replace-unmappable troca pela letra latina mais próxima)");
+        }
+        if (width > 0 && result.size() > width)
+            m_diagnostics.error(where, label + " com " + std::to_string(result.size()) + " caracteres (máximo "
+                                + std::to_string(width) + "): " + quoted(result.left(40) + QStringLiteral("…")));
+        return result;
+    }
+
+    int replaced() const { return m_replaced; }
+
+private:
+    bool m_replace;
+    Diagnostics& m_diagnostics;
+    int m_replaced = 0;
+};
+
+// Names in one text until the next would pass the column; then "et al." ends it.
+QString authorsText(const QStringList& names, bool& cut)
+{
+    QString joined = names.join(kAuthorSeparator);
+    cut = joined.size() > kAuthorsTextWidth;
+    if (!cut)
+        return joined;
+    joined.clear();
+    for (const QString& name : names) {
+        const QString longer = joined.isEmpty() ? name : joined + kAuthorSeparator + name;
+        if (longer.size() + 1 + kEtAl.size() > kAuthorsTextWidth)
+            break;
+        joined = longer;
+    }
+    return joined + QLatin1Char(' ') + kEtAl;
+}
+
+// One numbered row per distinct name, in order of first use.
+template <typename Row>
+int rowFor(std::vector<Row>& rows, std::map<QString, int>& ids, const QString& name)
+{
+    const auto [found, added] = ids.try_emplace(name, static_cast<int>(rows.size()) + 1);
+    if (added)
+        rows.push_back({found->second, name.toStdString()});
+    return found->second;
+}
+
+// Builds the event from the draft, one part at a time.
+class Assembler {
+public:
+    Assembler(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
+        : m_draft(draft), m_diagnostics(diagnostics), m_text(replaceUnmappable, diagnostics)
+    {
+        m_event.identity = draft.identity;
+    }
+
+    AssembledEvent run()
+    {
+        for (const DraftPaper& paper : m_draft.papers)
+            addPaper(paper);
+        for (const DraftRoom& room : m_draft.rooms)
+            m_event.rooms.push_back({room.code, m_text.fit(room.where, "sala", room.description, kRoomWidth).toStdString()});
+        std::vector<const DraftSession*> inProgrammeOrder;
+        for (const DraftSession& session : m_draft.sessions)
+            inProgrammeOrder.push_back(&session);
+        std::stable_sort(inProgrammeOrder.begin(), inProgrammeOrder.end(), [](const DraftSession* x, const DraftSession* y) {
+            return std::tie(x->date, x->start) < std::tie(y->date, y->start);
+        });
+        for (const DraftSession* session : inProgrammeOrder)
+            addSession(*session);
+        warnOfWhatNoVisitorSees();
+
+        EventIdentity& identity = m_event.identity;
+        if (identity.firstDay.empty() && !m_event.sessions.empty())
+            identity.firstDay = m_event.sessions.front().date;
+        if (identity.lastDay.empty() && !m_event.sessions.empty())
+            identity.lastDay = m_event.sessions.back().date;
+        return {std::move(m_event), m_text.replaced()};
+    }
+
+private:
+    void addPaper(const DraftPaper& draftPaper)
+    {
+        const auto [earlier, added] = m_papersById.try_emplace(draftPaper.id, &draftPaper);
+        if (!added) {
+            m_diagnostics.error(draftPaper.where, "o trabalho " + std::to_string(draftPaper.id)
+                                + " já aparece na linha " + std::to_string(earlier->second->where.line));
+            return;
+        }
+        Paper paper;
+        paper.id = draftPaper.id;
+        paper.where = draftPaper.where;
+        const QString title = m_text.fit(paper.where, "título", draftPaper.title, kTitleWidth);
+        paper.title = title.toStdString();
+        paper.storedTitle = widgets::upperCase(title).toStdString();
+        addAuthors(draftPaper.authors, paper);
+        paper.categoryId = rowFor(m_event.categories, m_categoryIds,
+                                  m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
+        paper.formatId = rowFor(m_event.formats, m_formatIds,
+                                m_text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
+        paper.shown = draftPaper.shown;
+        paper.abstract = m_text.fit(paper.where, "resumo", draftPaper.abstract).toStdString();
+        paper.keywords = m_text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
+        m_event.papers.push_back(std::move(paper));
+    }
+
+    void addAuthors(const std::vector<DraftAuthor>& authors, Paper& paper)
+    {
+        QStringList storedNames;
+        for (const DraftAuthor& draftAuthor : authors) {
+            const QString name = m_text.fit(paper.where, "autor", draftAuthor.name, kAuthorWidth);
+            const QString storedName = widgets::upperCase(name);
+            // A person without the schedule's id is the first one of the same name.
+            const QString nameKey = QStringLiteral("nome:") + storedName;
+            const QString key = draftAuthor.personId.isEmpty() ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
+            const auto [author, isNew] = m_authorIds.try_emplace(key, static_cast<int>(m_event.authors.size()) + 1);
+            if (isNew) {
+                m_event.authors.push_back({author->second, name.toStdString(), storedName.toStdString()});
+                if (key != nameKey)
+                    m_authorIds.try_emplace(nameKey, author->second);
+            }
+            if (std::find(paper.authorIds.begin(), paper.authorIds.end(), author->second) != paper.authorIds.end()) {
+                m_diagnostics.error(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
+                                    + std::to_string(paper.id));
+                continue;
+            }
+            paper.authorIds.push_back(author->second);
+            storedNames.append(storedName);
+        }
+        bool cut = false;
+        paper.authorsText = authorsText(storedNames, cut).toStdString();
+        if (cut)
+            m_diagnostics.warning(paper.where, "os autores do trabalho " + std::to_string(paper.id) + " passam de "
+                                  + std::to_string(kAuthorsTextWidth) + " caracteres: a lista termina em \"et al.\"");
+    }
+
+    void addSession(const DraftSession& draftSession)
+    {
+        Session session;
+        session.id = static_cast<int>(m_event.sessions.size()) + 1;
+        session.where = draftSession.where;
+        session.name = m_text.fit(session.where, m_draft.sessionNameLabel, draftSession.name, kSessionNameWidth).toStdString();
+        session.day = dayText(draftSession.date);
+        session.date = isoDate(draftSession.date);
+        session.start = clockText(draftSession.start);
+        session.end = clockText(draftSession.end);
+        session.roomCode = draftSession.roomCode;
+        for (const DraftPlacement& placement : draftSession.papers) {
+            const std::string paper = "trabalho " + std::to_string(placement.paperId);
+            if (m_papersById.count(placement.paperId) == 0) {
+                m_diagnostics.error(placement.where, paper + " não existe em " + m_draft.papersFile);
+                continue;
+            }
+            const auto same = std::find_if(session.papers.begin(), session.papers.end(),
+                                           [&placement](const Placement& p) { return p.paperId == placement.paperId; });
+            if (same != session.papers.end()) {
+                m_diagnostics.error(placement.where, "o " + paper + " aparece duas vezes nesta sessão");
+                continue;
+            }
+            session.papers.push_back({placement.paperId, static_cast<int>(session.papers.size()) + 1});
+            m_scheduled.insert(placement.paperId);
+        }
+        if (session.papers.empty())
+            m_diagnostics.warning(session.where, "a sessão " + quoted(draftSession.name) + " não tem trabalhos");
+        m_event.sessions.push_back(std::move(session));
+    }
+
+    // Shown papers that no session presents, and categories the search offers with nothing shown.
+    void warnOfWhatNoVisitorSees()
+    {
+        std::set<int> categoriesShown;
+        for (const Paper& paper : m_event.papers) {
+            if (!paper.shown)
+                continue;
+            categoriesShown.insert(paper.categoryId);
+            if (m_scheduled.count(paper.id) == 0)
+                m_diagnostics.warning(paper.where, "o trabalho " + std::to_string(paper.id) + " não está em nenhuma sessão");
+        }
+        for (const Category& category : m_event.categories)
+            if (categoriesShown.count(category.id) == 0) {
+                const auto first = std::find_if(m_event.papers.begin(), m_event.papers.end(),
+                                                [&category](const Paper& p) { return p.categoryId == category.id; });
+                m_diagnostics.warning(first->where, "a categoria " + quoted(QString::fromStdString(category.name))
+                                      + " não tem nenhum trabalho exibido");
+            }
+    }
+
+    const Draft& m_draft;
+    Diagnostics& m_diagnostics;
+    TextRules m_text;
+    Event m_event;
+    std::map<QString, int> m_categoryIds, m_formatIds;
+    std::unordered_map<QString, int> m_authorIds;
+    std::map<int, const DraftPaper*> m_papersById;
+    std::set<int> m_scheduled;
+};
+
+} // namespace
+
+AssembledEvent assembleEvent(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
+{
+    return Assembler(draft, replaceUnmappable, diagnostics).run();
+}
+
+} // namespace builder

@@ -1,0 +1,78 @@
+#include "builder/assemble/read_event.h"
+
+#include "builder/assemble/assemble.h"
+#include "builder/read/schedule.h"
+#include "builder/read/spreadsheets.h"
+#include "builder/read/text_file.h"
+
+#include <system_error>
+
+namespace builder {
+namespace {
+
+// A schedule export starts with "<" (XML) or "{" (JSON), after any byte-order mark and spaces.
+std::optional<Draft> readSchedule(const std::filesystem::path& input, const ReadOptions& options,
+                                  Diagnostics& diagnostics)
+{
+    const std::string file = input.filename().string();
+    const auto bytes = readBytes(input, file, diagnostics);
+    if (!bytes)
+        return std::nullopt;
+    QByteArrayView content(*bytes);
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content = content.sliced(3);
+    content = content.trimmed();
+    std::optional<Schedule> schedule;
+    if (content.startsWith('<'))
+        schedule = readScheduleXml(*bytes, file, diagnostics);
+    else if (content.startsWith('{'))
+        schedule = readScheduleJson(*bytes, file, diagnostics);
+    else
+        diagnostics.error({file, 1}, "não é uma programação XML nem JSON; para planilhas, indique a pasta que tem "
+                                     "trabalhos.csv, programa.csv e evento.conf");
+    if (!schedule)
+        return std::nullopt;
+    return draftFromSchedule(*schedule, options.sessionGapMinutes, file, diagnostics);
+}
+
+} // namespace
+
+std::vector<std::string> ReadResult::report(std::size_t limit) const
+{
+    std::vector<std::string> lines;
+    const std::size_t total = errors.size() + warnings.size();
+    for (const Diagnostic& error : errors)
+        if (lines.size() < limit)
+            lines.push_back(error.text());
+    for (const Diagnostic& warning : warnings)
+        if (lines.size() < limit)
+            lines.push_back(Diagnostic{warning.where, "aviso: " + warning.message}.text());
+    if (total > lines.size())
+        lines.push_back("... e mais " + std::to_string(total - lines.size()) + " mensagens");
+    return lines;
+}
+
+ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& options)
+{
+    Diagnostics diagnostics;
+    std::error_code error;
+    std::optional<Draft> draft;
+    if (std::filesystem::is_directory(input, error))
+        draft = readSpreadsheets(input, diagnostics);
+    else if (std::filesystem::exists(input, error))
+        draft = readSchedule(input, options, diagnostics);
+    else
+        diagnostics.error({input.string(), 0}, "não existe");
+
+    ReadResult result;
+    if (draft) {
+        AssembledEvent assembled = assembleEvent(*draft, options.replaceUnmappable, diagnostics);
+        result.event = std::move(assembled.event);
+        result.replacedCharacters = assembled.replacedCharacters;
+    }
+    result.errors = diagnostics.errors();
+    result.warnings = diagnostics.warnings();
+    return result;
+}
+
+} // namespace builder

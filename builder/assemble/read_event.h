@@ -1,0 +1,46 @@
+#pragma once
+// The builder's input side: reads the organiser's files and hands back the checked event.
+//
+//   ReadResult result = builder::readEvent(input, options);
+//   for (const std::string& line : result.report()) std::cerr << line << '\n';
+//   if (!result.ok()) return 1;   // write nothing
+//   ... write result.event ...
+//
+// INPUT is a frab schedule (XML or JSON, told apart by its first character) or a folder with
+// trabalhos.csv, programa.csv and evento.conf. Every problem found is reported, not just the
+// first; while there are errors the event is incomplete and must not be written. Warnings
+// (a paper in no session, a session without papers, ...) do not stop the build.
+
+#include "builder/event/diagnostics.h"
+#include "builder/event/event.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace builder {
+
+struct ReadOptions {
+    // Characters Windows-1252 cannot hold become the nearest Latin letter (or "?"), counted in
+    // ReadResult::replacedCharacters; without it each is an error.
+    bool replaceUnmappable = false;
+    // How long after one event ends the next may start and still belong to its session
+    // (schedules only: spreadsheets name their sessions).
+    int sessionGapMinutes = 30;
+};
+
+struct ReadResult {
+    Event event;
+    std::vector<Diagnostic> errors;   // "FILE:LINE: message", by file and line
+    std::vector<Diagnostic> warnings;
+    int replacedCharacters = 0;
+
+    bool ok() const { return errors.empty(); }
+    // The lines to print: the errors, then the warnings marked "aviso: ", at most `limit` of
+    // them and then one line saying how many more there are.
+    std::vector<std::string> report(std::size_t limit = 100) const;
+};
+
+ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& options);
+
+} // namespace builder

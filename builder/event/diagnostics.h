@@ -1,0 +1,40 @@
+#pragma once
+
+#include "builder/event/event.h"
+
+#include <string>
+#include <vector>
+
+namespace builder {
+
+// One problem in the organiser's input: "FILE:LINE: message" (or "FILE: message" when it
+// concerns the file as a whole).
+struct Diagnostic {
+    SourceLocation where;
+    std::string message;
+
+    std::string text() const;
+};
+
+// Collects every problem of one run, errors and warnings apart.
+class Diagnostics {
+public:
+    // Files are listed in the order they were read.
+    void reading(const std::string& file);
+    void error(const SourceLocation& where, std::string message);
+    void warning(const SourceLocation& where, std::string message);
+
+    bool hasErrors() const { return !m_errors.empty(); }
+    // Each list by file, then by line.
+    std::vector<Diagnostic> errors() const;
+    std::vector<Diagnostic> warnings() const;
+
+private:
+    std::vector<Diagnostic> inFileOrder(std::vector<Diagnostic> list) const;
+
+    std::vector<std::string> m_files;
+    std::vector<Diagnostic> m_errors;
+    std::vector<Diagnostic> m_warnings;
+};
+
+} // namespace builder

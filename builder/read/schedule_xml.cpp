@@ -1,0 +1,143 @@
+#include "builder/read/schedule.h"
+
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace builder {
+namespace {
+
+class XmlReader {
+public:
+    XmlReader(const QByteArray& bytes, const std::string& file, Diagnostics& diagnostics)
+        : m_xml(bytes), m_file(file), m_diagnostics(diagnostics)
+    {
+    }
+
+    std::optional<Schedule> read()
+    {
+        Schedule schedule;
+        bool hasConference = false;
+        if (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("schedule")) {
+                m_diagnostics.error(here(), "não é uma programação no formato frab: o elemento principal é <"
+                                    + m_xml.name().toString().toStdString() + ">, não <schedule>");
+                return std::nullopt;
+            }
+            schedule.conference = here();
+            while (m_xml.readNextStartElement()) {
+                if (m_xml.name() == QLatin1String("conference")) {
+                    hasConference = true;
+                    schedule.conference = here();
+                    readConference(schedule);
+                } else if (m_xml.name() == QLatin1String("day")) {
+                    schedule.days.push_back(readDay());
+                } else {
+                    m_xml.skipCurrentElement();
+                }
+            }
+        }
+        if (m_xml.hasError()) {
+            m_diagnostics.error(here(), "XML malformado: " + m_xml.errorString().toStdString());
+            return std::nullopt;
+        }
+        if (!hasConference) {
+            m_diagnostics.error(schedule.conference.line ? schedule.conference : SourceLocation{m_file, 1},
+                                "não é uma programação no formato frab: falta o elemento <conference>");
+            return std::nullopt;
+        }
+        return schedule;
+    }
+
+private:
+    SourceLocation here() const { return {m_file, static_cast<int>(m_xml.lineNumber())}; }
+
+    QString text() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
+
+    void readConference(Schedule& schedule)
+    {
+        static const std::map<QString, std::string> keys = {
+            {QStringLiteral("title"), "nome"},   {QStringLiteral("acronym"), "sigla"},
+            {QStringLiteral("start"), "inicio"}, {QStringLiteral("end"), "fim"},
+            {QStringLiteral("city"), "cidade"},  {QStringLiteral("venue"), "local"}};
+        while (m_xml.readNextStartElement()) {
+            const auto key = keys.find(m_xml.name().toString());
+            if (key == keys.end()) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const SourceLocation where = here();
+            const QString value = text();
+            schedule.identity.push_back({where, key->second, key->second == "inicio" || key->second == "fim"
+                                                                  ? conferenceDate(value) : value.simplified()});
+        }
+    }
+
+    ScheduleDay readDay()
+    {
+        ScheduleDay day{here(), m_xml.attributes().value(QLatin1String("date")).toString(), {}};
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("room")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            ScheduleRoom room{here(), m_xml.attributes().value(QLatin1String("name")).toString(), {}};
+            while (m_xml.readNextStartElement()) {
+                if (m_xml.name() == QLatin1String("event"))
+                    room.events.push_back(readEvent());
+                else
+                    m_xml.skipCurrentElement();
+            }
+            day.rooms.push_back(std::move(room));
+        }
+        return day;
+    }
+
+    ScheduleEvent readEvent()
+    {
+        ScheduleEvent event;
+        event.where = here();
+        event.id = m_xml.attributes().value(QLatin1String("id")).toString();
+        const std::map<QString, QString*> fields = {
+            {QStringLiteral("title"), &event.title},       {QStringLiteral("type"), &event.type},
+            {QStringLiteral("track"), &event.track},       {QStringLiteral("start"), &event.start},
+            {QStringLiteral("duration"), &event.duration}, {QStringLiteral("abstract"), &event.abstract},
+            {QStringLiteral("description"), &event.description}};
+        while (m_xml.readNextStartElement()) {
+            if (const auto field = fields.find(m_xml.name().toString()); field != fields.end())
+                *field->second = text();
+            else if (m_xml.name() == QLatin1String("persons"))
+                readPersons(event);
+            else
+                m_xml.skipCurrentElement();
+        }
+        return event;
+    }
+
+    void readPersons(ScheduleEvent& event)
+    {
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("person")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const QString id = m_xml.attributes().value(QLatin1String("id")).toString().trimmed();
+            const QString name = text().simplified();
+            if (!name.isEmpty())
+                event.persons.push_back({id, name});
+        }
+    }
+
+    QXmlStreamReader m_xml;
+    std::string m_file;
+    Diagnostics& m_diagnostics;
+};
+
+} // namespace
+
+std::optional<Schedule> readScheduleXml(const QByteArray& bytes, const std::string& file, Diagnostics& diagnostics)
+{
+    return XmlReader(bytes, file, diagnostics).read();
+}
+
+} // namespace builder

@@ -1,0 +1,86 @@
+#include "builder/read/values.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace builder {
+
+std::optional<int> positiveInteger(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const qlonglong value = text.toLongLong();
+    if (value < 1 || value > 2147483647)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<QDate> parseDate(const QString& text)
+{
+    static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    static const QRegularExpression brazilian(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    QDate date;
+    if (const auto m = iso.match(text); m.hasMatch())
+        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    else if (const auto b = brazilian.match(text); b.hasMatch())
+        date = QDate(b.captured(3).toInt(), b.captured(2).toInt(), b.captured(1).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<int> parseClock(const QString& text, int maxHours)
+{
+    static const QRegularExpression clock(QStringLiteral("^([0-9]{1,2}):([0-5][0-9])(:[0-5][0-9])?$"));
+    const auto m = clock.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int hours = m.captured(1).toInt();
+    if (hours > maxHours)
+        return std::nullopt;
+    return hours * 60 + m.captured(2).toInt();
+}
+
+std::string clockText(int minutes)
+{
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+        .toStdString();
+}
+
+std::string dayText(const QDate& date)
+{
+    static const std::array<const char*, 7> weekdays = {
+        "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
+        "SEXTA-FEIRA", "SÁBADO", "DOMINGO"};
+    return date.toString(QStringLiteral("dd/MM/yyyy")).toStdString() + " - "
+        + weekdays[static_cast<std::size_t>(date.dayOfWeek() - 1)];
+}
+
+std::string isoDate(const QDate& date)
+{
+    return date.toString(Qt::ISODate).toStdString();
+}
+
+QString paragraphs(const QString& text)
+{
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = unified.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        qsizetype end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace())
+            --end;
+        line.truncate(end);
+    }
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace builder

@@ -1,0 +1,182 @@
+#include "builder/write/database.h"
+
+#include "builder/write/progress.h"
+#include "builder/event/schema.h"
+#include "builder/write/word_index.h"
+
+#include "dataset/database_writer.h"
+#include "widgets/text.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace builder {
+namespace {
+
+// The event's texts are UTF-8 and already known to fit Windows-1252, the database's bytes.
+std::string cp1252(const std::string& utf8)
+{
+    return widgets::toCp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void textOrNull(RowSink& sink, int index, const std::string& utf8)
+{
+    if (utf8.empty())
+        sink.null(index);
+    else
+        sink.text(index, cp1252(utf8));
+}
+
+// The columns that TRABALHOS and PROC_TRAB_AUTORES share, first in both.
+void paperColumns(RowSink& sink, const Paper& paper)
+{
+    sink.integer(0, paper.id);
+    sink.text(1, cp1252(paper.storedTitle));
+    sink.integer(2, paper.categoryId);
+    sink.integer(3, paper.formatId);
+    sink.text(4, paper.shown ? "S" : "N");
+}
+
+// One table's rows from a list: `columns` sets the parameters of one row.
+template <typename Row, typename Columns>
+void rows(RowSink& sink, std::string_view insertSql, const std::vector<Row>& list, Columns columns)
+{
+    sink.table(insertSql);
+    for (const auto& row : list) {
+        columns(row);
+        sink.endRow();
+    }
+}
+
+// Loads the rows through prepared statements, one per table, in the current transaction.
+class DatabaseLoad final : public RowSink {
+public:
+    DatabaseLoad(dataset::DatabaseWriter& writer, Progress& progress) : m_writer(writer), m_progress(progress) {}
+
+    void table(std::string_view insertSql) override
+    {
+        m_insert.emplace(m_writer.prepare(insertSql));
+    }
+    void integer(int index, int value) override { m_insert->setInteger(index, value); }
+    void text(int index, std::string_view bytes) override { m_insert->setText(index, bytes); }
+    void textBlob(int index, std::string_view bytes) override { m_insert->setTextBlob(index, bytes); }
+    void null(int index) override { m_insert->setNull(index); }
+    void endRow() override
+    {
+        m_insert->execute();
+        m_progress.advance();
+    }
+
+private:
+    dataset::DatabaseWriter& m_writer;
+    Progress& m_progress;
+    std::optional<dataset::PreparedStatement> m_insert;
+};
+
+} // namespace
+
+void emitRows(const Event& event, RowSink& sink)
+{
+    rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
+         [&sink](const Category& category) {
+             sink.integer(0, category.id);
+             sink.text(1, cp1252(category.name));
+         });
+    rows(sink, "INSERT INTO FORMA_TRABALHOS (ID_FMT, NOME) VALUES (?, ?)", event.formats,
+         [&sink](const Format& format) {
+             sink.integer(0, format.id);
+             sink.text(1, cp1252(format.name));
+         });
+    rows(sink, "INSERT INTO AUTORES (ID_AUT, NOME) VALUES (?, ?)", event.authors, [&sink](const Author& author) {
+        sink.integer(0, author.id);
+        sink.text(1, cp1252(author.storedName));
+    });
+    rows(sink, "INSERT INTO TRABALHOS (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS) VALUES (?, ?, ?, ?, ?)", event.papers,
+         [&sink](const Paper& paper) { paperColumns(sink, paper); });
+    rows(sink,
+         "INSERT INTO PROC_TRAB_AUTORES (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS, AUTORES, RESUMO)"
+         " VALUES (?, ?, ?, ?, ?, ?, ?)",
+         event.papers, [&sink](const Paper& paper) {
+             paperColumns(sink, paper);
+             textOrNull(sink, 5, paper.authorsText);
+             if (paper.abstract.empty())
+                 sink.null(6);
+             else
+                 sink.textBlob(6, cp1252(paper.abstract));
+         });
+    rows(sink, "INSERT INTO PALAVRAS_TRABALHO (PALAVRA, ID_TRA, CAMPO, POSICAO) VALUES (?, ?, ?, ?)",
+         indexedWords(event), [&sink](const IndexedWord& row) {
+             sink.text(0, row.word); // letters and digits: the same in every code page
+             sink.integer(1, row.paperId);
+             sink.integer(2, static_cast<int>(row.field));
+             sink.integer(3, row.position);
+         });
+    sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
+    for (const auto& paper : event.papers) {
+        for (const int author : paper.authorIds) {
+            sink.integer(0, paper.id);
+            sink.integer(1, author);
+            sink.endRow();
+        }
+    }
+    rows(sink, "INSERT INTO SALAS_LOCAIS (SSL_CODIGO, SSL_DESCRICAO) VALUES (?, ?)", event.rooms,
+         [&sink](const Room& room) {
+             sink.integer(0, room.code);
+             sink.text(1, cp1252(room.description));
+         });
+    rows(sink, "INSERT INTO SESSAO (ID_SES, NOME_SESSAO, DIA, HINICIAL, HFINAL, SSL_CODIGO) VALUES (?, ?, ?, ?, ?, ?)",
+         event.sessions, [&sink](const Session& session) {
+             sink.integer(0, session.id);
+             sink.text(1, cp1252(session.name));
+             sink.text(2, cp1252(session.day));
+             textOrNull(sink, 3, session.start);
+             textOrNull(sink, 4, session.end);
+             sink.integer(5, session.roomCode);
+         });
+    sink.table("INSERT INTO TRABALHOS_SESSAO (ID_TRA, ID_SES, ID_POS) VALUES (?, ?, ?)");
+    for (const auto& session : event.sessions) {
+        for (const auto& placement : session.papers) {
+            sink.integer(0, placement.paperId);
+            sink.integer(1, session.id);
+            sink.integer(2, placement.position);
+            sink.endRow();
+        }
+    }
+}
+
+std::size_t databaseRows(const Event& event)
+{
+    std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
+                       + 2 * event.papers.size() + indexedWords(event).size() + event.rooms.size()
+                       + event.sessions.size();
+    for (const auto& paper : event.papers)
+        rows += paper.authorIds.size();
+    for (const auto& session : event.sessions)
+        rows += session.papers.size();
+    return rows;
+}
+
+void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
+                   const std::filesystem::path& path, Progress& progress)
+{
+    {
+        dataset::DatabaseWriter writer(library, path.string(), "WIN1252");
+        for (const auto statement : tableDefinitions())
+            writer.execute(statement);
+        writer.commit();
+        DatabaseLoad load(writer, progress);
+        emitRows(event, load);
+        writer.commit();
+        for (const auto statement : keysAndIndexes())
+            writer.execute(statement);
+        writer.commit();
+        writer.close();
+    }
+    dataset::markReadOnly(library, path.string());
+    // The engine makes the file for its owner and group alone; every visitor must read it.
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+} // namespace builder

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "builder/event/event.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace dataset {
+class ClientLibrary;
+}
+
+namespace builder {
+
+class Progress;
+
+// Receives the rows of the database of an event, table by table in the order they are loaded,
+// each as the parameters of its table's insert statement. Texts are Windows-1252 bytes.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // The rows that follow go through this statement, with ? for each parameter.
+    virtual void table(std::string_view insertSql) = 0;
+    virtual void integer(int index, int value) = 0;
+    virtual void text(int index, std::string_view bytes) = 0;
+    virtual void textBlob(int index, std::string_view bytes) = 0;
+    virtual void null(int index) = 0;
+    // Every parameter of the row is set.
+    virtual void endRow() = 0;
+};
+
+void emitRows(const Event& event, RowSink& sink);
+
+// The rows the database of `event` holds: the steps writeDatabase reports to its progress.
+std::size_t databaseRows(const Event& event);
+
+// Writes the database of `event` at `path`, which must not exist: tables, every row in one
+// transaction, then keys and indexes; readable by everyone and marked read-only.
+void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
+                   const std::filesystem::path& path, Progress& progress);
+
+} // namespace builder

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "builder/event/diagnostics.h"
+#include "builder/event/event.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace dataset {
+class ClientLibrary;
+}
+
+namespace builder {
+
+// A build that cannot go on (a folder in the way, a file that cannot be written), in Portuguese.
+struct BuildError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct FolderOptions {
+    std::filesystem::path out;        // the program folder to make
+    bool force = false;               // replace `out` when it exists
+    std::filesystem::path runtime;    // the folder of the program to copy into it (see installedRuntime)
+    std::filesystem::path organiser;  // the folder of the input, which may hold its own imagens/ and site/
+};
+
+// Throws BuildError when `out` exists and may not be replaced, before anything is read or made.
+void checkDestination(const FolderOptions& options);
+
+// The folder of the viewer beside this program, which holds the viewer and what ships with it:
+// verdalia/ in the build tree, ../lib/verdalia/ when installed; its engine configuration beside
+// it. With `portable`, the portable folder's (verdalia-portable/, ../lib/verdalia-portable/),
+// which brings Qt, the engine and the font along. Throws BuildError when neither is there.
+std::filesystem::path installedRuntime(bool portable);
+
+// Copies the viewer and what ships with it from `runtime` into `folder`: the program, the
+// engine's root, and for a portable runtime Qt's configuration, the libraries and the font.
+void copyRuntime(const std::filesystem::path& runtime, const std::filesystem::path& folder);
+
+// evento.conf: the identity as UTF-8 key=value lines, the known keys first.
+std::string identityFile(const EventIdentity& identity);
+
+// Makes the whole program folder under a temporary name beside `out`, then puts it in place
+// (replacing the old one only now, with --force). The site pages and the pictures add their
+// problems to `diagnostics`; an error among them makes nothing and returns false. On any
+// failure or interruption the partial folder is removed and an existing `out` is left as it was.
+// Needs a QGuiApplication, for the pictures.
+bool buildProgramFolder(const Event& event, const FolderOptions& options,
+                        const std::shared_ptr<const dataset::ClientLibrary>& library, Diagnostics& diagnostics);
+
+} // namespace builder
