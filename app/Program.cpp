@@ -13,9 +13,11 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +36,11 @@ QString errorKind(const std::exception& error)
     return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
 }
 
-// Reads the held termination signals once the message loop runs, and ends it.
+// Reads the held termination signals once the message loop runs, and ends it. Windows has no
+// such signals.
 void endOnTerminationSignals()
 {
+#ifndef _WIN32
     const sigset_t held = process::terminationSignals();
     const int signalFile = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
     if (signalFile < 0)
@@ -48,6 +52,7 @@ void endOnTerminationSignals()
         }
         QCoreApplication::quit();
     });
+#endif
 }
 
 QtMessageHandler qtMessages = nullptr;
@@ -117,12 +122,14 @@ void reportLastResort(const std::exception& error)
 
 void neverStartASessionBus()
 {
+#ifndef _WIN32 // Windows has no session bus
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         runtime = "/run/user/" + QByteArray::number(getuid());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (runtime + "/bus").toPercentEncoding("/", "~"));
+#endif
 }
 
 std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
