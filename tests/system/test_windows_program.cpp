@@ -9,8 +9,10 @@
 // with status 77 (skipped).
 
 #include "program_run.h"
+#include "support/test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -201,11 +203,22 @@ QStringList pixelDifferences(const char* what, const QImage& linux, const QImage
 
 void WindowsProgramTest::windowsProgramOpensWhatTheLinuxProgramOpens()
 {
-    // One folder, both programs: the Linux program folder and the Windows program's files.
+    // One folder, both programs: the Linux portable folder and the Windows program's files over
+    // it; what both have (the engine's configuration, qt.conf, the font) is the same file.
     Scratch scratch;
     const QString folder = scratch.path() + QStringLiteral("/verdalia");
-    copyTree(programFolder(), folder);
-    copyTree(kWindowsFolder, folder);
+    copyTree(QStringLiteral(VERDALIA_PORTABLE_DIR), folder);
+    QDirIterator windowsFiles(kWindowsFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (windowsFiles.hasNext()) {
+        const QString from = windowsFiles.next();
+        const QString into = folder + QLatin1Char('/') + QDir(kWindowsFolder).relativeFilePath(from);
+        if (QFile::exists(into)) {
+            QCOMPARE(testsupport::readFile(into.toStdString()), testsupport::readFile(from.toStdString()));
+            continue;
+        }
+        QDir().mkpath(QFileInfo(into).path());
+        QVERIFY(QFile::copy(from, into));
+    }
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                               | QFile::ReadOther | QFile::ExeOther));
     const QStringList before = snapshot(folder);
