@@ -18,13 +18,16 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--windows PASTA] [--replace-unmappable] [--session-gap MIN] --out PASTA "
+    "ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
-    "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n";
+    "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
+    "  --windows PASTA: junta à pasta portátil o programa do Windows da PASTA que scripts/windows faz\n";
 
 struct Arguments {
     bool force = false;
     bool portable = false;
+    std::filesystem::path windows;
     ReadOptions read;
     std::filesystem::path out;
     std::filesystem::path input;
@@ -58,6 +61,8 @@ Arguments parse(int argc, char* argv[])
             arguments.force = true;
         else if (argument == "--portable")
             arguments.portable = true;
+        else if (argument == "--windows")
+            arguments.windows = value();
         else if (argument == "--replace-unmappable")
             arguments.read.replaceUnmappable = true;
         else if (argument == "--session-gap")
@@ -75,6 +80,9 @@ Arguments parse(int argc, char* argv[])
         throw UsageError{"falta --out PASTA"};
     if (!input)
         throw UsageError{"falta a ENTRADA"};
+    // The Windows program shares the portable folder's engine configuration, Qt's and the font.
+    if (!arguments.windows.empty())
+        arguments.portable = true;
     arguments.out = *out;
     arguments.input = *input;
     return arguments;
@@ -114,6 +122,10 @@ int build(const Arguments& arguments)
     FolderOptions folder{.out = arguments.out, .force = arguments.force, .runtime = installedRuntime(arguments.portable),
                          .organiser = std::filesystem::is_directory(arguments.input) ? arguments.input
                                                                                      : arguments.input.parent_path()};
+    if (!arguments.windows.empty()) {
+        checkWindowsRuntime(arguments.windows);
+        folder.windows = arguments.windows;
+    }
     checkDestination(folder);
     ReadResult result = readEvent(arguments.input, arguments.read);
     if (!result.ok()) {
