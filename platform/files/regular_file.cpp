@@ -1,35 +1,15 @@
 #include "files/regular_file.h"
 
+#include "files/descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 namespace files {
-namespace {
-
-// An open file descriptor, closed with the object.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) noexcept : m_descriptor(descriptor) {}
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    Descriptor(Descriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
-
-    int get() const noexcept { return m_descriptor; }
-
-private:
-    int m_descriptor = -1;
-};
-
-} // namespace
 
 RegularFile readRegularFile(const std::string& path, std::size_t limit)
 {
