@@ -139,6 +139,91 @@ private slots:
         QCOMPARE(treeState(root), before);
     }
 
+    // ROOT/entrada holds the spreadsheets, payload/notes.txt and assets/logo.png; ROOT/vitima.txt
+    // and ROOT/fora/index.htm lie outside it. Each row adds one entry: a link to `target`, or a
+    // file of `size` bytes.
+    void siteFilesAreCopiedToTheirOwnPlaces_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // a line of standard error
+        QTest::addColumn<QByteArray>("copied"); // what the entry's place in the program folder holds
+        const auto link = [](const char* name, const char* entry, const char* target, int status, const char* message,
+                             const QByteArray& copied) {
+            QTest::newRow(name) << QString::fromUtf8(entry) << QString::fromUtf8(target) << 0 << status
+                                << QString::fromUtf8(message) << copied;
+        };
+        const auto file = [](const char* name, const char* entry, int size, const char* message) {
+            QTest::newRow(name) << QString::fromUtf8(entry) << QString() << size << 0 << QString::fromUtf8(message)
+                                << QByteArray(size, 'p');
+        };
+        link("a link to a file of the input elsewhere", "site/notes.txt", "../payload/notes.txt", 0, "", "notas\n");
+        link("a link to a picture beside site/", "site/logo.png", "../assets/logo.png", 0, "", "logo\n");
+        link("a link out of the input", "site/notes.txt", "../../vitima.txt", 1,
+             "site/notes.txt: é um link para fora da pasta de entrada (ROOT/vitima.txt); ponha em site/ o próprio arquivo", {});
+        link("an absolute link to a file of the system", "site/senhas.txt", "/etc/passwd", 1,
+             "site/senhas.txt: é um link para fora da pasta de entrada (/etc/passwd); ponha em site/ o próprio arquivo", {});
+        link("a link to a folder", "site/fotos", "../assets", 1,
+             "site/fotos: é um link para uma pasta ou para algo que não é um arquivo; ponha em site/ os próprios arquivos", {});
+        link("a link to the folder that holds it", "site/sub/volta", "..", 1,
+             "site/sub/volta: é um link para uma pasta ou para algo que não é um arquivo; ponha em site/ os próprios "
+             "arquivos", {});
+        link("a link to nothing", "site/x.htm", "../nada.htm", 1, "site/x.htm: é um link que não leva a nenhum arquivo", {});
+        link("site/ itself a link out of the input", "site", "../fora", 1,
+             "site: é um link para fora da pasta de entrada; ponha lá a própria pasta", {});
+        file("a page larger than the program opens", "site/grande.htm", 300 * 1024,
+             "site/grande.htm: aviso: o arquivo tem 300 KB; o programa não abre páginas de mais de 256 KB");
+        file("a picture larger than the program loads", "site/foto.jpg", 9 * 1024 * 1024,
+             "site/foto.jpg: aviso: o arquivo tem 9 MB; o programa não abre imagens nem estilos de mais de 8 MB");
+    }
+
+    void siteFilesAreCopiedToTheirOwnPlaces()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, target);
+        QFETCH(int, size);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, copied);
+        const QTemporaryDir folder;
+        const QString root = folder.path();
+        const QString organiser = root + QStringLiteral("/entrada");
+        QVERIFY(QDir().mkpath(organiser + QStringLiteral("/site/sub")));
+        for (const char* file : {"trabalhos.csv", "programa.csv", "evento.conf"})
+            QVERIFY(QFile::copy(input("planilhas/") + QLatin1String(file), organiser + u'/' + QLatin1String(file)));
+        writeFile(organiser + QStringLiteral("/payload/notes.txt"), "notas\n");
+        writeFile(organiser + QStringLiteral("/assets/logo.png"), "logo\n");
+        writeFile(root + QStringLiteral("/vitima.txt"), "vítima\n");
+        writeFile(root + QStringLiteral("/fora/index.htm"), "<p>fora</p>\n");
+        const QString place = organiser + u'/' + entry;
+        if (target.isEmpty()) {
+            writeFile(place, QByteArray(size, 'p'));
+        } else {
+            if (entry == QLatin1String("site"))
+                QVERIFY(QDir(place).removeRecursively());
+            QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(place).constData()) == 0);
+        }
+        const QStringList before = treeState(root);
+
+        const QString out = root + QStringLiteral("/anais");
+        const Run run = runBuilder({QStringLiteral("--out"), out, organiser});
+        QCOMPARE(run.status, status);
+        if (!message.isEmpty())
+            QVERIFY2(run.err.split(QLatin1Char('\n')).contains(QString(message).replace(QStringLiteral("ROOT"), root)),
+                     qPrintable(run.err));
+        if (status != 0) {
+            QCOMPARE(treeState(root), before);
+            return;
+        }
+        QFile copy(out + u'/' + entry);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QVERIFY(copy.readAll() == copied);
+        QVERIFY(QDir(out).removeRecursively());
+        QCOMPARE(treeState(root), before);
+    }
+
     // A folder the builder made is replaced whole, in one exchange with the new one: the path
     // names a complete folder at every moment.
     void forceReplacesAFolderItMadeInOneExchange()
