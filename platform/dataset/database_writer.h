@@ -25,6 +25,8 @@ public:
     void setText(int index, std::string_view bytes);
     // Writes the text into a new blob of the current transaction and binds its id.
     void setTextBlob(int index, std::string_view bytes);
+    // Writes the bytes as they are into a new binary blob.
+    void setBinaryBlob(int index, std::string_view bytes);
     void setNull(int index);
     void execute();
 
