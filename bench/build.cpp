@@ -137,6 +137,7 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
         addNumber(dpb, isc_dpb_set_db_sql_dialect, SQL_DIALECT_V6);
         addNumber(dpb, isc_dpb_page_size, 8192);
         addNumber(dpb, isc_dpb_force_write, 0);
+        addNumber(dpb, isc_dpb_no_reserve, 1);
         isc_db_handle database = 0;
         c.create(c.status, 0, file.c_str(), &database, static_cast<short>(dpb.size()), dpb.data(), 0);
         c.check("create database");

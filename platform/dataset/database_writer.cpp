@@ -287,6 +287,9 @@ DatabaseWriter::DatabaseWriter(std::shared_ptr<const ClientLibrary> library, con
     dpb.addNumber(isc_dpb_set_db_sql_dialect, dialect);
     dpb.addNumber(isc_dpb_page_size, 8192);
     dpb.addNumber(isc_dpb_force_write, 0);
+    // Pages filled whole: a read-only database never makes the newer versions of rows that the
+    // engine leaves room for.
+    dpb.addNumber(isc_dpb_no_reserve, 1);
     Status status{};
     m_impl->writer.createDatabase(status, 0, path.c_str(), &m_impl->attachment.handle, dpb.size(),
                                   dpb.bytes().data(), 0);

@@ -43,7 +43,7 @@ class DatabaseWriter {
 public:
     // Creates `path`, which must not exist yet: SQL dialect 3, `characterSet` as the default
     // character set and the connection's. Writes are not forced to disk while it is being
-    // filled; close() flushes everything.
+    // filled; close() flushes everything. Pages are filled whole, leaving no room for updates.
     DatabaseWriter(std::shared_ptr<const ClientLibrary> library, const std::string& path,
                    const std::string& characterSet);
     ~DatabaseWriter();
