@@ -199,7 +199,7 @@ void Programme::dbctgTodosClick()
                        "order by HINICIAL, NOME_SESSAO"});
     query.setParam("dia", day);
     query.open();
-    lblTitDia->setText(QStringLiteral("Dia selecionado: ") + widgets::fromCp1252(day));
+    lblTitDia->setText(QStringLiteral("Dia selecionado: ") + widgets::fromDatabase(day));
     m_pages.selectPage(kSessionsPage);
 }
 
@@ -226,7 +226,7 @@ void Programme::dtsAgendaDataChange()
     const auto& session = ownSession ? dtmMain->IBqrySessao : agenda;
     const auto field = [&](const char* name) {
         const auto& source = ownSession && std::string_view(name) == "DIA" ? dtmMain->IBqryDiaSessao : session;
-        return widgets::fromCp1252(source.fieldText(name));
+        return widgets::fromDatabase(source.fieldText(name));
     };
     lblTitAgenda1->setText(field("DIA") + QStringLiteral(" >>> ") + field("HINICIAL") + QStringLiteral(" - ") +
                            field("HFINAL"));
