@@ -4,10 +4,10 @@
 #include "builder/read/identity.h"
 #include "builder/read/text_file.h"
 #include "builder/read/values.h"
+#include "builder/read/workbook.h"
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -15,66 +15,24 @@
 namespace builder {
 namespace {
 
-const std::string kPapersFile = "trabalhos.csv";
-const std::string kProgrammeFile = "programa.csv";
+const QString kPapersSheet = QStringLiteral("trabalhos");
+const QString kProgrammeSheet = QStringLiteral("programa");
 const std::string kIdentityFile = "evento.conf";
+const std::vector<std::string> kSpreadsheetKinds = {".csv", ".xlsx", ".ods"};
 constexpr int kDayMinutes = 24 * 60;
 // A session that ends before it starts has gone past midnight when it lasts no longer than this.
 constexpr int kLongestNightSession = 12 * 60;
 
-// The file of the folder named `name`, case aside (a spreadsheet saved as Trabalhos.CSV): the
-// name it has, or `name` when there is none. A workbook in its place is an error that says how
-// to save it as CSV: nullopt.
-std::optional<std::string> fileNamed(const std::filesystem::path& folder, const std::string& name, Diagnostics& diagnostics)
+bool isWorkbook(const std::filesystem::path& file)
 {
-    const QString wanted = QString::fromStdString(name);
-    const QString stem = wanted.section(QLatin1Char('.'), 0, 0);
-    std::vector<std::string> matches, workbooks;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string file = entry.path().filename().string();
-        const QString found = QString::fromStdString(file);
-        if (found.compare(wanted, Qt::CaseInsensitive) == 0)
-            matches.push_back(file);
-        for (const char* workbook : {".xlsx", ".xls", ".ods"})
-            if (found.compare(stem + QLatin1String(workbook), Qt::CaseInsensitive) == 0)
-                workbooks.push_back(file);
-    }
-    if (std::find(matches.begin(), matches.end(), name) != matches.end())
-        return name;
-    std::sort(matches.begin(), matches.end());
-    if (matches.size() > 1)
-        diagnostics.warning({matches.front(), 0}, "há " + std::to_string(matches.size()) + " arquivos chamados " + name
-                                                      + " (maiúsculas à parte): fica este");
-    if (!matches.empty())
-        return matches.front();
-    if (!workbooks.empty() && name.ends_with(".csv")) {
-        diagnostics.error({workbooks.front(), 0}, "planilhas " + workbooks.front().substr(workbooks.front().rfind('.'))
-                          + " não são lidas: abra-a no LibreOffice Calc ou no Excel e salve-a como CSV (Arquivo > "
-                            "Salvar como, tipo CSV) com o nome " + name);
-        return std::nullopt;
-    }
-    return name;
-}
-
-std::optional<CsvTable> readTable(const std::filesystem::path& folder, const std::string& file,
-                                  const std::vector<QString>& required, const std::vector<QString>& optional,
-                                  Diagnostics& diagnostics)
-{
-    const auto text = readText(folder / file, file, diagnostics);
-    if (!text)
-        return std::nullopt;
-    auto table = CsvTable::parse(*text, file, diagnostics);
-    if (!table || !table->bindColumns(required, optional, diagnostics))
-        return std::nullopt;
-    return table;
+    return QString::fromStdString(file.extension().string()).compare(QLatin1String(".csv"), Qt::CaseInsensitive) != 0;
 }
 
 // Reads one record's values, each reported where it is missing or unreadable.
 class RecordReader {
 public:
-    RecordReader(const CsvTable& table, const CsvRecord& record, const std::string& file, Diagnostics& diagnostics)
-        : m_table(table), m_record(record), m_where{file, record.line}, m_diagnostics(diagnostics)
+    RecordReader(const Table& table, const TableRecord& record, Diagnostics& diagnostics)
+        : m_table(table), m_record(record), m_where(table.where(record)), m_diagnostics(diagnostics)
     {
     }
 
@@ -87,7 +45,7 @@ public:
     {
         QString value = text(column);
         if (value.isEmpty())
-            fail("falta o valor de \"" + column.toStdString() + "\"");
+            fail("falta o valor de \"" + column.toStdString() + "\"", column);
         return value;
     }
 
@@ -116,9 +74,10 @@ public:
             .value_or(0);
     }
 
-    void fail(const std::string& message)
+    // Said at the record, or at the column's cell in a workbook.
+    void fail(const std::string& message, const QString& column = {})
     {
-        m_diagnostics.error(m_where, message);
+        m_diagnostics.error(column.isEmpty() ? m_where : m_table.where(m_record, column), message);
         m_ok = false;
     }
 
@@ -133,12 +92,12 @@ private:
             return std::nullopt;
         auto result = parse(value);
         if (!result)
-            fail(column.toStdString() + ": " + complaint(value));
+            fail(column.toStdString() + ": " + complaint(value), column);
         return result;
     }
 
-    const CsvTable& m_table;
-    const CsvRecord& m_record;
+    const Table& m_table;
+    const TableRecord& m_record;
     SourceLocation m_where;
     Diagnostics& m_diagnostics;
     bool m_ok = true;
@@ -148,9 +107,9 @@ private:
 // that no room of the programme has.
 class RoomCodes {
 public:
-    explicit RoomCodes(const CsvTable& table)
+    explicit RoomCodes(const Table& table)
     {
-        for (const CsvRecord& record : table.records())
+        for (const TableRecord& record : table.records())
             if (const auto code = positiveInteger(table.value(record, QStringLiteral("sala"))))
                 m_numbered.insert(*code);
     }
@@ -178,9 +137,9 @@ private:
     int m_lastNamed = 0;
 };
 
-void readPapers(const std::filesystem::path& folder, const std::string& file, Draft& draft, Diagnostics& diagnostics)
+void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& diagnostics)
 {
-    const auto table = readTable(folder, file,
+    const auto table = readSpreadsheet(folder, kPapersSheet,
                                  {QStringLiteral("id"), QStringLiteral("titulo"), QStringLiteral("autores"),
                                   QStringLiteral("categoria"), QStringLiteral("formato")},
                                  {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave")},
@@ -189,8 +148,8 @@ void readPapers(const std::filesystem::path& folder, const std::string& file, Dr
         return;
     if (table->records().empty())
         diagnostics.error(table->header(), "não há nenhum trabalho");
-    for (const CsvRecord& record : table->records()) {
-        RecordReader row(*table, record, file, diagnostics);
+    for (const TableRecord& record : table->records()) {
+        RecordReader row(*table, record, diagnostics);
         DraftPaper paper;
         paper.where = row.where();
         paper.id = row.id(QStringLiteral("id"));
@@ -216,9 +175,46 @@ void readPapers(const std::filesystem::path& folder, const std::string& file, Dr
     }
 }
 
-void readProgramme(const std::filesystem::path& folder, const std::string& file, Draft& draft, Diagnostics& diagnostics)
+} // namespace
+
+std::optional<std::filesystem::path> findSpreadsheet(const std::filesystem::path& folder, const QString& name)
 {
-    const auto table = readTable(folder, file,
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const QString file = QString::fromStdString(entry.path().filename().string());
+        for (const std::string& kind : kSpreadsheetKinds)
+            if (file.compare(name + QString::fromStdString(kind), Qt::CaseInsensitive) == 0)
+                return entry.path();
+    }
+    return std::nullopt;
+}
+
+std::optional<Table> readSpreadsheet(const std::filesystem::path& folder, const QString& name,
+                                     const std::vector<QString>& required, const std::vector<QString>& optional,
+                                     Diagnostics& diagnostics)
+{
+    const auto path = findSpreadsheet(folder, name);
+    const std::string expected = name.toStdString() + ".csv";
+    if (!path) {
+        diagnostics.reading(expected);
+        diagnostics.error({expected, 0}, "não foi possível abrir o arquivo");
+        return std::nullopt;
+    }
+    const std::string file = path->filename().string();
+    std::optional<Table> table;
+    if (isWorkbook(*path)) {
+        table = readWorkbook(*path, file, name, diagnostics);
+    } else if (const auto text = readText(*path, file, diagnostics)) {
+        table = parseCsv(*text, file, diagnostics);
+    }
+    if (!table || !table->bindColumns(required, optional, diagnostics))
+        return std::nullopt;
+    return table;
+}
+
+void readProgramme(const std::filesystem::path& folder, Draft& draft, Diagnostics& diagnostics)
+{
+    const auto table = readSpreadsheet(folder, kProgrammeSheet,
                                  {QStringLiteral("dia"), QStringLiteral("sessao"), QStringLiteral("sala"),
                                   QStringLiteral("local"), QStringLiteral("inicio"), QStringLiteral("fim"),
                                   QStringLiteral("trabalho")},
@@ -232,8 +228,8 @@ void readProgramme(const std::filesystem::path& folder, const std::string& file,
     // Each session's papers with their `ordem`, sorted at the end; a paper without one counts as
     // 0, so that without the column the rows' order stands.
     std::vector<std::vector<std::pair<int, DraftPlacement>>> placements;
-    for (const CsvRecord& record : table->records()) {
-        RecordReader row(*table, record, file, diagnostics);
+    for (const TableRecord& record : table->records()) {
+        RecordReader row(*table, record, diagnostics);
         DraftSession session;
         session.where = row.where();
         session.date = row.date(QStringLiteral("dia"));
@@ -292,20 +288,14 @@ void readProgramme(const std::filesystem::path& folder, const std::string& file,
     }
 }
 
-} // namespace
-
 Draft readSpreadsheets(const std::filesystem::path& folder, Diagnostics& diagnostics)
 {
     Draft draft;
-    const auto papers = fileNamed(folder, kPapersFile, diagnostics);
-    const auto identity = fileNamed(folder, kIdentityFile, diagnostics);
-    const auto programme = fileNamed(folder, kProgrammeFile, diagnostics);
-    draft.papersFile = papers.value_or(kPapersFile);
-    draft.identity = readIdentityFile(folder / *identity, *identity, diagnostics);
-    if (papers)
-        readPapers(folder, *papers, draft, diagnostics);
-    if (programme)
-        readProgramme(folder, *programme, draft, diagnostics);
+    const auto papers = findSpreadsheet(folder, kPapersSheet);
+    draft.papersFile = papers ? papers->filename().string() : kPapersSheet.toStdString() + ".csv";
+    draft.identity = readIdentityFile(folder / kIdentityFile, kIdentityFile, diagnostics);
+    readPapers(folder, draft, diagnostics);
+    readProgramme(folder, draft, diagnostics);
     return draft;
 }
 

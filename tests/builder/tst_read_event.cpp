@@ -436,9 +436,6 @@ private slots:
             "programa.csv:2: inicio: horário \"08:61\": minutos inválidos");
         row("a session starting at 24:00", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,24:00,10:00,12\n",
             "programa.csv:2: inicio: horário \"24:00\": hora inválida");
-        row("a workbook instead of the CSV", "trabalhos.xlsx", "PK\x03\x04",
-            "trabalhos.xlsx: planilhas .xlsx não são lidas: abra-a no LibreOffice Calc ou no Excel e salve-a como CSV "
-            "(Arquivo > Salvar como, tipo CSV) com o nome trabalhos.csv");
         row("ends before it starts", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,09:00,08:00,12\n",
             "programa.csv:2: a sessão termina (08:00) antes de começar (09:00)");
         row("unreadable date", "programa.csv", programmeHeader + "31/02/2024,Solos,101,Auditório,08:30,10:00,12\n",
