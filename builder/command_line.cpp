@@ -18,13 +18,17 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--windows PASTA] [--replace-unmappable] [--session-gap MIN] --out PASTA "
-    "ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--windows PASTA] [--session-gap MIN] --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
+    "  --out PASTA: a pasta dos anais a criar\n"
+    "  --force: substitui PASTA se ela já existe\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
-    "  --windows PASTA: junta à pasta portátil o programa do Windows da PASTA que scripts/windows faz\n";
+    "  --windows PASTA: junta à pasta portátil o programa do Windows da PASTA que scripts/windows faz\n"
+    "  --session-gap MIN: minutos entre dois eventos de uma mesma sessão (30)\n"
+    "  --help: mostra este texto\n";
 
 struct Arguments {
+    bool help = false;
     bool force = false;
     bool portable = false;
     std::filesystem::path windows;
@@ -57,14 +61,16 @@ Arguments parse(int argc, char* argv[])
                 throw UsageError{std::string(argument) + " espera um valor"};
             return argv[++i];
         };
+        if (argument == "--help" || argument == "-h") {
+            arguments.help = true;
+            return arguments;
+        }
         if (argument == "--force")
             arguments.force = true;
         else if (argument == "--portable")
             arguments.portable = true;
         else if (argument == "--windows")
             arguments.windows = value();
-        else if (argument == "--replace-unmappable")
-            arguments.read.replaceUnmappable = true;
         else if (argument == "--session-gap")
             arguments.read.sessionGapMinutes = minutes(value());
         else if (argument == "--out")
@@ -93,22 +99,16 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 3 caracteres substituídos]"
+// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos"
 std::string summary(const ReadResult& result)
 {
     const auto& event = result.event;
     std::set<std::string> days;
     for (const auto& session : event.sessions)
         days.insert(session.date);
-    std::string line = counted(event.papers.size(), "trabalho", "trabalhos") + ", "
-                       + counted(event.authors.size(), "autor", "autores") + ", "
-                       + counted(event.sessions.size(), "sessão", "sessões") + ", "
-                       + counted(days.size(), "dia", "dias") + ", "
-                       + counted(result.warnings.size(), "aviso", "avisos");
-    if (result.replacedCharacters > 0)
-        line += ", " + counted(static_cast<std::size_t>(result.replacedCharacters), "caractere substituído",
-                               "caracteres substituídos");
-    return line;
+    return counted(event.papers.size(), "trabalho", "trabalhos") + ", " + counted(event.authors.size(), "autor", "autores")
+           + ", " + counted(event.sessions.size(), "sessão", "sessões") + ", " + counted(days.size(), "dia", "dias") + ", "
+           + counted(result.warnings.size(), "aviso", "avisos");
 }
 
 void print(const std::vector<std::string>& lines)
@@ -119,9 +119,11 @@ void print(const std::vector<std::string>& lines)
 
 int build(const Arguments& arguments)
 {
-    FolderOptions folder{.out = arguments.out, .force = arguments.force, .runtime = installedRuntime(arguments.portable),
-                         .organiser = std::filesystem::is_directory(arguments.input) ? arguments.input
-                                                                                     : arguments.input.parent_path()};
+    FolderOptions folder{.out = arguments.out, .force = arguments.force, .input = arguments.input,
+                         .runtime = installedRuntime(arguments.portable),
+                         .organiser = std::filesystem::is_directory(arguments.input)
+                                          ? arguments.input
+                                          : std::filesystem::absolute(arguments.input).parent_path()};
     if (!arguments.windows.empty()) {
         checkWindowsRuntime(arguments.windows);
         folder.windows = arguments.windows;
@@ -151,7 +153,12 @@ int build(const Arguments& arguments)
 int runCommandLine(int argc, char* argv[])
 {
     try {
-        return build(parse(argc, argv));
+        const Arguments arguments = parse(argc, argv);
+        if (arguments.help) {
+            std::printf("%s", usage);
+            return 0;
+        }
+        return build(arguments);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "verdalia-build: %s\n%s", error.message.c_str(), usage);
         return 2;

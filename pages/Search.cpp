@@ -28,8 +28,9 @@ namespace {
 const QString kAllCategories = QStringLiteral("Todas");
 
 // The engine refuses a bound LIKE pattern longer than the column it is compared with, so the
-// patterns are cast to a width that holds any text the edits accept (two "%" around it).
-constexpr int kTextLength = 16380;
+// patterns are cast to a width that holds any text the edits accept (two "%" around it): the
+// widest text the engine declares in UTF-8, 32 765 bytes of at most 4 a character.
+constexpr int kTextLength = 8189;
 const std::string kPatternType = "varchar(" + std::to_string(kTextLength + 2) + ")";
 
 QCheckBox* checkBox(QWidget* parent, QRect geometry, const QString& caption)
@@ -101,7 +102,7 @@ std::vector<std::string> searchStatement(Criteria criteria, Form form)
 
 std::string containing(const QString& text)
 {
-    return "%" + widgets::toCp1252(text) + "%";
+    return "%" + widgets::toDatabase(text) + "%";
 }
 
 } // namespace
@@ -194,7 +195,7 @@ void Search::reloadCategories()
     categories.first();
     cbCategoria->addItem(kAllCategories);
     while (!categories.eof()) {
-        cbCategoria->addItem(widgets::fromCp1252(categories.fieldText("NOME_CAT")));
+        cbCategoria->addItem(widgets::fromDatabase(categories.fieldText("NOME_CAT")));
         categories.next();
     }
     categories.close();
@@ -222,7 +223,7 @@ void Search::SpeedButton6Click()
     if (cktitle->isChecked())
         query.setParam("titulo", containing(edtTitle->text()));
     if (byCategory)
-        query.setParam("categoria", widgets::toCp1252(cbCategoria->currentText()));
+        query.setParam("categoria", widgets::toDatabase(cbCategoria->currentText()));
     openAllRows(query);
 
     const int count = query.recordCount();

@@ -2,7 +2,7 @@
 
 #include "builder/event/schema.h"
 #include "builder/read/values.h"
-#include "widgets/text.h"
+#include "text/case.h"
 
 #include <algorithm>
 #include <map>
@@ -26,36 +26,23 @@ static_assert(schema::varcharWidth(schema::kPapersWithAuthors, "TITULO") == kTit
 const QString kAuthorSeparator = QStringLiteral("; ");
 const QString kEtAl = QStringLiteral("et al.");
 
-bool fitsStoredText(char32_t c)
+// Text holds no control characters but line breaks and tabs.
+bool isTextCharacter(char32_t c)
 {
-    if (c >= 0x20 && c < 0x7F)
-        return true; // most of any text, decided without a call
-    return widgets::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
+    if (c >= 0x20)
+        return c < 0x7F || c >= 0xA0;
+    return c == U'\n' || c == U'\t';
 }
 
-// The letter without its diacritic, where it has a Latin base the code page holds; nothing for
-// an invisible format character (a zero-width space pasted from a web page).
-QString nearestLatin(char32_t c)
+// Invisible characters pasted from web pages, which would only hide words from searches.
+bool isInvisible(char32_t c)
 {
-    static const std::map<char32_t, char> withStroke = {
-        {U'Ł', 'L'}, {U'ł', 'l'}, {U'Đ', 'D'}, {U'đ', 'd'}, {U'Ħ', 'H'}, {U'ħ', 'h'},
-        {U'ı', 'i'}, {U'Ŧ', 'T'}, {U'ŧ', 't'}, {U'Ŀ', 'L'}, {U'ŀ', 'l'}, {U'ƀ', 'b'},
-        {U'Ɨ', 'I'}, {U'Ƶ', 'Z'}, {U'ƶ', 'z'}};
-    if (const auto found = withStroke.find(c); found != withStroke.end())
-        return QString(QLatin1Char(found->second));
-    if (QChar::category(c) == QChar::Other_Format)
-        return {};
-    const QChar base = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).front();
-    if (base.isLetter() && base.script() == QChar::Script_Latin && fitsStoredText(base.unicode()))
-        return QString(base);
-    return QStringLiteral("?");
+    return c == 0x200B || c == 0x2060 || c == 0xFEFF;
 }
 
 std::string describe(char32_t c)
 {
-    const QString hex = QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    const std::string code = "U+" + hex.toStdString();
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) ? code : "\"" + QString::fromUcs4(&c, 1).toStdString() + "\" (" + code + ")";
+    return "U+" + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString();
 }
 
 std::string quoted(const QString& text)
@@ -63,60 +50,70 @@ std::string quoted(const QString& text)
     return "\"" + text.toStdString() + "\"";
 }
 
-// Checks each text against what the database can hold, replacing or reporting.
+// The text cut to `width` characters at the last word boundary that leaves it more than half
+// of them, ending in "…".
+QString cutAtWord(const QString& text, qsizetype width)
+{
+    const QString ellipsis = QStringLiteral("…");
+    qsizetype end = width - ellipsis.size();
+    for (qsizetype space = end; space > width / 2; --space)
+        if (text.at(space).isSpace()) {
+            end = space;
+            break;
+        }
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    QString cut = text.left(end);
+    while (!cut.isEmpty() && (cut.back().isSpace() || cut.back().isPunct()))
+        cut.chop(1);
+    return cut + ellipsis;
+}
+
+// Checks each text against what the database can hold: any script, no control characters.
 class TextRules {
 public:
-    TextRules(bool replaceUnmappable, Diagnostics& diagnostics)
-        : m_replace(replaceUnmappable), m_diagnostics(diagnostics)
-    {
-    }
+    explicit TextRules(Diagnostics& diagnostics) : m_diagnostics(diagnostics) {}
 
     // The text as it will be stored; `width` 0 is a text without a column width (a blob, a page).
     QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0)
     {
-        const auto fits = [](QChar c) { return fitsStoredText(c.unicode()); };
+        const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; };
         QString result = text;
-        std::vector<char32_t> unmappable;
-        if (!std::all_of(text.begin(), text.end(), fits)) {
-            // Accents typed as separate marks (text saved decomposed) become the accented letters.
-            const QString composed = text.normalized(QString::NormalizationForm_C);
+        std::vector<char32_t> controls;
+        if (!std::all_of(text.begin(), text.end(), plain)) {
+            // Accents typed as separate marks (text saved decomposed) become the accented letters,
+            // as the search edits type them.
             result.clear();
-            for (qsizetype i = 0; i < composed.size(); ++i) {
-                const QChar c = composed.at(i);
-                if (fits(c)) {
-                    result += c;
+            for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4()) {
+                if (isInvisible(c))
                     continue;
-                }
-                char32_t code = c.unicode();
-                if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate())
-                    code = QChar::surrogateToUcs4(c, composed.at(++i));
-                if (m_replace) {
-                    result += nearestLatin(code);
-                    ++m_replaced;
-                } else if (std::find(unmappable.begin(), unmappable.end(), code) == unmappable.end()) {
-                    unmappable.push_back(code);
-                }
+                if (isTextCharacter(c))
+                    result += QString::fromUcs4(&c, 1);
+                else if (std::find(controls.begin(), controls.end(), c) == controls.end())
+                    controls.push_back(c);
             }
         }
-        if (!unmappable.empty()) {
+        if (!controls.empty()) {
             std::string list;
-            for (const char32_t c : unmappable)
+            for (const char32_t c : controls)
                 list += (list.empty() ? "" : ", ") + describe(c);
-            m_diagnostics.error(where, label + ": " + list + (unmappable.size() == 1 ? " não existe" : " não existem")
-                                + " em Windows-1252 (--replace-unmappable troca pela letra latina mais próxima)");
+            m_diagnostics.error(where, label + ": " + list
+                                + (controls.size() == 1 ? " é um caractere de controle" : " são caracteres de controle"));
         }
-        if (width > 0 && result.size() > width)
-            m_diagnostics.error(where, label + " com " + std::to_string(result.size()) + " caracteres (máximo "
-                                + std::to_string(width) + "): " + quoted(result.left(40) + QStringLiteral("…")));
+        if (width > 0 && result.size() > width) {
+            const QString cut = cutAtWord(result, width);
+            // A track names many events' sessions: it is reported once.
+            if (m_cutTexts.insert({label, result}).second)
+                m_diagnostics.warning(where, label + " com " + std::to_string(result.size()) + " caracteres (máximo "
+                                      + std::to_string(width) + "): fica " + quoted(cut));
+            result = cut;
+        }
         return result;
     }
 
-    int replaced() const { return m_replaced; }
-
 private:
-    bool m_replace;
     Diagnostics& m_diagnostics;
-    int m_replaced = 0;
+    std::set<std::pair<std::string, QString>> m_cutTexts;
 };
 
 // Names in one text until the next would pass the column; then "et al." ends it.
@@ -149,13 +146,13 @@ int rowFor(std::vector<Row>& rows, std::map<QString, int>& ids, const QString& n
 // Builds the event from the draft, one part at a time.
 class Assembler {
 public:
-    Assembler(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
-        : m_draft(draft), m_diagnostics(diagnostics), m_text(replaceUnmappable, diagnostics)
+    Assembler(const Draft& draft, Diagnostics& diagnostics)
+        : m_draft(draft), m_diagnostics(diagnostics), m_text(diagnostics)
     {
         m_event.identity = draft.identity;
     }
 
-    AssembledEvent run()
+    Event run()
     {
         for (const DraftPaper& paper : m_draft.papers)
             addPaper(paper);
@@ -170,13 +167,14 @@ public:
         for (const DraftSession* session : inProgrammeOrder)
             addSession(*session);
         warnOfWhatNoVisitorSees();
+        leaveOutWhatIsNotShown();
 
         EventIdentity& identity = m_event.identity;
         if (identity.firstDay.empty() && !m_event.sessions.empty())
             identity.firstDay = m_event.sessions.front().date;
         if (identity.lastDay.empty() && !m_event.sessions.empty())
             identity.lastDay = m_event.sessions.back().date;
-        return {std::move(m_event), m_text.replaced()};
+        return std::move(m_event);
     }
 
 private:
@@ -193,13 +191,13 @@ private:
         paper.where = draftPaper.where;
         const QString title = m_text.fit(paper.where, "título", draftPaper.title, kTitleWidth);
         paper.title = title.toStdString();
-        paper.storedTitle = widgets::upperCase(title).toStdString();
+        paper.storedTitle = text::upperCase(title).toStdString();
+        paper.shown = draftPaper.shown;
         addAuthors(draftPaper.authors, paper);
         paper.categoryId = rowFor(m_event.categories, m_categoryIds,
                                   m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
         paper.formatId = rowFor(m_event.formats, m_formatIds,
                                 m_text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
-        paper.shown = draftPaper.shown;
         paper.abstract = m_text.fit(paper.where, "resumo", draftPaper.abstract).toStdString();
         paper.keywords = m_text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
         m_event.papers.push_back(std::move(paper));
@@ -209,8 +207,15 @@ private:
     {
         QStringList storedNames;
         for (const DraftAuthor& draftAuthor : authors) {
+            const bool hasLetters = std::any_of(draftAuthor.name.begin(), draftAuthor.name.end(),
+                                                [](QChar c) { return c.isLetterOrNumber(); });
+            if (!hasLetters) {
+                m_diagnostics.warning(paper.where, "o autor " + quoted(draftAuthor.name) + " do trabalho "
+                                      + std::to_string(paper.id) + " não tem letras: fica de fora");
+                continue;
+            }
             const QString name = m_text.fit(paper.where, "autor", draftAuthor.name, kAuthorWidth);
-            const QString storedName = widgets::upperCase(name);
+            const QString storedName = text::upperCase(name);
             // A person without the schedule's id is the first one of the same name.
             const QString nameKey = QStringLiteral("nome:") + storedName;
             const QString key = draftAuthor.personId.isEmpty() ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
@@ -221,13 +226,15 @@ private:
                     m_authorIds.try_emplace(nameKey, author->second);
             }
             if (std::find(paper.authorIds.begin(), paper.authorIds.end(), author->second) != paper.authorIds.end()) {
-                m_diagnostics.error(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
-                                    + std::to_string(paper.id));
+                m_diagnostics.warning(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
+                                      + std::to_string(paper.id) + ": fica uma vez");
                 continue;
             }
             paper.authorIds.push_back(author->second);
             storedNames.append(storedName);
         }
+        if (paper.authorIds.empty() && paper.shown)
+            m_diagnostics.warning(paper.where, "o trabalho " + std::to_string(paper.id) + " não tem autores");
         bool cut = false;
         paper.authorsText = authorsText(storedNames, cut).toStdString();
         if (cut)
@@ -258,7 +265,13 @@ private:
                 m_diagnostics.error(placement.where, "o " + paper + " aparece duas vezes nesta sessão");
                 continue;
             }
-            session.papers.push_back({placement.paperId, static_cast<int>(session.papers.size()) + 1});
+            Placement placed{placement.paperId, static_cast<int>(session.papers.size()) + 1, {}, {}, {}};
+            if (placement.start >= 0) {
+                placed.day = dayText(placement.date);
+                placed.start = clockText(placement.start);
+                placed.end = clockText(placement.end);
+            }
+            session.papers.push_back(std::move(placed));
             m_scheduled.insert(placement.paperId);
         }
         if (session.papers.empty())
@@ -274,7 +287,7 @@ private:
             if (!paper.shown)
                 continue;
             categoriesShown.insert(paper.categoryId);
-            if (m_scheduled.count(paper.id) == 0)
+            if (m_scheduled.count(paper.id) == 0 && m_draft.programmed.count(paper.id) == 0)
                 m_diagnostics.warning(paper.where, "o trabalho " + std::to_string(paper.id) + " não está em nenhuma sessão");
         }
         for (const Category& category : m_event.categories)
@@ -282,8 +295,31 @@ private:
                 const auto first = std::find_if(m_event.papers.begin(), m_event.papers.end(),
                                                 [&category](const Paper& p) { return p.categoryId == category.id; });
                 m_diagnostics.warning(first->where, "a categoria " + quoted(QString::fromStdString(category.name))
-                                      + " não tem nenhum trabalho exibido");
+                                      + " não tem nenhum trabalho exibido: fica fora dos anais");
             }
+    }
+
+    // A paper not shown leaves nothing in the folder: no row, no page, no word, no author or
+    // category that only it has. Ids stay as numbered; the positions in a session close up.
+    void leaveOutWhatIsNotShown()
+    {
+        std::erase_if(m_event.papers, [](const Paper& paper) { return !paper.shown; });
+        std::set<int> papers, authors, categories, formats;
+        for (const Paper& paper : m_event.papers) {
+            papers.insert(paper.id);
+            authors.insert(paper.authorIds.begin(), paper.authorIds.end());
+            categories.insert(paper.categoryId);
+            formats.insert(paper.formatId);
+        }
+        for (Session& session : m_event.sessions) {
+            std::erase_if(session.papers, [&papers](const Placement& p) { return papers.count(p.paperId) == 0; });
+            int position = 0;
+            for (Placement& placement : session.papers)
+                placement.position = ++position;
+        }
+        std::erase_if(m_event.authors, [&authors](const Author& a) { return authors.count(a.id) == 0; });
+        std::erase_if(m_event.categories, [&categories](const Category& c) { return categories.count(c.id) == 0; });
+        std::erase_if(m_event.formats, [&formats](const Format& f) { return formats.count(f.id) == 0; });
     }
 
     const Draft& m_draft;
@@ -298,9 +334,9 @@ private:
 
 } // namespace
 
-AssembledEvent assembleEvent(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
+Event assembleEvent(const Draft& draft, Diagnostics& diagnostics)
 {
-    return Assembler(draft, replaceUnmappable, diagnostics).run();
+    return Assembler(draft, diagnostics).run();
 }
 
 } // namespace builder

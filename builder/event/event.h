@@ -1,6 +1,6 @@
 #pragma once
 // The event as the readers hand it to the writer: every text in UTF-8, already checked
-// (widths, Windows-1252, keys), in the values and order the database will hold.
+// (widths, control characters, keys), in the values and order the database will hold.
 
 #include <map>
 #include <string>
@@ -10,8 +10,15 @@ namespace builder {
 
 // Where a record starts in the organiser's files, for messages.
 struct SourceLocation {
+    SourceLocation() = default;
+    SourceLocation(std::string inFile, int atLine, std::string atCell = {})
+        : file(std::move(inFile)), line(atLine), cell(std::move(atCell))
+    {
+    }
+
     std::string file;
-    int line = 0;
+    int line = 0;     // the line of a text file, the row of a workbook's sheet
+    std::string cell; // in a workbook, "SHEET!CELL"; then said in place of the line
 };
 
 // Written beside the database as evento.conf (UTF-8 key=value), read back by the viewer.
@@ -65,6 +72,8 @@ struct Room {
 struct Placement {
     int paperId = 0;
     int position = 0;         // ID_POS
+    // The talk's own day ("28/12/2014 - DOMINGO") and times where the input gives them, else empty.
+    std::string day, start, end;
 };
 
 struct Session {

@@ -5,34 +5,25 @@
 #include "builder/write/word_index.h"
 
 #include "dataset/database_writer.h"
-#include "widgets/text.h"
-
-#include <QString>
 
 #include <optional>
 
 namespace builder {
 namespace {
 
-// The event's texts are UTF-8 and already known to fit Windows-1252, the database's bytes.
-std::string cp1252(const std::string& utf8)
-{
-    return widgets::toCp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
 void textOrNull(RowSink& sink, int index, const std::string& utf8)
 {
     if (utf8.empty())
         sink.null(index);
     else
-        sink.text(index, cp1252(utf8));
+        sink.text(index, utf8);
 }
 
 // The columns that TRABALHOS and PROC_TRAB_AUTORES share, first in both.
 void paperColumns(RowSink& sink, const Paper& paper)
 {
     sink.integer(0, paper.id);
-    sink.text(1, cp1252(paper.storedTitle));
+    sink.text(1, paper.storedTitle);
     sink.integer(2, paper.categoryId);
     sink.integer(3, paper.formatId);
     sink.text(4, paper.shown ? "S" : "N");
@@ -61,6 +52,7 @@ public:
     void integer(int index, int value) override { m_insert->setInteger(index, value); }
     void text(int index, std::string_view bytes) override { m_insert->setText(index, bytes); }
     void textBlob(int index, std::string_view bytes) override { m_insert->setTextBlob(index, bytes); }
+    void binaryBlob(int index, std::string_view bytes) override { m_insert->setBinaryBlob(index, bytes); }
     void null(int index) override { m_insert->setNull(index); }
     void endRow() override
     {
@@ -76,21 +68,21 @@ private:
 
 } // namespace
 
-void emitRows(const Event& event, RowSink& sink)
+void emitRows(const Event& event, WordIndex& words, RowSink& sink)
 {
     rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
          [&sink](const Category& category) {
              sink.integer(0, category.id);
-             sink.text(1, cp1252(category.name));
+             sink.text(1, category.name);
          });
     rows(sink, "INSERT INTO FORMA_TRABALHOS (ID_FMT, NOME) VALUES (?, ?)", event.formats,
          [&sink](const Format& format) {
              sink.integer(0, format.id);
-             sink.text(1, cp1252(format.name));
+             sink.text(1, format.name);
          });
     rows(sink, "INSERT INTO AUTORES (ID_AUT, NOME) VALUES (?, ?)", event.authors, [&sink](const Author& author) {
         sink.integer(0, author.id);
-        sink.text(1, cp1252(author.storedName));
+        sink.text(1, author.storedName);
     });
     rows(sink, "INSERT INTO TRABALHOS (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS) VALUES (?, ?, ?, ?, ?)", event.papers,
          [&sink](const Paper& paper) { paperColumns(sink, paper); });
@@ -103,15 +95,14 @@ void emitRows(const Event& event, RowSink& sink)
              if (paper.abstract.empty())
                  sink.null(6);
              else
-                 sink.textBlob(6, cp1252(paper.abstract));
+                 sink.textBlob(6, paper.abstract);
          });
-    rows(sink, "INSERT INTO PALAVRAS_TRABALHO (PALAVRA, ID_TRA, CAMPO, POSICAO) VALUES (?, ?, ?, ?)",
-         indexedWords(event), [&sink](const IndexedWord& row) {
-             sink.text(0, row.word); // letters and digits: the same in every code page
-             sink.integer(1, row.paperId);
-             sink.integer(2, static_cast<int>(row.field));
-             sink.integer(3, row.position);
-         });
+    sink.table("INSERT INTO PALAVRAS (PALAVRA, OCORRENCIAS) VALUES (?, ?)");
+    words.forEachWord([&sink](const std::string& word, const std::string& places) {
+        sink.text(0, word);
+        sink.binaryBlob(1, places);
+        sink.endRow();
+    });
     sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
     for (const auto& paper : event.papers) {
         for (const int author : paper.authorIds) {
@@ -123,13 +114,13 @@ void emitRows(const Event& event, RowSink& sink)
     rows(sink, "INSERT INTO SALAS_LOCAIS (SSL_CODIGO, SSL_DESCRICAO) VALUES (?, ?)", event.rooms,
          [&sink](const Room& room) {
              sink.integer(0, room.code);
-             sink.text(1, cp1252(room.description));
+             sink.text(1, room.description);
          });
     rows(sink, "INSERT INTO SESSAO (ID_SES, NOME_SESSAO, DIA, HINICIAL, HFINAL, SSL_CODIGO) VALUES (?, ?, ?, ?, ?, ?)",
          event.sessions, [&sink](const Session& session) {
              sink.integer(0, session.id);
-             sink.text(1, cp1252(session.name));
-             sink.text(2, cp1252(session.day));
+             sink.text(1, session.name);
+             sink.text(2, session.day);
              textOrNull(sink, 3, session.start);
              textOrNull(sink, 4, session.end);
              sink.integer(5, session.roomCode);
@@ -145,10 +136,10 @@ void emitRows(const Event& event, RowSink& sink)
     }
 }
 
-std::size_t databaseRows(const Event& event)
+std::size_t databaseRows(const Event& event, const WordIndex& words)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
-                       + 2 * event.papers.size() + indexedWords(event).size() + event.rooms.size()
+                       + 2 * event.papers.size() + words.wordCount() + event.rooms.size()
                        + event.sessions.size();
     for (const auto& paper : event.papers)
         rows += paper.authorIds.size();
@@ -158,15 +149,16 @@ std::size_t databaseRows(const Event& event)
 }
 
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   const std::filesystem::path& path, Progress& progress)
+                   WordIndex& words, const std::filesystem::path& path, Progress& progress)
 {
     {
-        dataset::DatabaseWriter writer(library, path.string(), "WIN1252");
+        dataset::DatabaseWriter writer(library, path.string(), "UTF8");
         for (const auto statement : tableDefinitions())
             writer.execute(statement);
         writer.commit();
         DatabaseLoad load(writer, progress);
-        emitRows(event, load);
+        emitRows(event, words, load);
+        writer.execute(titleOrderRows());
         writer.commit();
         for (const auto statement : keysAndIndexes())
             writer.execute(statement);

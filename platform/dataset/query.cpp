@@ -1,5 +1,6 @@
 #include "dataset/query.h"
 
+#include "dataset/character_set.h"
 #include "dataset/client_api.h"
 #include "dataset/client_library.h"
 #include "dataset/database.h"
@@ -85,7 +86,14 @@ void storedValue(const XSQLVAR& column, std::string& out)
     switch (baseType(column)) {
     case SQL_SHORT: appendDigits<ISC_SHORT>(out, column.sqldata); break;
     case SQL_LONG: appendDigits<ISC_LONG>(out, column.sqldata); break;
-    case SQL_TEXT: out.assign(column.sqldata, static_cast<std::size_t>(column.sqllen)); break;
+    case SQL_TEXT: {
+        const std::string_view padded(column.sqldata, static_cast<std::size_t>(column.sqllen));
+        constexpr int kUtf8 = 4; // the engine's number for it
+        constexpr std::size_t kLongestCharacter = 4;
+        const bool utf8 = (column.sqlsubtype & 0xFF) == kUtf8;
+        out.assign(utf8 ? padded.substr(0, utf8Prefix(padded, padded.size() / kLongestCharacter)) : padded);
+        break;
+    }
     case SQL_VARYING: {
         ISC_USHORT length = 0;
         std::memcpy(&length, column.sqldata, sizeof length);
@@ -128,9 +136,29 @@ struct Query::Cursor {
         }
         columns.allocateValues();
         bindFields();
-        bindParameters(parsed.slots);
-        statement.execute(transaction(), dialect, parsed.slots.empty() ? nullptr : &parameters);
+        slots = std::move(parsed.slots);
+        bindParameters();
         values.resize(query.m_fields.size());
+        if (keyed() && query.m_keys.empty())
+            ended = true;
+        else
+            statement.execute(transaction(), dialect, slots.empty() ? nullptr : &parameters);
+    }
+
+    bool keyed() const noexcept { return !query.m_keyParameter.empty(); }
+
+    // The next key's run, once the last one's rows are all fetched; false after the last key.
+    bool runNextKey()
+    {
+        if (!keyed() || nextKey + 1 >= query.m_keys.size())
+            return false;
+        ++nextKey;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (slots[i] == query.m_keyParameter)
+                fillParameter(i, &query.m_keys[nextKey]);
+        statement.closeCursor();
+        statement.execute(transaction(), dialect, &parameters);
+        return true;
     }
 
     isc_db_handle* database() const { return static_cast<isc_db_handle*>(query.m_database.handle()); }
@@ -164,7 +192,7 @@ struct Query::Cursor {
     }
 
     // Every parameter goes as text; the engine converts it to the type it expects there.
-    void bindParameters(const std::vector<std::string>& slots)
+    void bindParameters()
     {
         if (slots.empty())
             return;
@@ -176,27 +204,32 @@ struct Query::Cursor {
         boundTexts.resize(slots.size());
         indicators.resize(slots.size());
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            auto& parameter = parameters[static_cast<int>(i)];
-            const std::string* value = query.parameterValue(slots[i]);
-            const auto length = value ? value->size() : 0;
-            if (length > SHRT_MAX)
-                throw Error(query.m_name + ": the value of parameter " + slots[i] + " is too long");
-            const bool text = baseType(parameter) == SQL_TEXT || baseType(parameter) == SQL_VARYING;
-            auto& bound = boundTexts[i];
-            bound.resize(sizeof(ISC_USHORT) + length);
-            const auto prefix = static_cast<ISC_USHORT>(length);
-            std::memcpy(bound.data(), &prefix, sizeof prefix);
-            if (value)
-                std::memcpy(bound.data() + sizeof prefix, value->data(), length);
-            parameter.sqltype = SQL_VARYING + 1;
-            parameter.sqlscale = 0;
-            if (!text)
-                parameter.sqlsubtype = 0;
-            parameter.sqllen = static_cast<ISC_SHORT>(length);
-            parameter.sqldata = bound.data();
-            indicators[i] = value ? 0 : -1;
-            parameter.sqlind = &indicators[i];
+            const bool key = keyed() && slots[i] == query.m_keyParameter;
+            fillParameter(i, key ? (query.m_keys.empty() ? nullptr : &query.m_keys.front()) : query.parameterValue(slots[i]));
         }
+    }
+
+    void fillParameter(std::size_t i, const std::string* given)
+    {
+        auto& parameter = parameters[static_cast<int>(i)];
+        const bool text = baseType(parameter) == SQL_TEXT || baseType(parameter) == SQL_VARYING;
+        const std::string value = !given ? std::string() : text ? query.m_database.comparable(*given, query.m_transaction) : *given;
+        const auto length = value.size();
+        if (length > SHRT_MAX)
+            throw Error(query.m_name + ": the value of parameter " + slots[i] + " is too long");
+        auto& bound = boundTexts[i];
+        bound.resize(sizeof(ISC_USHORT) + length);
+        const auto prefix = static_cast<ISC_USHORT>(length);
+        std::memcpy(bound.data(), &prefix, sizeof prefix);
+        std::memcpy(bound.data() + sizeof prefix, value.data(), length);
+        parameter.sqltype = SQL_VARYING + 1;
+        parameter.sqlscale = 0;
+        if (!text)
+            parameter.sqlsubtype = 0;
+        parameter.sqllen = static_cast<ISC_SHORT>(length);
+        parameter.sqldata = bound.data();
+        indicators[i] = given ? 0 : -1;
+        parameter.sqlind = &indicators[i];
     }
 
     // The values of the row being fetched, as its calculated fields see them.
@@ -212,8 +245,8 @@ struct Query::Cursor {
         {
             const int field = m_cursor.query.fieldIndex(fieldName);
             const auto& definition = m_cursor.query.m_fields[static_cast<std::size_t>(field)];
-            if (definition.kind == FieldKind::Calculated && definition.size > 0 && value.size() > static_cast<std::size_t>(definition.size))
-                value.resize(static_cast<std::size_t>(definition.size));
+            if (definition.kind == FieldKind::Calculated && definition.size > 0)
+                value.resize(utf8Prefix(value, static_cast<std::size_t>(definition.size)));
             m_cursor.values[static_cast<std::size_t>(field)] = std::move(value);
         }
 
@@ -230,9 +263,11 @@ struct Query::Cursor {
         if (fetchFailure)
             throw *fetchFailure;
         try {
-            if (!statement.fetch(dialect, columns)) {
-                ended = true;
-                return false;
+            while (!statement.fetch(dialect, columns)) {
+                if (!runNextKey()) {
+                    ended = true;
+                    return false;
+                }
             }
         } catch (const Error& error) {
             fetchFailure = error;
@@ -269,6 +304,8 @@ struct Query::Cursor {
     Statement statement;
     Descriptor columns{32};
     Descriptor parameters{1};
+    std::vector<std::string> slots;      // each parameter's upper-case name, in the statement's order
+    std::size_t nextKey = 0;             // the key whose run is being fetched
     std::vector<std::string> boundTexts; // each parameter's text after its length
     std::vector<short> indicators;
     std::vector<int> columnOfField;      // -1 for a calculated field
@@ -295,6 +332,8 @@ void Query::clearSql()
     m_sql.clear();
     m_fallbackSql.clear();
     m_params.clear();
+    m_keyParameter.clear();
+    m_keys.clear();
 }
 
 void Query::addSql(std::string line)
@@ -327,6 +366,17 @@ void Query::setParam(std::string_view name, std::string value)
         }
     }
     m_params.emplace_back(key, std::move(value));
+}
+
+void Query::setKeys(std::string_view name, std::vector<std::string> keys)
+{
+    const auto key = upperAscii(name);
+    const auto slots = parseParameters(sqlText()).slots;
+    if (std::find(slots.begin(), slots.end(), key) == slots.end())
+        throw Error(m_name + ": Parameter '" + std::string(name) + "' not found");
+    close();
+    m_keyParameter = key;
+    m_keys = std::move(keys);
 }
 
 const std::string* Query::parameterValue(std::string_view upperName) const
@@ -474,6 +524,13 @@ bool Query::isEmpty() const noexcept
 int Query::recordCount() const noexcept
 {
     return m_cursor ? m_cursor->rowCount() : 0;
+}
+
+int Query::expectedRowCount() const noexcept
+{
+    if (!m_cursor || m_cursor->ended || m_keys.empty())
+        return recordCount();
+    return recordCount() + static_cast<int>(m_keys.size() - m_cursor->nextKey - 1);
 }
 
 int Query::currentRow() const noexcept

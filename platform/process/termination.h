@@ -5,7 +5,7 @@
 namespace process {
 
 #ifndef _WIN32
-// SIGINT and SIGTERM: the signals that ask a run to end.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT: the signals that ask a run to end.
 sigset_t terminationSignals();
 #endif
 

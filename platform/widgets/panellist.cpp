@@ -152,7 +152,7 @@ QStringList PanelList::panelTexts(int slot) const
         return texts;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const int field = m_fieldIndexes[i];
-        texts.append(field < 0 ? QString() : fromCp1252(query()->text(m_top + slot, field)));
+        texts.append(field < 0 ? QString() : fromDatabase(query()->text(m_top + slot, field)));
     }
     return texts;
 }
@@ -219,7 +219,7 @@ void PanelList::keepCurrentVisible()
 
 void PanelList::syncScrollBar()
 {
-    const int rows = showsRows() ? query()->recordCount() : 0;
+    const int rows = showsRows() ? query()->expectedRowCount() : 0;
     const int lastTop = std::max(0, rows - m_rowCount);
     m_top = std::clamp(m_top, 0, lastTop);
     const QSignalBlocker blocker(m_scrollBar);

@@ -55,7 +55,7 @@ private slots:
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(run.err, utf8("programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"));
-        QCOMPARE(run.out, out + utf8(": 3 trabalhos, 3 autores, 2 sessões, 2 dias, 1 aviso\n"));
+        QCOMPARE(run.out, out + utf8(": 2 trabalhos, 2 autores, 2 sessões, 2 dias, 1 aviso\n"));
         QCOMPARE(run.status, 0);
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
 
@@ -98,14 +98,14 @@ private slots:
         const QTemporaryDir folder;
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--out"), out, input("schedule.xml")});
-        QCOMPARE(run.out, out + utf8(": 6 trabalhos, 2 autores, 5 sessões, 2 dias, 0 avisos\n"));
+        QCOMPARE(run.out, out + utf8(": 6 trabalhos, 2 autores, 5 sessões, 2 dias, 2 avisos\n"));
         QCOMPARE(run.status, 0);
 
         openWindow(out);
         m_window->main->paperList->listAllByTitle();
         QCOMPARE(column(m_window->data.IBqryPesquisa, "TITULO"),
-                 texts({"CISTERNAS", "COBERTURA DO SOLO", "ENCERRAMENTO", "GOTEJAMENTO", "MANEJO DA IRRIGAÇÃO",
-                        "ÁGUA DE REÚSO"}));
+                 texts({"ÁGUA DE REÚSO", "CISTERNAS", "COBERTURA DO SOLO", "ENCERRAMENTO", "GOTEJAMENTO",
+                        "MANEJO DA IRRIGAÇÃO"}));
         // One person under two spellings, matched by id; one without an id, matched by name.
         m_window->main->authors->openList();
         QCOMPARE(column(m_window->data.IBqryAutores, "NOME"), texts({"LÚCIA RAMOS", "PEDRO SÁ"}));
@@ -122,20 +122,21 @@ private slots:
     {
         const QTemporaryDir folder;
         const QString out = folder.filePath(QStringLiteral("anais"));
-        QDir().mkpath(out);
+        QCOMPARE(runBuilder({QStringLiteral("--out"), out, input("schedule.xml")}).status, 0);
         std::ofstream((out + QStringLiteral("/antigo.txt")).toStdString()) << "antigo";
+        const QStringList before = entries(out);
 
         const Run refused = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.err, utf8("verdalia-build: ") + out + utf8(" já existe; use --force para substituí-la\n"));
-        QCOMPARE(entries(out), QStringList{QStringLiteral("antigo.txt")});
+        QCOMPARE(entries(out), before);
 
         const Run forced = runBuilder({QStringLiteral("--force"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(forced.status, 0);
-        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("firebird"), QStringLiteral("imagens"),
-                                            QStringLiteral("KAVEL.GDB"), QStringLiteral("site"),
-                                            QStringLiteral("verdalia")}));
+        QCOMPARE(entries(out), (QStringList{QStringLiteral(".verdalia-build"), QStringLiteral("conteudo"),
+                                            QStringLiteral("evento.conf"), QStringLiteral("firebird"),
+                                            QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
+                                            QStringLiteral("site"), QStringLiteral("verdalia")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
     }
 
@@ -147,8 +148,9 @@ private slots:
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--portable"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(run.status, 0);
-        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("firebird"), QStringLiteral("fonts"),
+        QCOMPARE(entries(out), (QStringList{QStringLiteral(".verdalia-build"), QStringLiteral("conteudo"),
+                                            QStringLiteral("evento.conf"), QStringLiteral("firebird"),
+                                            QStringLiteral("fonts"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
                                             QStringLiteral("lib"), QStringLiteral("qt.conf"), QStringLiteral("site"),
                                             QStringLiteral("verdalia")}));
@@ -249,6 +251,15 @@ private slots:
         if (status == 2)
             QVERIFY2(run.err.contains(QStringLiteral("\nuso: verdalia-build [--force]")), qPrintable(run.err));
         QCOMPARE(entries(folder.path()), QStringList());
+    }
+
+    void helpPrintsTheUsage()
+    {
+        const Run run = runBuilder({QStringLiteral("--help")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(QStringLiteral("uso: verdalia-build [--force]")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("--session-gap MIN")), qPrintable(run.out));
     }
 
     void organisersPicturesAndPages_data()

@@ -97,8 +97,9 @@ private slots:
         QCOMPARE(fileText(m_out / "verdalia"), fileText(VERDALIA_VIEWER));
         QVERIFY((fs::status(m_out / "verdalia").permissions() & fs::perms::others_exec) != fs::perms::none);
         QVERIFY((fs::status(m_out / "KAVEL.GDB").permissions() & fs::perms::others_read) != fs::perms::none);
-        for (const char* page : {"trab_10.htm", "trab_20.htm", "trab_30.htm"})
+        for (const char* page : {"trab_10.htm", "trab_20.htm"})
             QVERIFY2(fs::is_regular_file(m_out / "conteudo" / "res" / page), page);
+        QVERIFY(!fs::exists(m_out / "conteudo" / "res" / "trab_30.htm")); // not shown: its abstract stays home
         QCOMPARE(fileText(m_out / "evento.conf"),
                  std::string("nome=Congresso de Solos\nedicao=3\nsigla=III CS\ncidade=Vale Sereno\n"
                              "local=Vale Sereno (RS)\ninicio=2024-08-20\nfim=2024-08-21\nisbn=978-85-0000-000-0\n"
@@ -111,7 +112,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("papers");
         QTest::newRow("a word of the keywords alone") << utf8("palhada") << texts({"10"});
-        QTest::newRow("an author of two papers") << utf8("d'ávila") << texts({"10", "20"});
+        QTest::newRow("an author of two papers") << utf8("d'ávila") << texts({"20", "10"});
         QTest::newRow("words of two fields") << utf8("chuva joao") << texts({"20"});
         QTest::newRow("no phrase from one author into the next") << utf8("\"gonçalves joão\"") << QStringList();
         QTest::newRow("a paper not shown") << utf8("ribas") << QStringList();
@@ -142,8 +143,8 @@ private slots:
             pagestest::MainWindow window((m_out / "KAVEL.GDB").string());
             window.main->paperList->listAllByTitle();
             QCOMPARE(column(window.data.IBqryPesquisa, "TITULO"),
-                     texts({"COBERTURA DO SOLO", "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>"}));
-            QCOMPARE(column(window.data.IBqryPesquisa, "AUTORES"), texts({"CÉLIA GONÇALVES; JOÃO D'ÁVILA", "JOÃO D'ÁVILA"}));
+                     texts({"ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>", "COBERTURA DO SOLO"}));
+            QCOMPARE(column(window.data.IBqryPesquisa, "AUTORES"), texts({"JOÃO D'ÁVILA", "CÉLIA GONÇALVES; JOÃO D'ÁVILA"}));
             window.main->programme->openDays();
             window.main->programme->dbctgTodosClick();
             window.main->programme->DBCtrlGrid1Click();
@@ -167,9 +168,12 @@ private:
     void build(const fs::path& out, bool force)
     {
         builder::Diagnostics diagnostics;
-        const bool built = builder::buildProgramFolder(
-            smallEvent(), {.out = out, .force = force, .runtime = fs::path(VERDALIA_VIEWER).parent_path(), .organiser = m_organiser.path().toStdString()},
-            m_library, diagnostics);
+        const fs::path organiser = m_organiser.path().toStdString();
+        const bool built = builder::buildProgramFolder(smallEvent(),
+                                                       {.out = out, .force = force, .input = organiser,
+                                                        .runtime = fs::path(VERDALIA_VIEWER).parent_path(),
+                                                        .organiser = organiser},
+                                                       m_library, diagnostics);
         QVERIFY(built);
         QVERIFY(diagnostics.warnings().empty());
     }

@@ -35,10 +35,10 @@ std::vector<std::string> countStatement(bool byAuthor, bool byTitle)
         "where exists (select 1 from TRAB_AUTOR TA join AUTORES A on A.ID_AUT = TA.ID_AUT",
         "              where TA.ID_TRA = T.ID_TRA",
     };
-    lines.emplace_back(byAuthor ? "                and A.NOME like cast(:autor as varchar(16382)))"
+    lines.emplace_back(byAuthor ? "                and A.NOME like cast(:autor as varchar(8191)))"
                                 : "              )");
     if (byTitle)
-        lines.emplace_back("  and T.TITULO like cast(:titulo as varchar(16382))");
+        lines.emplace_back("  and T.TITULO like cast(:titulo as varchar(8191))");
     return lines;
 }
 
@@ -55,7 +55,7 @@ void type(QWidget* edit, const QString& text)
 
 std::string containing(const QString& text)
 {
-    return "%" + widgets::toCp1252(text) + "%";
+    return "%" + widgets::toDatabase(text) + "%";
 }
 
 // What goes into a text, named for the row.

@@ -78,7 +78,7 @@ public:
         for (auto& field : fields)
             query->declare(std::move(field));
         for (const auto& line : sql)
-            query->addSql(testsupport::cp1252(line));
+            query->addSql(line);
         return query;
     }
 
@@ -105,7 +105,7 @@ private:
 // A field of the current row as the widgets show it.
 inline QString fieldText(const dataset::Query& query, const char* field)
 {
-    return widgets::fromCp1252(query.fieldText(field));
+    return widgets::fromDatabase(query.fieldText(field));
 }
 
 } // namespace datatest
