@@ -493,6 +493,27 @@ private slots:
             "schedule.json:1: não é uma programação no formato frab: falta {\"schedule\": {\"conference\": {...}}}");
         row("JSON nested deeper than any schedule", "schedule.json", "{\"a\": " + QByteArray(100000, '[') + "\n",
             "schedule.json:1: não é JSON válido: aninhamento fundo demais");
+        row("XML nested deeper than any schedule", "schedule.xml",
+            conference + "<event id=\"1\"><title>" + QByteArray("<b>").repeated(100000) + "\n" + end,
+            "schedule.xml:3: aninhamento fundo demais");
+        row("XML nested deep inside an element the reader skips", "schedule.xml",
+            "<schedule><links>" + QByteArray("<a>").repeated(100000) + "\n",
+            "schedule.xml:1: aninhamento fundo demais");
+        // One entity of 4 000 characters referred to 200 000 times would be 800 MB of text.
+        row("XML that declares an entity", "schedule.xml",
+            "<!DOCTYPE schedule [\n<!ENTITY a \"" + QByteArray(4000, 'a') + "\">\n]>\n" + conference
+                + "<event id=\"1\"><title>" + QByteArray("&a;").repeated(200000) + "</title></event>" + end,
+            "schedule.xml:3: o DOCTYPE declara entidades (<!ENTITY>), que uma programação não usa; escreva o próprio "
+            "texto no lugar delas");
+        row("XML that declares an entity of another file", "schedule.xml",
+            "<!DOCTYPE schedule [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n" + conference + "<event id=\"1\">"
+                + goodEvent + "<abstract>&e;</abstract></event>" + end,
+            "schedule.xml:1: o DOCTYPE declara entidades (<!ENTITY>)");
+        row("XML with an entity its DTD elsewhere would declare", "schedule.xml",
+            "<!DOCTYPE schedule SYSTEM \"schedule.dtd\">\n" + conference + "<event id=\"1\">" + goodEvent
+                + "<abstract>\nCaf&eacute; e a&ccedil;&uacute;car</abstract></event>" + end,
+            "schedule.xml:5: a entidade &eacute; não está declarada; escreva o próprio caractere ou o seu número "
+            "(&#233; para é)");
         row("JSON days not a list", "schedule.json", "{\"schedule\": {\"conference\": {\"title\": \"T\",\n \"days\": {}}}}\n",
             "schedule.json:2: não é uma programação no formato frab: \"days\" deveria ser uma lista");
         row("neither XML nor JSON", "schedule.txt", "id;titulo\n1;T\n",
@@ -529,6 +550,25 @@ private slots:
         QVERIFY2(reported(run.err.split(QLatin1Char('\n'))), qPrintable(run.err));
         QCOMPARE(run.out, QString());
         QCOMPARE(testbuilder::entries(dir.path()), before);
+    }
+
+    // Each entity the reader cannot expand is named where it stands, none dropped in silence.
+    void undeclaredEntitiesAreEachReported()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath(QStringLiteral("schedule.xml")),
+              "<!DOCTYPE schedule SYSTEM \"schedule.dtd\">\n<schedule><conference><title>Caf&eacute;</title></conference>\n"
+              "<day date=\"2024-08-20\"><room name=\"A\"><event id=\"1\"><start>09:00</start><duration>00:30</duration>\n"
+              "<title>T</title><type>P</type><track>K</track><abstract>a&ccedil;&uacute;car&nbsp;!</abstract>\n"
+              "</event></room></day></schedule>\n");
+        const ReadResult result = builder::readEvent(dir.filePath(QStringLiteral("schedule.xml")).toStdString(), {});
+        QStringList named;
+        for (const QString& error : lines(result.errors))
+            named << error.section(QLatin1Char(';'), 0, 0);
+        QCOMPARE(named, (QStringList{QStringLiteral("schedule.xml:2: a entidade &eacute"),
+                                     QStringLiteral("schedule.xml:4: a entidade &ccedil"),
+                                     QStringLiteral("schedule.xml:4: a entidade &uacute"),
+                                     QStringLiteral("schedule.xml:4: a entidade &nbsp")}));
     }
 
     void missingFilesAreNamed()
