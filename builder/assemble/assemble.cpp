@@ -30,7 +30,7 @@ bool fitsStoredText(char32_t c)
 {
     if (c >= 0x20 && c < 0x7F)
         return true; // most of any text, decided without a call
-    return widgets::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
+    return widgets::fitsCp1252(c) && !isControlCharacter(c);
 }
 
 // The letter without its diacritic, where it has a Latin base the code page holds; nothing for
@@ -55,7 +55,7 @@ std::string describe(char32_t c)
 {
     const QString hex = QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
     const std::string code = "U+" + hex.toStdString();
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) ? code : "\"" + QString::fromUcs4(&c, 1).toStdString() + "\" (" + code + ")";
+    return "\"" + QString::fromUcs4(&c, 1).toStdString() + "\" (" + code + ")";
 }
 
 std::string quoted(const QString& text)
@@ -74,7 +74,10 @@ public:
     // The text as it will be stored; `width` 0 is a text without a column width (a blob, a page).
     QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0)
     {
-        const auto fits = [](QChar c) { return fitsStoredText(c.unicode()); };
+        // Control characters are a fault of their own, whatever the code page holds.
+        if (const std::string controls = controlCharacterProblem(label, text); !controls.empty())
+            m_diagnostics.error(where, controls);
+        const auto fits = [](QChar c) { return fitsStoredText(c.unicode()) || isControlCharacter(c.unicode()); };
         QString result = text;
         std::vector<char32_t> unmappable;
         if (!std::all_of(text.begin(), text.end(), fits)) {
@@ -249,7 +252,9 @@ private:
         for (const DraftPlacement& placement : draftSession.papers) {
             const std::string paper = "trabalho " + std::to_string(placement.paperId);
             if (m_papersById.count(placement.paperId) == 0) {
-                m_diagnostics.error(placement.where, paper + " não existe em " + m_draft.papersFile);
+                // Of papers that could not be read, nothing more is said than their file's own error.
+                if (m_draft.papersRead)
+                    m_diagnostics.error(placement.where, paper + " não existe em " + m_draft.papersFile);
                 continue;
             }
             const auto same = std::find_if(session.papers.begin(), session.papers.end(),
@@ -261,7 +266,7 @@ private:
             session.papers.push_back({placement.paperId, static_cast<int>(session.papers.size()) + 1});
             m_scheduled.insert(placement.paperId);
         }
-        if (session.papers.empty())
+        if (session.papers.empty() && m_draft.papersRead)
             m_diagnostics.warning(session.where, "a sessão " + quoted(draftSession.name) + " não tem trabalhos");
         m_event.sessions.push_back(std::move(session));
     }

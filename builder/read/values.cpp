@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace builder {
 
@@ -63,6 +65,26 @@ std::string dayText(const QDate& date)
 std::string isoDate(const QDate& date)
 {
     return date.toString(Qt::ISODate).toStdString();
+}
+
+bool isControlCharacter(char32_t c)
+{
+    return (c < 0x20 && c != U'\n' && c != U'\t') || (c >= 0x7F && c < 0xA0);
+}
+
+std::string controlCharacterProblem(const std::string& label, const QString& text)
+{
+    std::vector<char16_t> found;
+    for (const QChar c : text)
+        if (isControlCharacter(c.unicode()) && std::find(found.begin(), found.end(), c.unicode()) == found.end())
+            found.push_back(c.unicode());
+    if (found.empty())
+        return {};
+    std::string list;
+    for (const char16_t c : found)
+        list += (list.empty() ? "U+" : ", U+") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString();
+    return label + (found.size() == 1 ? ": caractere de controle " + list + "; apague-o"
+                                      : ": caracteres de controle " + list + "; apague-os");
 }
 
 QString paragraphs(const QString& text)

@@ -439,6 +439,18 @@ private slots:
             "trabalhos.csv:2: não é um arquivo de texto em UTF-8 nem em Windows-1252");
         row("UTF-16", "programa.csv", QByteArray("\xFF\xFE" "d\0i\0a\0", 8),
             "programa.csv:1: não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        row("UTF-8 but for a few bytes", "trabalhos.csv",
+            papersHeader + "12,Adubação verde,Ana,Solos,Pôster\n13,Caf\xE9 e a\xE7\xFA" "car,Ana,Solos,Pôster\n",
+            "trabalhos.csv:3: bytes que não formam UTF-8 (0xE9 0xE7 0xFA) num arquivo em UTF-8; corrija esses caracteres");
+        row("a NUL inside a field", "trabalhos.csv", papersHeader + QByteArray("12,A\0B,Ana,Solos,Pôster\n", 25),
+            "trabalhos.csv:2: caractere nulo (NUL) no meio do texto; apague-o");
+        row("a control character in a title", "trabalhos.csv", papersHeader + "12,A\x07" "B,Ana,Solos,Pôster\n",
+            "trabalhos.csv:2: título: caractere de controle U+0007; apague-o");
+        row("control characters of the upper range in an author", "trabalhos.csv",
+            papersHeader + "12,A,An\xC2\x80\xC2\x9B\xC2\x80" "a,Solos,Pôster\n",
+            "trabalhos.csv:2: autor: caracteres de controle U+0080, U+009B; apague-os");
+        row("a control character in the identity", "evento.conf", "nome=Con\x1Bgresso\n",
+            "evento.conf:1: nome: caractere de controle U+001B; apague-o");
         row("unclosed quote", "trabalhos.csv", papersHeader + "12,\"A,Ana,Solos,Pôster\n13,B,Ana,Solos,Pôster\n",
             "trabalhos.csv:2: aspas abertas neste registro não se fecham até o fim do arquivo");
         row("more fields than the header", "trabalhos.csv", papersHeader + "12,A,Ana,Solos,Pôster,extra\n",
@@ -584,14 +596,49 @@ private slots:
     }
 
     // A named pipe in a spreadsheet's place would wait for a writer forever if it were opened.
+    void inputThatIsNoRegularFileIsNamedNotRead_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("a named pipe") << true;
+        QTest::newRow("a folder") << false;
+    }
+
     void inputThatIsNoRegularFileIsNamedNotRead()
     {
+        QFETCH(bool, pipe);
         QTemporaryDir dir;
         for (const QString& name : {QStringLiteral("trabalhos.csv"), QStringLiteral("evento.conf")})
             write(dir.filePath(name), kValidFolder.value(name));
-        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("programa.csv"))).constData(), 0600), 0);
+        const QByteArray programme = QFile::encodeName(dir.filePath(QStringLiteral("programa.csv")));
+        QCOMPARE(pipe ? ::mkfifo(programme.constData(), 0600) : ::mkdir(programme.constData(), 0700), 0);
         const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
-        QCOMPARE(lines(result.errors), QStringList{QStringLiteral("programa.csv: não foi possível ler o arquivo")});
+        QCOMPARE(lines(result.errors), QStringList{QStringLiteral(
+            "programa.csv: não foi possível ler o arquivo: não é um arquivo comum (é uma pasta, um pipe ou um dispositivo)")});
+    }
+
+    // A papers file that cannot be read at all is one error: the programme's papers are unknown,
+    // not missing, and a stray NUL is one error on its line, the rest read as usual.
+    void aBadPapersFileIsOneErrorOnly_data()
+    {
+        QTest::addColumn<QByteArray>("papers");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "i\0d\0,\0t\0\n\0" "1\0" "2\0,\0T\0\n\0", 22)
+                                << QStringLiteral("trabalhos.csv:1: não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        QTest::newRow("a byte Windows-1252 leaves unassigned")
+            << QByteArray("id,titulo,autores,categoria,formato\n12,A\x81,Ana,Solos,P\xF4ster\n")
+            << QStringLiteral("trabalhos.csv:2: não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        QTest::newRow("a NUL") << QByteArray("id,titulo,autores,categoria,formato\n12,Adubação\0,Ana,Solos,Pôster\n", 65)
+                               << QStringLiteral("trabalhos.csv:2: caractere nulo (NUL) no meio do texto; apague-o");
+    }
+
+    void aBadPapersFileIsOneErrorOnly()
+    {
+        QFETCH(QByteArray, papers);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const ReadResult result = builder::readEvent(writeFolder(dir, QStringLiteral("trabalhos.csv"), papers).toStdString(), {});
+        QCOMPARE(lines(result.errors), QStringList{error});
+        QCOMPARE(lines(result.warnings), QStringList());
     }
 
     void reportStopsAtTheLimit()
