@@ -3,7 +3,7 @@
 #include "builder/event/limits.h"
 
 #include "files/regular_file.h"
-#include "widgets/text.h"
+#include "text/windows1252.h"
 
 #include <QStringDecoder>
 
@@ -24,7 +24,7 @@ const std::array<bool, 256> kTextBytes = [] {
     std::array<bool, 256> fits{};
     for (int b = 1; b < 256; ++b) {
         const char c = static_cast<char>(b);
-        fits[static_cast<std::size_t>(b)] = widgets::fitsCp1252(widgets::fromCp1252(std::string_view(&c, 1)).front().unicode());
+        fits[static_cast<std::size_t>(b)] = text::fitsCp1252(text::fromCp1252(std::string_view(&c, 1)).front().unicode());
     }
     return fits;
 }();
@@ -134,23 +134,23 @@ std::optional<QString> decodeText(const QByteArray& bytes, const std::string& la
         diagnostics.error({label, line}, "não é um arquivo de texto em UTF-8 nem em Windows-1252");
         return std::nullopt;
     }
-    QByteArray text = bytes;
+    QByteArray cleaned = bytes;
     if (nuls > 0) {
         int line = 1, reported = 0;
-        for (const char byte : text) {
+        for (const char byte : cleaned) {
             if (byte == '\n')
                 ++line;
             else if (byte == '\0' && line != reported)
                 diagnostics.error({label, reported = line}, "caractere nulo (NUL) no meio do texto; apague-o");
         }
-        text.replace('\0', QByteArrayView());
+        cleaned.replace('\0', QByteArrayView());
     }
 
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
-    QString decoded = fromUtf8(text);
+    QString decoded = fromUtf8(cleaned);
     if (!fromUtf8.hasError())
         return decoded;
-    QByteArrayView content(text);
+    QByteArrayView content(cleaned);
     if (content.startsWith("\xEF\xBB\xBF"))
         content = content.sliced(3);
     const Utf8Reading utf8 = readUtf8(std::string_view(content.data(), std::size_t(content.size())));
@@ -161,12 +161,12 @@ std::optional<QString> decodeText(const QByteArray& bytes, const std::string& la
                                              "corrija esses caracteres");
         return QString::fromUtf8(utf8.wellFormed);
     }
-    const auto notText = std::find_if(text.begin(), text.end(), [](char b) {
+    const auto notText = std::find_if(cleaned.begin(), cleaned.end(), [](char b) {
         return !kTextBytes[static_cast<unsigned char>(b)];
     });
-    if (notText == text.end())
-        return widgets::fromCp1252(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    diagnostics.error({label, lineAt(text, notText)}, "não é um arquivo de texto em UTF-8 nem em Windows-1252");
+    if (notText == cleaned.end())
+        return text::fromCp1252(std::string_view(cleaned.constData(), static_cast<std::size_t>(cleaned.size())));
+    diagnostics.error({label, lineAt(cleaned, notText)}, "não é um arquivo de texto em UTF-8 nem em Windows-1252");
     return std::nullopt;
 }
 
