@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace builder {
 namespace {
@@ -212,6 +213,7 @@ private:
     void addAuthors(const std::vector<DraftAuthor>& authors, Paper& paper)
     {
         QStringList storedNames;
+        std::unordered_set<int> listed; // a paper may have a great many authors
         for (const DraftAuthor& draftAuthor : authors) {
             const QString name = m_text.fit(paper.where, "autor", draftAuthor.name, kAuthorWidth);
             const QString storedName = text::upperCase(name);
@@ -224,7 +226,7 @@ private:
                 if (key != nameKey)
                     m_authorIds.try_emplace(nameKey, author->second);
             }
-            if (std::find(paper.authorIds.begin(), paper.authorIds.end(), author->second) != paper.authorIds.end()) {
+            if (!listed.insert(author->second).second) {
                 m_diagnostics.error(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
                                     + std::to_string(paper.id));
                 continue;
@@ -250,6 +252,7 @@ private:
         session.start = clockText(draftSession.start);
         session.end = clockText(draftSession.end);
         session.roomCode = draftSession.roomCode;
+        std::unordered_set<int> presented;
         for (const DraftPlacement& placement : draftSession.papers) {
             const std::string paper = "trabalho " + std::to_string(placement.paperId);
             if (m_papersById.count(placement.paperId) == 0) {
@@ -258,9 +261,7 @@ private:
                     m_diagnostics.error(placement.where, paper + " não existe em " + m_draft.papersFile);
                 continue;
             }
-            const auto same = std::find_if(session.papers.begin(), session.papers.end(),
-                                           [&placement](const Placement& p) { return p.paperId == placement.paperId; });
-            if (same != session.papers.end()) {
+            if (!presented.insert(placement.paperId).second) {
                 m_diagnostics.error(placement.where, "o " + paper + " aparece duas vezes nesta sessão");
                 continue;
             }

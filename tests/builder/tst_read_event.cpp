@@ -458,6 +458,12 @@ private slots:
         row("no papers", "trabalhos.csv", papersHeader, "trabalhos.csv:1: não há nenhum trabalho");
         row("same author twice", "trabalhos.csv", papersHeader + "12,A,Ana;ANA,Solos,Pôster\n",
             "trabalhos.csv:2: o autor \"ANA\" aparece duas vezes no trabalho 12");
+        QByteArray manyAuthors;
+        for (int i = 1; i <= 100000; ++i)
+            manyAuthors += "Autora " + QByteArray::number(i) + ";";
+        row("same author twice among a hundred thousand", "trabalhos.csv",
+            papersHeader + "12,A," + manyAuthors + "Autora 99999,Solos,Pôster\n",
+            "trabalhos.csv:2: o autor \"Autora 99999\" aparece duas vezes no trabalho 12");
         row("identity without a name", "evento.conf", "# só a cidade\ncidade=Santa Aurora\n",
             "evento.conf:1: falta o nome do evento (nome)");
         row("identity with an unreadable date", "evento.conf", "nome=Congresso\ninicio=20-08-2024\n",
