@@ -74,17 +74,16 @@ bool isControlCharacter(char32_t c)
 
 std::string controlCharacterProblem(const std::string& label, const QString& text)
 {
-    std::vector<char16_t> found;
-    for (const QChar c : text)
-        if (isControlCharacter(c.unicode()) && std::find(found.begin(), found.end(), c.unicode()) == found.end())
-            found.push_back(c.unicode());
+    std::vector<char32_t> found;
+    for (const char32_t c : text.toUcs4())
+        if (isControlCharacter(c) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
     if (found.empty())
         return {};
     std::string list;
-    for (const char16_t c : found)
+    for (const char32_t c : found)
         list += (list.empty() ? "U+" : ", U+") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString();
-    return label + (found.size() == 1 ? ": caractere de controle " + list + "; apague-o"
-                                      : ": caracteres de controle " + list + "; apague-os");
+    return label + ": " + list + (found.size() == 1 ? " é um caractere de controle" : " são caracteres de controle");
 }
 
 QString paragraphs(const QString& text)

@@ -24,7 +24,7 @@ std::string isoDate(const QDate& date);
 
 // A control character (C0 or C1, DEL) other than a tab or a line break: no text holds one on purpose.
 bool isControlCharacter(char32_t c);
-// "título: caractere de controle U+0007; apague-o" for each distinct control character of
+// "título: U+0007 é um caractere de controle", naming each distinct control character of
 // `text`, or empty when it has none.
 std::string controlCharacterProblem(const std::string& label, const QString& text);
 
