@@ -14,10 +14,14 @@
 #include "widgets/dbgrid.h"
 #include "widgets/edit.h"
 #include "widgets/label.h"
+#include "widgets/panellist.h"
+#include "widgets/textline.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -53,6 +57,8 @@ constexpr const char* kProgramme = "dia,sessao,sala,local,inicio,fim,trabalho\n"
                                    "2024-08-20,Solos,1,Sala Ipê,08:00,10:00,9\n"
                                    "2024-08-20,Solos,1,Sala Ipê,08:00,10:00,10\n";
 
+constexpr const char* kIdentity = "nome=Congresso Internacional de Solos — Łódź, Київ, 北京\n";
+
 void write(const QString& path, const QByteArray& content)
 {
     QFile file(path);
@@ -79,6 +85,28 @@ QList<QByteArray> utf8List(std::initializer_list<const char*> texts)
     return list;
 }
 
+// One character drawn alone, black on white, as the lists draw a line.
+QImage drawn(const QString& character, const QFont& font)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    widgets::TextLine(character, font).draw(painter, QPointF(8, 40));
+    return image;
+}
+
+// Pixels darker than the background.
+int ink(const QImage& image)
+{
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) + 64 < qGray(background);
+    return dark;
+}
+
 } // namespace
 
 class EveryScriptTest : public QObject {
@@ -91,8 +119,9 @@ private slots:
         const QString input = m_input.path();
         write(input + QStringLiteral("/trabalhos.csv"), kPapers);
         write(input + QStringLiteral("/programa.csv"), kProgramme);
-        write(input + QStringLiteral("/evento.conf"), "nome=Congresso Internacional de Solos\n");
+        write(input + QStringLiteral("/evento.conf"), kIdentity);
         const QString out = m_folder.filePath(QStringLiteral("anais"));
+        m_out = out;
         const testbuilder::Run run = runBuilder({QStringLiteral("--out"), out, input});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         m_window.emplace((out + QStringLiteral("/KAVEL.GDB")).toStdString());
@@ -108,6 +137,70 @@ private slots:
                            "PŮDA A VODA", "ZINCO NO SOLO", "ΈΔΑΦΟΣ ΚΑΙ ΝΕΡΌ", "ПОЧВА И ВОДА", "水稻灌溉"}));
         QCOMPARE(bytesOf(m_window->data.IBqryPesquisa, "AUTORES").mid(3, 2),
                  utf8List({"ŁUKASZ WÓJCIK; LUIZ COSTA", "NGUYỄN ĐỨC THẮNG"}));
+        QCOMPARE(m_errors.messages, QStringList());
+    }
+
+    // The pages and the identity keep every character as written.
+    void pagesAndIdentityKeepEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("a Chinese paper's page") << QStringLiteral("conteudo/res/trab_9.htm") << QByteArray("水稻灌溉");
+        QTest::newRow("its author") << QStringLiteral("conteudo/res/trab_9.htm") << QByteArray("胡玮文");
+        QTest::newRow("a Vietnamese title as written") << QStringLiteral("conteudo/res/trab_6.htm")
+                                                       << QByteArray("Lúa gạo ở đồng bằng");
+        QTest::newRow("a Greek name as written") << QStringLiteral("conteudo/res/trab_7.htm")
+                                                 << QByteArray("Ελένη Παπαδοπούλου");
+        QTest::newRow("the identity") << QStringLiteral("evento.conf") << QByteArray(kIdentity);
+        QTest::newRow("the president's page") << QStringLiteral("site/index.htm") << QByteArray("Łódź, Київ, 北京");
+    }
+
+    void pagesAndIdentityKeepEveryCharacter()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, written);
+        QFile page(m_out + QLatin1Char('/') + file);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().contains(written));
+    }
+
+    // The program's font has neither Cyrillic nor Chinese: the machine's fonts draw them
+    // (fontconfig's fallback), where a missing glyph would leave an empty box.
+    void namesAreDrawnWithoutEmptyBoxes_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a Cyrillic title") << QStringLiteral("TITULO") << utf8("ПОЧВА И ВОДА");
+        QTest::newRow("a Cyrillic name") << QStringLiteral("AUTORES") << utf8("БОРИС БОГОМОЛОВ");
+        QTest::newRow("a Chinese title") << QStringLiteral("TITULO") << utf8("水稻灌溉");
+        QTest::newRow("a Chinese name") << QStringLiteral("AUTORES") << utf8("胡玮文");
+    }
+
+    void namesAreDrawnWithoutEmptyBoxes()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        m_window->main->paperList->listAllByTitle();
+        auto& papers = m_window->data.IBqryPesquisa;
+        papers.moveTo(static_cast<int>(column(papers, field.toLatin1().constData()).indexOf(text)));
+        widgets::PanelList& list = *m_window->main->paperList->DBCtrlGrid2;
+        const int slot = list.currentSlot();
+        QVERIFY(slot >= 0);
+        const auto item = std::find_if(list.items().begin(), list.items().end(),
+                                       [&](const widgets::RowItem& row) { return row.field == field.toStdString(); });
+        QVERIFY(item != list.items().end());
+        QVERIFY(list.panelTexts(slot).contains(text));
+
+        // A character no font has shows what an empty box looks like in this font.
+        const QImage box = drawn(QString(QChar(0x0378)), item->look.font);
+        for (const QChar character : text) {
+            if (character.isSpace())
+                continue;
+            const QImage glyph = drawn(QString(character), item->look.font);
+            QVERIFY2(ink(glyph) > 0 && glyph != box, qPrintable(QString(character)));
+        }
+        const QRect where = item->rect.translated(list.slotRect(slot).topLeft());
+        QVERIFY(ink(list.grab(where).toImage()) > 0);
         QCOMPARE(m_errors.messages, QStringList());
     }
 
@@ -201,6 +294,7 @@ private:
     const QTemporaryDir m_input;
     // Inside the test's own folder, as the browser reads pages from the program's folder only.
     QTemporaryDir m_folder{QCoreApplication::applicationDirPath() + QStringLiteral("/anais-XXXXXX")};
+    QString m_out;
     RecordingReporter m_errors;
     std::optional<MainWindow> m_window;
 };
