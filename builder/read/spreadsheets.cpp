@@ -144,6 +144,7 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
                                   QStringLiteral("categoria"), QStringLiteral("formato")},
                                  {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave")},
                                  diagnostics);
+    draft.papersRead = table.has_value();
     if (!table)
         return;
     if (table->records().empty())
@@ -203,7 +204,7 @@ std::optional<Table> readSpreadsheet(const std::filesystem::path& folder, const 
     const std::string file = path->filename().string();
     std::optional<Table> table;
     if (isWorkbook(*path)) {
-        table = readWorkbook(*path, file, name, diagnostics);
+        table = readWorkbook(*path, file, name, SheetChoice::NamedElseFirst, diagnostics);
     } else if (const auto text = readText(*path, file, diagnostics)) {
         table = parseCsv(*text, file, diagnostics);
     }
