@@ -134,6 +134,11 @@ void neverStartASessionBus()
 
 std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
 {
+#ifdef _WIN32
+    // FreeType draws the text on Windows too, so that both programs set the same pixels.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
     qtMessages = qInstallMessageHandler(endWithoutDisplay);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtMessages);

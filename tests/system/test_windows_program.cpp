@@ -151,8 +151,9 @@ Visit WindowsProgramTest::visit(const QString& folder, const QStringList& launch
     const QPoint main = screen.window(kMainWindow)->topLeft();
     const auto onPage = [&](QRect control) { return main + kPageOrigin + control.center(); };
     const QRect barButton(2, 402, 158, 36);
+    QTest::qWait(2000);                             // the abstract is laid out
     screen.click(onPage(QRect(162, 402, 158, 36))); // "Voltar para títulos"
-    QTest::qWait(1000);
+    QTest::qWait(2000);
     seen.titleList = grabWindow(m_server->display(), *screen.window(kMainWindow));
     screen.click(onPage(barButton)); // "Menu de trabalhos"
     searchByAuthor(screen, QStringLiteral("silva"));
