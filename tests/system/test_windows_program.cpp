@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -138,6 +139,11 @@ Visit WindowsProgramTest::visit(const QString& folder, const QStringList& launch
         QTest::qFail(qPrintable(process.errorString()), __FILE__, __LINE__);
         return seen;
     }
+    // Wine starts its own services first, slowly on a busy machine.
+    QElapsedTimer starting;
+    starting.start();
+    while (!screen.window(kStartWindow) && starting.elapsed() < 4 * kWaitMs)
+        QTest::qWait(250);
     if (!startWindowShowsWithoutError(screen)) {
         QTest::qFail(systemtest::failure("no start window, or an error box before it", process), __FILE__, __LINE__);
         return seen;
