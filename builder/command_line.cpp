@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,12 +19,14 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--session-gap MIN] [--abstract-format FORMATO] --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
     "  --out PASTA: a pasta dos anais a criar\n"
     "  --force: substitui PASTA se ela já existe\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
     "  --session-gap MIN: minutos entre dois eventos de uma mesma sessão (30)\n"
+    "  --abstract-format auto|text|html|markdown: como os resumos estão escritos (auto: HTML ou\n"
+    "      Markdown numa programação, conforme o que a maioria traz; texto simples nas planilhas)\n"
     "  --help: mostra este texto\n";
 
 struct Arguments {
@@ -48,6 +51,17 @@ int minutes(std::string_view text)
     return value;
 }
 
+AbstractFormat abstractFormat(std::string_view text)
+{
+    static const std::map<std::string_view, AbstractFormat> formats = {
+        {"auto", AbstractFormat::Auto}, {"text", AbstractFormat::Text},
+        {"html", AbstractFormat::Html}, {"markdown", AbstractFormat::Markdown}};
+    const auto format = formats.find(text);
+    if (format == formats.end())
+        throw UsageError{"--abstract-format espera auto, text, html ou markdown: " + std::string(text)};
+    return format->second;
+}
+
 Arguments parse(int argc, char* argv[])
 {
     Arguments arguments;
@@ -69,6 +83,8 @@ Arguments parse(int argc, char* argv[])
             arguments.portable = true;
         else if (argument == "--session-gap")
             arguments.read.sessionGapMinutes = minutes(value());
+        else if (argument == "--abstract-format")
+            arguments.read.abstractFormat = abstractFormat(value());
         else if (argument == "--out")
             out = value();
         else if (argument.starts_with("-") && argument != "-")

@@ -61,7 +61,7 @@ ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& opti
 
     ReadResult result;
     if (draft)
-        result.event = assembleEvent(*draft, diagnostics);
+        result.event = assembleEvent(*draft, options.abstractFormat, diagnostics);
     result.errors = diagnostics.errors();
     result.warnings = diagnostics.warnings();
     return result;
