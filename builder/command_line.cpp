@@ -7,7 +7,9 @@
 #include "dataset/client_library.h"
 #include "dataset/error.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -18,8 +20,10 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--replace-unmappable] [--session-gap MIN] [--max-pdf-mb MB]\n"
+    "                    --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
+    "  --max-pdf-mb: o maior trabalho completo (pdf/ID.pdf) aceito, em MB (50 se não for dado, até 200)\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n";
 
 struct Arguments {
@@ -34,12 +38,13 @@ struct UsageError {
     std::string message;
 };
 
-int minutes(std::string_view text)
+// A whole number from `least` to `most`, or the usage error `complaint` with the text.
+int number(std::string_view text, int least, int most, const std::string& complaint)
 {
     int value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        throw UsageError{"--session-gap espera um número de minutos: " + std::string(text)};
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        throw UsageError{complaint + ": " + std::string(text)};
     return value;
 }
 
@@ -61,7 +66,13 @@ Arguments parse(int argc, char* argv[])
         else if (argument == "--replace-unmappable")
             arguments.read.replaceUnmappable = true;
         else if (argument == "--session-gap")
-            arguments.read.sessionGapMinutes = minutes(value());
+            arguments.read.sessionGapMinutes = number(value(), 0, std::numeric_limits<int>::max(),
+                                                      "--session-gap espera um número de minutos");
+        else if (argument == "--max-pdf-mb")
+            arguments.read.maxFullPaperBytes =
+                std::size_t(number(value(), 1, int(kLargestFullPaperMegabytes),
+                                   "--max-pdf-mb espera um número de 1 a " + std::to_string(kLargestFullPaperMegabytes)))
+                * 1024 * 1024;
         else if (argument == "--out")
             out = value();
         else if (argument.starts_with("-") && argument != "-")
@@ -85,7 +96,8 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 3 caracteres substituídos]"
+// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 12 com o trabalho completo]
+// [, 3 caracteres substituídos]"
 std::string summary(const ReadResult& result)
 {
     const auto& event = result.event;
@@ -97,6 +109,10 @@ std::string summary(const ReadResult& result)
                        + counted(event.sessions.size(), "sessão", "sessões") + ", "
                        + counted(days.size(), "dia", "dias") + ", "
                        + counted(result.warnings.size(), "aviso", "avisos");
+    const auto fullPapers = std::count_if(event.papers.begin(), event.papers.end(),
+                                          [](const Paper& paper) { return paper.fullPaper.has_value(); });
+    if (fullPapers > 0)
+        line += ", " + std::to_string(fullPapers) + " com o trabalho completo";
     if (result.replacedCharacters > 0)
         line += ", " + counted(static_cast<std::size_t>(result.replacedCharacters), "caractere substituído",
                                "caracteres substituídos");

@@ -26,6 +26,9 @@ using Terms = std::vector<text::Phrase>;
 // More words make a statement the engine refuses (each word is a table of its own).
 constexpr std::size_t kMostWords = 16;
 
+// The index's last field, the full paper's text: a match there weighs 1, one a field above twice that.
+constexpr int kLowestField = 6;
+
 constexpr int kBarHeight = 41; // covers the tallest navigation bar
 
 std::size_t wordCount(const Terms& terms)
@@ -79,12 +82,13 @@ std::string firstTermPapers(const Terms& terms)
     return "(select distinct " + numbered("D", 0, 0) + ".ID_TRA from " + rows.tables + " where " + rows.conditions + ") M";
 }
 
-// Term `term` for the paper M.ID_TRA: `select` is what the look-up gives.
-std::string termOfPaper(const std::string& select, std::size_t term, const text::Phrase& phrase)
+// Term `term` for the paper M.ID_TRA: `select` is what the look-up gives; `more` narrows it.
+std::string termOfPaper(const std::string& select, std::size_t term, const text::Phrase& phrase,
+                        const std::string& more = {})
 {
     const auto rows = termRows("W", term, phrase);
     return "(select " + select + " from " + rows.tables + " where " + rows.conditions + " and "
-           + numbered("W", term, 0) + ".ID_TRA = M.ID_TRA)";
+           + numbered("W", term, 0) + ".ID_TRA = M.ID_TRA" + more + ")";
 }
 
 std::vector<std::string> countStatement(const Terms& terms)
@@ -96,14 +100,15 @@ std::vector<std::string> countStatement(const Terms& terms)
 }
 
 // Best first: each term weighs by the best field it matches in (fields are numbered from the
-// title, 1, to the abstract, 5), so one match in a title outweighs any number of matches
+// title, 1, to the full paper, 6), so one match in a title outweighs any number of matches
 // further down; then by title.
 std::vector<std::string> listStatement(const Terms& terms)
 {
     std::string weight;
     for (std::size_t term = 0; term < terms.size(); ++term) {
         const auto field = numbered("W", term, 0) + ".CAMPO";
-        weight += (term ? " + " : "") + termOfPaper("bin_shl(1, 5 - min(" + field + "))", term, terms[term]);
+        const auto termWeight = "bin_shl(1, " + std::to_string(kLowestField) + " - min(" + field + "))";
+        weight += (term ? " + " : "") + termOfPaper(termWeight, term, terms[term]);
     }
     return {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
             "from (select M.ID_TRA, " + weight + " as PESO",
@@ -113,6 +118,19 @@ std::vector<std::string> listStatement(const Terms& terms)
             "  and P.ID_TRA = R.ID_TRA and P.ID_CTT = C.ID_CTT and C.LNG = 'P' and FT.ID_FMT = P.ID_FMT",
             "  and P.STATUS = 'S'",
             "order by R.PESO desc, P.TITULO"};
+}
+
+// One bit for each term, from the first, that the paper :paper holds above its full paper.
+std::vector<std::string> aboveFullTextStatement(const Terms& terms)
+{
+    std::string mask;
+    for (std::size_t term = 0; term < terms.size(); ++term) {
+        const auto above = " and " + numbered("W", term, 0) + ".CAMPO < " + std::to_string(kLowestField);
+        mask += std::string(term ? " + " : "") + "(case when exists " + termOfPaper("1", term, terms[term], above)
+                + " then " + std::to_string(1 << term) + " else 0 end)";
+    }
+    return {"select cast(" + mask + " as integer) as TOTAL",
+            "from (select cast(:paper as integer) as ID_TRA from RDB$DATABASE) M"};
 }
 
 void bindTerms(dataset::Query& query, const Terms& terms)
@@ -219,7 +237,23 @@ void FreeSearch::edtBuscaLivreReturn()
     bindTerms(query, terms);
     openAllRows(query);
     close();
-    m_paperList.showList();
+    m_paperList.showFreeSearchResult([this, terms](const std::string& paperId) { return onlyInFullText(terms, paperId); });
+}
+
+std::vector<text::Phrase> FreeSearch::onlyInFullText(const std::vector<text::Phrase>& terms, const std::string& paperId)
+{
+    auto& query = dtmMain->IBqryBuscaLivre;
+    replaceSql(query, aboveFullTextStatement(terms));
+    bindTerms(query, terms);
+    query.setParam("paper", paperId);
+    query.open();
+    const int above = std::stoi(query.fieldText("TOTAL"));
+    query.close();
+    std::vector<text::Phrase> only;
+    for (std::size_t term = 0; term < terms.size(); ++term)
+        if (!(above & (1 << term)))
+            only.push_back(terms[term]);
+    return only;
 }
 
 int FreeSearch::countMatches(const std::vector<text::Phrase>& terms)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 class QLineEdit;
@@ -20,9 +21,10 @@ namespace pages {
 class PaperList;
 
 // The free search: a one-line bar laid over the bottom of whatever page is showing, searching
-// every word of the papers' titles, authors, categories and abstracts through the database's
-// word index, without minding accents or case. It says how many papers match as the visitor
-// types; Enter shows them in the paper list, best first; Esc gives the page back.
+// every word of the papers' titles, authors, categories, abstracts and full papers through the
+// database's word index, without minding accents or case. It says how many papers match as the
+// visitor types; Enter shows them in the paper list, best first (a paper found only through its
+// full paper opens there); Esc gives the page back.
 class FreeSearch {
 public:
     FreeSearch(widgets::PageControl& pages, PaperList& paperList);
@@ -45,6 +47,8 @@ public:
 private:
     bool hasIndex();
     int countMatches(const std::vector<text::Phrase>& terms);
+    // The terms that the paper holds in its full paper alone.
+    std::vector<text::Phrase> onlyInFullText(const std::vector<text::Phrase>& terms, const std::string& paperId);
 
     PaperList& m_paperList;
     QPointer<QWidget> m_focusBefore;

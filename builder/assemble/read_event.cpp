@@ -69,6 +69,14 @@ ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& opti
         AssembledEvent assembled = assembleEvent(*draft, options.replaceUnmappable, diagnostics);
         result.event = std::move(assembled.event);
         result.replacedCharacters = assembled.replacedCharacters;
+        // Only for an event without errors: reading every PDF is the longest part of the reading.
+        if (!diagnostics.hasErrors()) {
+            const auto folder = std::filesystem::is_directory(input, error) ? input : input.parent_path();
+            auto fullPapers = readFullPapers(folder, *draft, options.maxFullPaperBytes, diagnostics);
+            for (Paper& paper : result.event.papers)
+                if (auto found = fullPapers.find(paper.id); found != fullPapers.end())
+                    paper.fullPaper = std::move(found->second);
+        }
     }
     result.errors = diagnostics.errors();
     result.warnings = diagnostics.warnings();

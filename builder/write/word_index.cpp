@@ -36,6 +36,11 @@ std::vector<IndexedWord> indexedWords(const Event& event)
         if (const auto category = categoryNames.find(paper.categoryId); category != categoryNames.end())
             appendWords(rows, paper.id, WordField::Category, *category->second);
         appendWords(rows, paper.id, WordField::Abstract, paper.abstract);
+        if (paper.fullPaper) {
+            int fullTextPosition = 0;
+            for (const auto& page : paper.fullPaper->pageTexts)
+                fullTextPosition = appendWords(rows, paper.id, WordField::FullText, page, fullTextPosition);
+        }
     }
     return rows;
 }
