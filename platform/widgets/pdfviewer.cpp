@@ -8,14 +8,15 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPdfPageNavigator>
 #include <QPdfSelection>
 #include <QPdfView>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -41,12 +42,90 @@ QString stateMessage(PdfFile::State state)
     return QStringLiteral("O trabalho completo não pode ser mostrado: o arquivo PDF está danificado.");
 }
 
+// Qt's view as it lays pages out (one under the other, centred, each scaled to points times the
+// screen's resolution and the zoom, or to the width that fits), to place what it does not: the
+// scrolling to a line of a page and the match's highlight.
+qreal screenPixelsPerPoint()
+{
+    return QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0;
+}
+
 } // namespace
+
+class PdfPages final : public QPdfView {
+public:
+    explicit PdfPages(QWidget* parent) : QPdfView(parent) {}
+
+    // Pixels per point of page `page`.
+    qreal scale(int page) const
+    {
+        const QSizeF points = document()->pagePointSize(page);
+        if (zoomMode() == ZoomMode::FitToWidth) {
+            const int natural = QSizeF(points * screenPixelsPerPoint()).toSize().width();
+            const QMargins margins = documentMargins();
+            return natural > 0 ? screenPixelsPerPoint() * (viewport()->width() - margins.left() - margins.right()) / natural : 0;
+        }
+        return screenPixelsPerPoint() * zoomFactor();
+    }
+
+    QRect pageRect(int page) const
+    {
+        int top = documentMargins().top();
+        int widest = 0;
+        for (int each = 0; each < document()->pageCount(); ++each)
+            widest = std::max(widest, pageSize(each).width());
+        const int width = std::max(widest + documentMargins().left() + documentMargins().right(), viewport()->width());
+        for (int before = 0; before < page; ++before)
+            top += pageSize(before).height() + pageSpacing();
+        const QSize size = pageSize(page);
+        return {QPoint((width - size.width()) / 2, top), size};
+    }
+
+    // The page whose area holds the view's top line, or the last one above it.
+    int pageAtTop() const
+    {
+        const int top = verticalScrollBar()->value();
+        int page = 0;
+        while (page + 1 < document()->pageCount() && pageRect(page + 1).top() <= top + pageSpacing())
+            ++page;
+        return page;
+    }
+
+    void highlight(int page, QList<QPolygonF> bounds)
+    {
+        m_highlightPage = page;
+        m_highlight = std::move(bounds);
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPdfView::paintEvent(event);
+        if (m_highlight.isEmpty() || !document() || m_highlightPage >= document()->pageCount())
+            return;
+        QPainter painter(viewport());
+        const QRect page = pageRect(m_highlightPage);
+        const qreal pixels = scale(m_highlightPage);
+        painter.translate(page.left() - horizontalScrollBar()->value(), page.top() - verticalScrollBar()->value());
+        painter.scale(pixels, pixels);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 153, 57, 90)); // the navigation bar's green, see-through
+        for (const QPolygonF& area : m_highlight)
+            painter.drawPolygon(area);
+    }
+
+private:
+    QSize pageSize(int page) const { return QSizeF(document()->pagePointSize(page) * scale(page)).toSize(); }
+
+    int m_highlightPage = 0;
+    QList<QPolygonF> m_highlight;
+};
 
 PdfViewer::PdfViewer(QWidget* parent)
     : QWidget(parent),
       m_folder(std::make_unique<PageFolder>(QCoreApplication::applicationDirPath())),
-      m_view(new QPdfView(this)),
+      m_view(new PdfPages(this)),
       m_message(new QLabel(this))
 {
     m_view->setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, m_view));
@@ -83,6 +162,7 @@ bool PdfViewer::open(const QString& location)
 {
     m_location = location;
     m_matches.clear();
+    clearSelection();
     m_view->setDocument(nullptr);
     m_file.reset();
     const PageFolder::File file = m_folder->read(QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()), kLargestPdfBytes);
@@ -122,16 +202,27 @@ int PdfViewer::pageCount() const
     return m_file ? m_file->pageCount() : 0;
 }
 
+QPdfView* PdfViewer::view() const noexcept
+{
+    return m_view;
+}
+
 int PdfViewer::currentPage() const
 {
-    return m_view->pageNavigator()->currentPage();
+    return m_file ? m_view->pageAtTop() : 0;
 }
 
 void PdfViewer::goToPage(int page)
 {
-    if (!m_file)
-        return;
-    m_view->pageNavigator()->jump(std::clamp(page, 0, pageCount() - 1), {}, m_view->zoomFactor());
+    if (m_file)
+        scrollTo(std::clamp(page, 0, pageCount() - 1), 0);
+}
+
+// The view's own way to a page moves only when the page changes, and to its top alone.
+void PdfViewer::scrollTo(int page, qreal pointsDown)
+{
+    m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() - m_view->pageSpacing()
+                                          + qRound(pointsDown * m_view->scale(page)));
 }
 
 QString PdfViewer::message() const
@@ -166,7 +257,7 @@ void PdfViewer::applyZoom()
     for (int page = 0; page < pageCount(); ++page)
         widest = std::max(widest, m_file->document().pagePointSize(page).width());
     const QMargins margins = m_view->documentMargins();
-    const qreal pointsToPixels = logicalDpiX() / 72.0;
+    const qreal pointsToPixels = screenPixelsPerPoint();
     const qreal fit = (m_view->viewport()->width() - margins.left() - margins.right()) / (widest * pointsToPixels);
     m_view->setZoomMode(QPdfView::ZoomMode::Custom);
     m_view->setZoomFactor(fit * m_zoomPercent / 100.0);
@@ -238,12 +329,16 @@ void PdfViewer::select(int match)
 {
     const Match& found = m_matches[static_cast<std::size_t>(match)];
     const QPdfSelection selection = m_file->document().getSelectionAtIndex(found.page, found.index, found.length);
-    // A little above the match, so that the line shows with what comes before it.
-    const QPointF where = selection.isValid() ? selection.boundingRectangle().topLeft() - QPointF(0, 36) : QPointF();
-    m_view->pageNavigator()->jump(found.page, QPointF(0, std::max<qreal>(0, where.y())), m_view->zoomFactor());
+    // A few lines above the match, so that it shows with what comes before it.
+    const qreal matchTop = selection.isValid() ? selection.boundingRectangle().top() : 0;
+    scrollTo(found.page, std::max<qreal>(0, matchTop - 48));
+    m_view->highlight(found.page, selection.bounds());
 }
 
-void PdfViewer::clearSelection() {}
+void PdfViewer::clearSelection()
+{
+    m_view->highlight(0, {});
+}
 
 QWidget& PdfViewer::focusTarget()
 {

@@ -14,10 +14,13 @@ class QLabel;
 class QPagedPaintDevice;
 class QPdfView;
 
+#include <QPolygonF>
+
 namespace widgets {
 
 class PageFolder;
 class PdfFile;
+class PdfPages;
 
 // Shows a PDF of the program's folder in a page, every page one under the other, as wide as the
 // view at 100 %. It reads the file as pages are read, a regular file inside the folder of a
@@ -39,7 +42,7 @@ public:
     void goToPage(int page);
     // The message shown instead of the PDF, or empty while it shows.
     QString message() const;
-    QPdfView* view() const noexcept { return m_view; }
+    QPdfView* view() const noexcept;
 
     // A percentage of the width that fits, which 100 is.
     void setZoomPercent(int percent);
@@ -69,10 +72,11 @@ private:
     };
     void showMessage(const QString& text);
     void applyZoom();
+    void scrollTo(int page, qreal pointsDown);
 
     std::unique_ptr<PageFolder> m_folder;
     std::unique_ptr<PdfFile> m_file;
-    QPdfView* m_view = nullptr;
+    PdfPages* m_view = nullptr;
     QLabel* m_message = nullptr;
     QString m_location;
     int m_zoomPercent = 100;
