@@ -1,7 +1,7 @@
 #include "builder/read/full_papers.h"
 
 #include "files/regular_file.h"
-#include "widgets/pdffile.h"
+#include "pdf/pdf_file.h"
 
 #include <set>
 #include <system_error>
@@ -76,18 +76,18 @@ public:
         case files::RegularFile::State::Read:
             break;
         }
-        const widgets::PdfFile pdf(QByteArray::fromStdString(file.bytes));
+        const pdf::PdfFile pdf(QByteArray::fromStdString(file.bytes));
         switch (pdf.state()) {
-        case widgets::PdfFile::State::Damaged:
+        case pdf::PdfFile::State::Damaged:
             warn(paper, "o PDF " + label + " está danificado ou não é um PDF");
             return;
-        case widgets::PdfFile::State::Protected:
+        case pdf::PdfFile::State::Protected:
             warn(paper, "o PDF " + label + " é protegido (senha ou criptografia)");
             return;
-        case widgets::PdfFile::State::NoPages:
+        case pdf::PdfFile::State::NoPages:
             warn(paper, "o PDF " + label + " não tem páginas");
             return;
-        case widgets::PdfFile::State::Ready:
+        case pdf::PdfFile::State::Ready:
             break;
         }
         FullPaper full{.source = *path, .label = label, .pageCount = pdf.pageCount(), .pageTexts = {}};

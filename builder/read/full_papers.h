@@ -4,7 +4,7 @@
 #include "builder/event/draft.h"
 #include "builder/event/event.h"
 
-#include "widgets/pdffile.h"
+#include "files/viewer_limits.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace builder {
 
 // The most a full paper may weigh by default, and at all: the viewer reads no bigger one.
 inline constexpr std::size_t kDefaultFullPaperMegabytes = 50;
-inline constexpr std::size_t kLargestFullPaperMegabytes = widgets::kLargestPdfBytes / (1024 * 1024);
+inline constexpr std::size_t kLargestFullPaperMegabytes = files::fullPaperLimit / (1024 * 1024);
 
 // The full papers of the draft's shown papers, by paper id: pdf/<id>.pdf in `folder`, or the file
 // its spreadsheet's "pdf" column names, relative to `folder` and inside it. Each is opened and its

@@ -1,7 +1,9 @@
 #include "builder/read/text_file.h"
 
+#include "builder/event/limits.h"
+
 #include "files/regular_file.h"
-#include "widgets/text.h"
+#include "text/windows1252.h"
 
 #include <QStringDecoder>
 
@@ -16,7 +18,7 @@ const std::array<bool, 256> kTextBytes = [] {
     std::array<bool, 256> fits{};
     for (int b = 1; b < 256; ++b) {
         const char c = static_cast<char>(b);
-        fits[static_cast<std::size_t>(b)] = widgets::fitsCp1252(widgets::fromCp1252(std::string_view(&c, 1)).front().unicode());
+        fits[static_cast<std::size_t>(b)] = text::fitsCp1252(text::fromCp1252(std::string_view(&c, 1)).front().unicode());
     }
     return fits;
 }();
@@ -27,9 +29,8 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
                                     Diagnostics& diagnostics)
 {
     diagnostics.reading(label);
-    // Larger than any schedule or spreadsheet of an event; a named pipe or a device is never read.
-    constexpr std::size_t kLargestInput = std::size_t{2} << 30;
-    files::RegularFile file = files::readRegularFile(path.string(), kLargestInput);
+    // A named pipe or a device is never read.
+    files::RegularFile file = files::readRegularFile(path.string(), largestInput);
     switch (file.state) {
     case files::RegularFile::State::Read:
         return QByteArray::fromStdString(file.bytes);
@@ -40,7 +41,7 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
         diagnostics.error({label, 0}, "não foi possível ler o arquivo");
         break;
     case files::RegularFile::State::TooLarge:
-        diagnostics.error({label, 0}, "o arquivo passa de 2 GB");
+        diagnostics.error({label, 0}, std::string("o arquivo passa de ") + largestInputText);
         break;
     }
     return std::nullopt;
@@ -59,7 +60,7 @@ std::optional<QString> decodeText(const QByteArray& bytes, const std::string& la
         if (!fromUtf8.hasError())
             return text;
         if (notText == bytes.end())
-            return widgets::fromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            return text::fromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     const int line = 1 + static_cast<int>(std::count(bytes.begin(), notText, '\n'));
     diagnostics.error({label, line}, "não é um arquivo de texto em UTF-8 nem em Windows-1252");

@@ -2,7 +2,8 @@
 
 #include "widgets/error.h"
 #include "widgets/pagefolder.h"
-#include "widgets/pdffile.h"
+#include "pdf/pdf_file.h"
+#include "files/viewer_limits.h"
 #include "widgets/scrollbar.h"
 #include "widgets/textfold.h"
 
@@ -28,15 +29,15 @@ namespace {
 
 constexpr int kPrintDotsPerInch = 300; // sharp on paper, and a sheet's picture stays a few megabytes
 
-QString stateMessage(PdfFile::State state)
+QString stateMessage(pdf::PdfFile::State state)
 {
     switch (state) {
-    case PdfFile::State::Protected:
+    case pdf::PdfFile::State::Protected:
         return QStringLiteral("O trabalho completo está protegido por senha e não pode ser mostrado.");
-    case PdfFile::State::NoPages:
+    case pdf::PdfFile::State::NoPages:
         return QStringLiteral("O trabalho completo não tem páginas.");
-    case PdfFile::State::Damaged:
-    case PdfFile::State::Ready:
+    case pdf::PdfFile::State::Damaged:
+    case pdf::PdfFile::State::Ready:
         break;
     }
     return QStringLiteral("O trabalho completo não pode ser mostrado: o arquivo PDF está danificado.");
@@ -165,7 +166,7 @@ bool PdfViewer::open(const QString& location)
     clearSelection();
     m_view->setDocument(nullptr);
     m_file.reset();
-    const PageFolder::File file = m_folder->read(QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()), kLargestPdfBytes);
+    const PageFolder::File file = m_folder->read(QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()), qint64(files::fullPaperLimit));
     switch (file.state) {
     case files::RegularFile::State::Read:
         break;
@@ -177,7 +178,7 @@ bool PdfViewer::open(const QString& location)
         showMessage(QStringLiteral("O trabalho completo não foi encontrado."));
         return false;
     }
-    auto pdf = std::make_unique<PdfFile>(file.bytes);
+    auto pdf = std::make_unique<pdf::PdfFile>(file.bytes);
     if (!pdf->ready()) {
         showMessage(stateMessage(pdf->state()));
         return false;

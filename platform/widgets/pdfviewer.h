@@ -7,6 +7,10 @@
 #include <QWidget>
 
 #include <memory>
+
+namespace pdf {
+class PdfFile;
+}
 #include <optional>
 #include <vector>
 
@@ -19,7 +23,6 @@ class QPdfView;
 namespace widgets {
 
 class PageFolder;
-class PdfFile;
 class PdfPages;
 
 // Shows a PDF of the program's folder in a page, every page one under the other, as wide as the
@@ -75,7 +78,7 @@ private:
     void scrollTo(int page, qreal pointsDown);
 
     std::unique_ptr<PageFolder> m_folder;
-    std::unique_ptr<PdfFile> m_file;
+    std::unique_ptr<pdf::PdfFile> m_file;
     PdfPages* m_view = nullptr;
     QLabel* m_message = nullptr;
     QString m_location;

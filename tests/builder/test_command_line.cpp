@@ -120,20 +120,21 @@ private slots:
     {
         const QTemporaryDir folder;
         const QString out = folder.filePath(QStringLiteral("anais"));
-        QDir().mkpath(out);
+        QCOMPARE(runBuilder({QStringLiteral("--out"), out, input("schedule.xml")}).status, 0);
         std::ofstream((out + QStringLiteral("/antigo.txt")).toStdString()) << "antigo";
+        const QStringList before = entries(out);
 
         const Run refused = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.err, utf8("verdalia-build: ") + out + utf8(" já existe; use --force para substituí-la\n"));
-        QCOMPARE(entries(out), QStringList{QStringLiteral("antigo.txt")});
+        QCOMPARE(entries(out), before);
 
         const Run forced = runBuilder({QStringLiteral("--force"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(forced.status, 0);
-        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("firebird"), QStringLiteral("imagens"),
-                                            QStringLiteral("KAVEL.GDB"), QStringLiteral("site"),
-                                            QStringLiteral("verdalia")}));
+        QCOMPARE(entries(out), (QStringList{QStringLiteral(".verdalia-build"), QStringLiteral("conteudo"),
+                                            QStringLiteral("evento.conf"), QStringLiteral("firebird"),
+                                            QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
+                                            QStringLiteral("site"), QStringLiteral("verdalia")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
     }
 
@@ -145,8 +146,9 @@ private slots:
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--portable"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(run.status, 0);
-        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("firebird"), QStringLiteral("fonts"),
+        QCOMPARE(entries(out), (QStringList{QStringLiteral(".verdalia-build"), QStringLiteral("conteudo"),
+                                            QStringLiteral("evento.conf"), QStringLiteral("firebird"),
+                                            QStringLiteral("fonts"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
                                             QStringLiteral("lib"), QStringLiteral("qt.conf"), QStringLiteral("site"),
                                             QStringLiteral("verdalia")}));
@@ -209,6 +211,15 @@ private slots:
         if (status == 2)
             QVERIFY2(run.err.contains(QStringLiteral("\nuso: verdalia-build [--force]")), qPrintable(run.err));
         QCOMPARE(entries(folder.path()), QStringList());
+    }
+
+    void helpPrintsTheUsage()
+    {
+        const Run run = runBuilder({QStringLiteral("--help")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(QStringLiteral("uso: verdalia-build [--force]")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("--session-gap MIN")), qPrintable(run.out));
     }
 
     void organisersPicturesAndPages_data()

@@ -8,10 +8,7 @@
 
 class QPdfDocument;
 
-namespace widgets {
-
-// The largest PDF the program reads, and so the largest the builder takes into a folder.
-inline constexpr qint64 kLargestPdfBytes = 200 * 1024 * 1024;
+namespace pdf {
 
 // A PDF held in memory as Qt's PDF module reads it, for showing its pages and reading their
 // text. The bytes come from a bounded read of a regular file, never from a path the module would
@@ -39,4 +36,4 @@ private:
     State m_state = State::Damaged;
 };
 
-} // namespace widgets
+} // namespace pdf

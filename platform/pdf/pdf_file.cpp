@@ -1,9 +1,9 @@
-#include "widgets/pdffile.h"
+#include "pdf/pdf_file.h"
 
 #include <QPdfDocument>
 #include <QPdfSelection>
 
-namespace widgets {
+namespace pdf {
 namespace {
 
 // A document with no user password can still be encrypted; the module then opens it, and a
@@ -42,4 +42,4 @@ QString PdfFile::pageText(int page) const
     return m_document->getAllText(page).text();
 }
 
-} // namespace widgets
+} // namespace pdf
