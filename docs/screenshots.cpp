@@ -75,6 +75,7 @@ int main(int argc, char* argv[])
 
     frmMain->freeSearch->open();
     frmMain->freeSearch->edtBuscaLivre->setText(QStringLiteral("irrigação \"uso da água\""));
+    frmMain->freeSearch->countNow(); // as the pause after typing does
     save(frmMain, folder, "free-search-bar");
     frmMain->freeSearch->edtBuscaLivreReturn();
     save(frmMain, folder, "free-search");

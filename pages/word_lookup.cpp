@@ -155,13 +155,13 @@ int WordLookup::count(const std::vector<text::Phrase>& terms)
 
 std::vector<text::Phrase> WordLookup::termsBestIn(WordField field, const std::vector<text::Phrase>& terms, int paper)
 {
-    const auto rank = m_rankOfPaper.find(paper);
-    if (rank == m_rankOfPaper.end())
+    const int rank = rankOf(paper);
+    if (rank < 0)
         return {};
     auto looked = m_lastLooked; // the search's own words, mostly
     std::vector<text::Phrase> found;
     for (const auto& term : terms)
-        if (bestFields(term, looked)[static_cast<std::size_t>(rank->second)] == field)
+        if (bestFields(term, looked)[static_cast<std::size_t>(rank)] == field)
             found.push_back(term);
     return found;
 }
