@@ -20,13 +20,11 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--replace-unmappable] [--session-gap MIN] [--max-pdf-mb MB]\n"
-    "                    --out PASTA ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--session-gap MIN] [--max-pdf-mb MB] --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
     "  --out PASTA: a pasta dos anais a criar\n"
     "  --force: substitui PASTA se ela já existe\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
-    "  --replace-unmappable: troca o que o Windows-1252 não tem pela letra latina mais próxima\n"
     "  --session-gap MIN: minutos entre dois eventos de uma mesma sessão (30)\n"
     "  --max-pdf-mb MB: o maior trabalho completo (pdf/ID.pdf) aceito, em MB (50; até 200)\n"
     "  --help: mostra este texto\n";
@@ -73,8 +71,6 @@ Arguments parse(int argc, char* argv[])
             arguments.force = true;
         else if (argument == "--portable")
             arguments.portable = true;
-        else if (argument == "--replace-unmappable")
-            arguments.read.replaceUnmappable = true;
         else if (argument == "--session-gap")
             arguments.read.sessionGapMinutes = number(value(), 0, std::numeric_limits<int>::max(),
                                                       "--session-gap espera um número de minutos");
@@ -106,8 +102,7 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 12 com o trabalho completo]
-// [, 3 caracteres substituídos]"
+// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 12 com o trabalho completo]"
 std::string summary(const ReadResult& result)
 {
     const auto& event = result.event;
@@ -123,9 +118,6 @@ std::string summary(const ReadResult& result)
                                           [](const Paper& paper) { return paper.fullPaper.has_value(); });
     if (fullPapers > 0)
         line += ", " + std::to_string(fullPapers) + " com o trabalho completo";
-    if (result.replacedCharacters > 0)
-        line += ", " + counted(static_cast<std::size_t>(result.replacedCharacters), "caractere substituído",
-                               "caracteres substituídos");
     return line;
 }
 

@@ -61,9 +61,7 @@ ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& opti
 
     ReadResult result;
     if (draft) {
-        AssembledEvent assembled = assembleEvent(*draft, options.replaceUnmappable, diagnostics);
-        result.event = std::move(assembled.event);
-        result.replacedCharacters = assembled.replacedCharacters;
+        result.event = assembleEvent(*draft, diagnostics);
         // Only for an event without errors: reading every PDF is the longest part of the reading.
         if (!diagnostics.hasErrors()) {
             const auto folder = std::filesystem::is_directory(input, error) ? input : input.parent_path();
