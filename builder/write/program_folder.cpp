@@ -174,6 +174,8 @@ private:
         for (const auto& paper : event.papers) {
             if (m_stop)
                 return;
+            if (!paper.shown)
+                continue; // its abstract does not ship, nor its full paper
             writeFile(abstracts / AbstractPages::fileName(paper), pages.page(paper));
             if (paper.fullPaper) {
                 fs::create_directories(fullPapers);

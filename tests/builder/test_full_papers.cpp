@@ -131,7 +131,7 @@ private slots:
                                  "fica sem o trabalho completo\n"
                                  "trabalhos.csv:7: aviso: trabalho 9: não faz parte dos anais: o PDF pdf/9.pdf fica de fora\n"
                                  "programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"));
-        QCOMPARE(m_run.out, m_out + utf8(": 3 trabalhos, 3 autores, 2 sessões, 2 dias, 3 avisos, 1 com o trabalho completo\n"));
+        QCOMPARE(m_run.out, m_out + utf8(": 2 trabalhos, 2 autores, 2 sessões, 2 dias, 3 avisos, 1 com o trabalho completo\n"));
         QCOMPARE(entries(m_out + QStringLiteral("/conteudo/pdf")), QStringList{QStringLiteral("12.pdf")});
         QCOMPARE(fileBytes(m_out + QStringLiteral("/conteudo/pdf/12.pdf")), fileBytes(m_input + QStringLiteral("/pdf/12.pdf")));
     }
@@ -142,7 +142,6 @@ private slots:
         QTest::addColumn<bool>("linked");
         QTest::newRow("the paper with its PDF") << QStringLiteral("trab_12.htm") << true;
         QTest::newRow("a damaged PDF") << QStringLiteral("trab_7.htm") << false;
-        QTest::newRow("a paper not shown") << QStringLiteral("trab_9.htm") << false;
     }
 
     void onlyTheAbstractWithAPdfLinksToIt()
