@@ -145,6 +145,7 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
                                  {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave"),
                                   QStringLiteral("pdf")},
                                  diagnostics);
+    draft.papersRead = table.has_value();
     if (!table)
         return;
     if (table->records().empty())
