@@ -7,8 +7,11 @@
 #include "dataset/client_library.h"
 #include "dataset/error.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,13 +21,17 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--windows PASTA] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--windows PASTA] [--session-gap MIN] [--abstract-format FORMATO]\n"
+    "                      [--max-pdf-mb MB] --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
     "  --out PASTA: a pasta dos anais a criar\n"
     "  --force: substitui PASTA se ela já existe\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
     "  --windows PASTA: junta à pasta portátil o programa do Windows da PASTA que scripts/windows faz\n"
     "  --session-gap MIN: minutos entre dois eventos de uma mesma sessão (30)\n"
+    "  --abstract-format auto|text|html|markdown: como os resumos estão escritos (auto: HTML ou\n"
+    "      Markdown numa programação, conforme o que a maioria traz; texto simples nas planilhas)\n"
+    "  --max-pdf-mb MB: o maior trabalho completo (pdf/ID.pdf) aceito, em MB (50; até 200)\n"
     "  --help: mostra este texto\n";
 
 struct Arguments {
@@ -41,13 +48,25 @@ struct UsageError {
     std::string message;
 };
 
-int minutes(std::string_view text)
+// A whole number from `least` to `most`, or the usage error `complaint` with the text.
+int number(std::string_view text, int least, int most, const std::string& complaint)
 {
     int value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        throw UsageError{"--session-gap espera um número de minutos: " + std::string(text)};
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        throw UsageError{complaint + ": " + std::string(text)};
     return value;
+}
+
+AbstractFormat abstractFormat(std::string_view text)
+{
+    static const std::map<std::string_view, AbstractFormat> formats = {
+        {"auto", AbstractFormat::Auto}, {"text", AbstractFormat::Text},
+        {"html", AbstractFormat::Html}, {"markdown", AbstractFormat::Markdown}};
+    const auto format = formats.find(text);
+    if (format == formats.end())
+        throw UsageError{"--abstract-format espera auto, text, html ou markdown: " + std::string(text)};
+    return format->second;
 }
 
 Arguments parse(int argc, char* argv[])
@@ -72,7 +91,15 @@ Arguments parse(int argc, char* argv[])
         else if (argument == "--windows")
             arguments.windows = value();
         else if (argument == "--session-gap")
-            arguments.read.sessionGapMinutes = minutes(value());
+            arguments.read.sessionGapMinutes = number(value(), 0, std::numeric_limits<int>::max(),
+                                                      "--session-gap espera um número de minutos");
+        else if (argument == "--max-pdf-mb")
+            arguments.read.maxFullPaperBytes =
+                std::size_t(number(value(), 1, int(kLargestFullPaperMegabytes),
+                                   "--max-pdf-mb espera um número de 1 a " + std::to_string(kLargestFullPaperMegabytes)))
+                * 1024 * 1024;
+        else if (argument == "--abstract-format")
+            arguments.read.abstractFormat = abstractFormat(value());
         else if (argument == "--out")
             out = value();
         else if (argument.starts_with("-") && argument != "-")
@@ -99,16 +126,23 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos"
+// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 12 com o trabalho completo]"
 std::string summary(const ReadResult& result)
 {
     const auto& event = result.event;
     std::set<std::string> days;
     for (const auto& session : event.sessions)
         days.insert(session.date);
-    return counted(event.papers.size(), "trabalho", "trabalhos") + ", " + counted(event.authors.size(), "autor", "autores")
-           + ", " + counted(event.sessions.size(), "sessão", "sessões") + ", " + counted(days.size(), "dia", "dias") + ", "
-           + counted(result.warnings.size(), "aviso", "avisos");
+    std::string line = counted(event.papers.size(), "trabalho", "trabalhos") + ", "
+                       + counted(event.authors.size(), "autor", "autores") + ", "
+                       + counted(event.sessions.size(), "sessão", "sessões") + ", "
+                       + counted(days.size(), "dia", "dias") + ", "
+                       + counted(result.warnings.size(), "aviso", "avisos");
+    const auto fullPapers = std::count_if(event.papers.begin(), event.papers.end(),
+                                          [](const Paper& paper) { return paper.fullPaper.has_value(); });
+    if (fullPapers > 0)
+        line += ", " + std::to_string(fullPapers) + " com o trabalho completo";
+    return line;
 }
 
 void print(const std::vector<std::string>& lines)

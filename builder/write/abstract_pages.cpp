@@ -22,6 +22,7 @@ td.rotulo { color: #007a7a; font-weight: bold; padding-right: 10px; }
 h2 { color: #007a7a; font-size: 11pt; margin-top: 14px; margin-bottom: 4px; }
 p.resumo { text-align: justify; line-height: 130%; }
 p.aviso { color: #b04000; font-weight: bold; }
+p.completo { font-weight: bold; margin-top: 10px; margin-bottom: 0px; }
 p.rodape { color: #808080; font-size: 8pt; margin-top: 18px; }
 </style>
 </head>
@@ -80,32 +81,14 @@ std::string days(const EventIdentity& identity)
     return full(first) + " a " + full(last);
 }
 
-// Paragraphs are separated by blank lines; a single line break stays one.
-std::string paragraphs(const std::string& text, const char* htmlClass)
+// The one line that leads from the abstract to the full paper, beside it in conteudo/pdf/.
+std::string fullPaperLink(const Paper& paper)
 {
-    std::string html;
-    std::string paragraph;
-    const auto flush = [&] {
-        if (!paragraph.empty())
-            html += "<p class=\"" + std::string(htmlClass) + "\">" + paragraph + "</p>\n";
-        paragraph.clear();
-    };
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos)
-            flush();
-        else
-            paragraph += (paragraph.empty() ? "" : "<br>\n") + escapeHtml(line);
-        start = end + 1;
-    }
-    flush();
-    return html;
+    if (!paper.fullPaper)
+        return {};
+    const int pages = paper.fullPaper->pageCount;
+    return "<p class=\"completo\"><a href=\"../pdf/" + AbstractPages::fullPaperFileName(paper) + "\">Trabalho completo (PDF, "
+           + std::to_string(pages) + (pages == 1 ? " página" : " páginas") + ")</a></p>\n";
 }
 
 void replaceAll(std::string& text, std::string_view placeholder, const std::string& value)
@@ -171,6 +154,11 @@ std::string AbstractPages::fileName(const Paper& paper)
     return "trab_" + std::to_string(paper.id) + ".htm";
 }
 
+std::string AbstractPages::fullPaperFileName(const Paper& paper)
+{
+    return std::to_string(paper.id) + ".pdf";
+}
+
 std::string AbstractPages::page(const Paper& paper) const
 {
     const auto nameOf = [](const auto& index, int id) -> std::string {
@@ -210,7 +198,8 @@ std::string AbstractPages::page(const Paper& paper) const
     } else {
         html += "<tr><td class=\"rotulo\">Apresentação</td><td>Fora da programação das sessões</td></tr>\n";
     }
-    html += "</table>\n<h2>Resumo</h2>\n" + paragraphs(paper.abstract, "resumo");
+    html += "</table>\n" + fullPaperLink(paper);
+    html += "<h2>Resumo</h2>\n" + paper.abstractHtml;
     if (!paper.keywords.empty())
         html += "<p><b>Palavras-chave:</b> " + escapeHtml(paper.keywords) + "</p>\n";
     html += "<p class=\"rodape\">Anais do " + m_shortName + ". Os resumos são de inteira responsabilidade dos autores.</p>\n</body>\n</html>\n";

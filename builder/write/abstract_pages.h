@@ -10,13 +10,16 @@
 namespace builder {
 
 // The abstract page of each paper, from one template: every text of the organiser's is escaped,
-// so markup in a title or an abstract shows as written and loads nothing.
+// so markup in a title shows as written and loads nothing; the abstract is the assembled one,
+// already made harmless.
 class AbstractPages {
 public:
     explicit AbstractPages(const Event& event);
 
     // conteudo/res/trab_<ID>.htm
     static std::string fileName(const Paper& paper);
+    // conteudo/pdf/<ID>.pdf, the copy of the paper's full paper
+    static std::string fullPaperFileName(const Paper& paper);
     // The whole page, UTF-8.
     std::string page(const Paper& paper) const;
 
