@@ -38,6 +38,10 @@ public:
     void setCharacterSet(std::string name) { m_characterSet = std::move(name); }
     const std::string& characterSet() const noexcept { return m_characterSet; }
 
+    // When set, open() refuses a database not marked read-only in a file this process may write,
+    // which the engine would write to at every attachment.
+    void setReadOnlyDatabasesOnly(bool only) noexcept { m_readOnlyOnly = only; }
+
     void open();   // attaches; a no-op when connected
     void close();  // detaches; a no-op when closed
     bool connected() const noexcept;
@@ -56,11 +60,12 @@ private:
     std::vector<std::string> m_params;
     std::string m_characterSet = "WIN1252";
     int m_sqlDialect = 3;
+    bool m_readOnlyOnly = false;
     std::unique_ptr<Attachment> m_attachment;
     Listeners<ConnectionEvent> m_listeners;
 };
 
-// The client library's default transaction on one database: snapshot, read-write, wait.
+// The one transaction on one database: snapshot, wait, read-only.
 // Never committed: deactivating an active transaction rolls it back.
 class Transaction {
 public:

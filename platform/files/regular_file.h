@@ -17,4 +17,8 @@ struct RegularFile {
 // blocks or is read: a named pipe or a device is not even opened, a huge file not read.
 RegularFile readRegularFile(const std::string& path, std::size_t limit);
 
+// The first `count` bytes of the regular file at `path` (all of it when it is shorter), read
+// with the same care.
+RegularFile readRegularFileStart(const std::string& path, std::size_t count);
+
 } // namespace files
