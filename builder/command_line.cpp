@@ -111,9 +111,11 @@ void print(const std::vector<std::string>& lines)
 
 int build(const Arguments& arguments)
 {
-    FolderOptions folder{.out = arguments.out, .force = arguments.force, .runtime = installedRuntime(arguments.portable),
-                         .organiser = std::filesystem::is_directory(arguments.input) ? arguments.input
-                                                                                     : arguments.input.parent_path()};
+    FolderOptions folder{.out = arguments.out, .force = arguments.force, .input = arguments.input,
+                         .runtime = installedRuntime(arguments.portable),
+                         .organiser = std::filesystem::is_directory(arguments.input)
+                                          ? arguments.input
+                                          : std::filesystem::absolute(arguments.input).parent_path()};
     checkDestination(folder);
     ReadResult result = readEvent(arguments.input, arguments.read);
     if (!result.ok()) {

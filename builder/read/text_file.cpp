@@ -1,5 +1,7 @@
 #include "builder/read/text_file.h"
 
+#include "builder/event/limits.h"
+
 #include "files/regular_file.h"
 #include "widgets/text.h"
 
@@ -27,9 +29,8 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
                                     Diagnostics& diagnostics)
 {
     diagnostics.reading(label);
-    // Larger than any schedule or spreadsheet of an event; a named pipe or a device is never read.
-    constexpr std::size_t kLargestInput = std::size_t{2} << 30;
-    files::RegularFile file = files::readRegularFile(path.string(), kLargestInput);
+    // A named pipe or a device is never read.
+    files::RegularFile file = files::readRegularFile(path.string(), largestInput);
     switch (file.state) {
     case files::RegularFile::State::Read:
         return QByteArray::fromStdString(file.bytes);
@@ -40,7 +41,7 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
         diagnostics.error({label, 0}, "não foi possível ler o arquivo");
         break;
     case files::RegularFile::State::TooLarge:
-        diagnostics.error({label, 0}, "o arquivo passa de 2 GB");
+        diagnostics.error({label, 0}, std::string("o arquivo passa de ") + largestInputText);
         break;
     }
     return std::nullopt;

@@ -6,6 +6,9 @@
 #include "builder/write/progress.h"
 #include "builder/write/site_pages.h"
 
+#include "files/descriptor.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -14,20 +17,46 @@
 #include <future>
 #include <system_error>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace builder {
 namespace fs = std::filesystem;
 
 namespace {
 
-// A folder made under a unique name, removed with everything in it unless kept.
+constexpr const char* partialInfix = ".parcial-";
+constexpr std::size_t partialSuffixLength = 6; // mkdtemp's XXXXXX
+
+std::string partialPrefix(const fs::path& out)
+{
+    return "." + out.filename().string() + partialInfix;
+}
+
+// Held by the build that made the folder, for as long as it runs: a partial folder whose lock
+// can be taken belongs to no running build.
+files::Descriptor lockFolder(const fs::path& folder, bool wait)
+{
+    files::Descriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor.valid() || ::flock(descriptor.get(), LOCK_EX | (wait ? 0 : LOCK_NB)) != 0)
+        return files::Descriptor();
+    return descriptor;
+}
+
+// A folder made under a unique name beside `besides`, locked, removed with everything in it
+// unless kept.
 class TemporaryFolder {
 public:
     explicit TemporaryFolder(const fs::path& besides)
     {
-        std::string pattern = (besides.parent_path() / ("." + besides.filename().string() + ".parcial-XXXXXX")).string();
+        std::string pattern = (besides.parent_path() / (partialPrefix(besides) + "XXXXXX")).string();
         if (!mkdtemp(pattern.data()))
             throw BuildError("não foi possível criar uma pasta ao lado de " + besides.string() + ": " + std::strerror(errno));
         m_path = pattern;
+        m_lock = lockFolder(m_path, true);
     }
     ~TemporaryFolder()
     {
@@ -43,7 +72,46 @@ public:
 
 private:
     fs::path m_path;
+    files::Descriptor m_lock;
 };
+
+// The partial folders of `out` that builds killed before they could clean up left behind: the
+// user's own, and locked by no running build.
+void removeStalePartials(const fs::path& out)
+{
+    const std::string prefix = partialPrefix(out);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        struct stat info {};
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + partialSuffixLength
+            || ::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (const files::Descriptor lock = lockFolder(entry.path(), false); lock.valid())
+            fs::remove_all(entry.path(), error);
+    }
+}
+
+// A folder that --force may replace: a folder (not a link to one) that holds the marker.
+bool isProgramFolder(const fs::path& folder)
+{
+    std::error_code error;
+    return fs::symlink_status(folder, error).type() == fs::file_type::directory
+           && fs::symlink_status(folder / programFolderMarker, error).type() == fs::file_type::regular;
+}
+
+// Throws unless `out` is missing, or may be replaced.
+void checkReplaceable(const fs::path& out, bool force)
+{
+    if (!fs::exists(fs::symlink_status(out)))
+        return;
+    if (!force)
+        throw BuildError(out.string() + " já existe; use --force para substituí-la");
+    if (!isProgramFolder(out))
+        throw BuildError(out.string() + " não é uma pasta de anais feita pelo verdalia-build (falta o arquivo "
+                         + programFolderMarker + "); --force só substitui essas: apague-a você mesmo ou escolha "
+                         "outra pasta");
+}
 
 void writeFile(const fs::path& path, const std::string& content)
 {
@@ -99,21 +167,36 @@ private:
     std::future<void> m_done;
 };
 
-// Puts the complete `made` in place of `out`. An old `out` is moved aside first, and back when
-// the new one cannot take its place.
+// renameat2, where the file system knows the flag; false when it does not.
+bool renameWith(const fs::path& from, const fs::path& to, unsigned flags)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return false;
+    throw BuildError("não foi possível " + std::string(flags == RENAME_EXCHANGE ? "substituir " : "criar ") + to.string()
+                     + ": " + std::strerror(errno));
+}
+
+// Puts the complete `made` in place of `out`. An old `out` is exchanged with it in one step, so
+// that `out` is never missing, and removed with `made`. Where the file system cannot exchange,
+// the old one is moved aside first, and back when the new one cannot take its place.
 void putInPlace(TemporaryFolder& made, const fs::path& out, bool force)
 {
     Progress::throwIfInterrupted();
     std::error_code error;
+    checkReplaceable(out, force);
     if (!fs::exists(fs::symlink_status(out))) {
-        fs::rename(made.path(), out, error);
-        if (error)
-            throw BuildError("não foi possível criar " + out.string() + ": " + error.message());
+        if (!renameWith(made.path(), out, RENAME_NOREPLACE)) {
+            fs::rename(made.path(), out, error);
+            if (error)
+                throw BuildError("não foi possível criar " + out.string() + ": " + error.message());
+        }
         made.keep();
         return;
     }
-    if (!force)
-        throw BuildError(out.string() + " já existe; use --force para substituí-la");
+    if (renameWith(made.path(), out, RENAME_EXCHANGE))
+        return; // `made` now holds the old folder
     TemporaryFolder old(out);
     fs::rename(out, old.path(), error);
     if (error)
@@ -127,15 +210,41 @@ void putInPlace(TemporaryFolder& made, const fs::path& out, bool force)
     made.keep();
 }
 
+// How `out` meets `input`: empty when they are apart. Both as the file system resolves them.
+std::string overlap(const fs::path& out, const fs::path& input)
+{
+    const auto [inOut, inInput] = std::mismatch(out.begin(), out.end(), input.begin(), input.end());
+    if (inOut == out.end())
+        return inInput == input.end() ? " é a própria entrada" : " contém a entrada " + input.string();
+    if (inInput == input.end())
+        return " fica dentro da entrada " + input.string();
+    return {};
+}
+
 } // namespace
+
+fs::path outputFolder(const fs::path& out)
+{
+    fs::path folder = fs::absolute(out).lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    if (folder == folder.root_path())
+        throw BuildError(out.string() + " não é uma pasta que se possa criar");
+    return folder;
+}
 
 void checkDestination(const FolderOptions& options)
 {
-    if (fs::exists(fs::symlink_status(options.out)) && !options.force)
-        throw BuildError(options.out.string() + " já existe; use --force para substituí-la");
-    const auto parent = fs::absolute(options.out).parent_path();
-    if (!fs::is_directory(parent))
-        throw BuildError("a pasta " + parent.string() + " não existe");
+    const fs::path out = outputFolder(options.out);
+    // What the build reads: the input, and the organiser's pages and pictures beside a schedule.
+    const fs::path organiser = fs::weakly_canonical(fs::absolute(options.organiser));
+    const fs::path resolved = fs::weakly_canonical(out);
+    for (const fs::path& read : {fs::weakly_canonical(fs::absolute(options.input)), organiser / "site", organiser / "imagens"})
+        if (const std::string how = overlap(resolved, read); !how.empty())
+            throw BuildError("--out " + options.out.string() + how + "; escolha uma pasta fora dela");
+    checkReplaceable(out, options.force);
+    if (!fs::is_directory(out.parent_path()))
+        throw BuildError("a pasta " + out.parent_path().string() + " não existe");
 }
 
 fs::path installedRuntime(bool portable)
@@ -185,7 +294,8 @@ std::string identityFile(const EventIdentity& identity)
 bool buildProgramFolder(const Event& event, const FolderOptions& options,
                         const std::shared_ptr<const dataset::ClientLibrary>& library, Diagnostics& diagnostics)
 {
-    const auto out = fs::absolute(options.out).lexically_normal();
+    const fs::path out = outputFolder(options.out);
+    removeStalePartials(out);
     TemporaryFolder folder(out);
     // mkdtemp makes the folder for its owner alone; the program folder is for every visitor.
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
@@ -200,6 +310,7 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     PageWriter pages(event, folder.path() / "conteudo" / "res");
     writeDatabase(library, event, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
+    writeFile(folder.path() / programFolderMarker, "Pasta de anais feita pelo verdalia-build, que a substitui com --force.\n");
     pages.finish();
     putInPlace(folder, out, options.force);
     return true;

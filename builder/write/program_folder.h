@@ -19,14 +19,24 @@ struct BuildError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Every program folder the builder makes holds this file; --force replaces no folder without it.
+inline constexpr const char* programFolderMarker = ".verdalia-build";
+
 struct FolderOptions {
     std::filesystem::path out;        // the program folder to make
-    bool force = false;               // replace `out` when it exists
+    bool force = false;               // replace `out` when it exists and is a program folder
+    std::filesystem::path input;      // the organiser's schedule or folder, which no output may touch
     std::filesystem::path runtime;    // the folder of the program to copy into it (see installedRuntime)
     std::filesystem::path organiser;  // the folder of the input, which may hold its own imagens/ and site/
 };
 
-// Throws BuildError when `out` exists and may not be replaced, before anything is read or made.
+// `out` as the folder it names: absolute, without "." or ".." or a trailing "/". Throws
+// BuildError for a path that names no folder to make (the root).
+std::filesystem::path outputFolder(const std::filesystem::path& out);
+
+// Throws BuildError, before anything is read or made, when `out` may not be made: it is, holds
+// or lies inside the input (or the organiser's site/ or imagens/ beside it), its parent is
+// missing, or it exists and is not to be replaced (no --force, or not a program folder).
 void checkDestination(const FolderOptions& options);
 
 // The folder of the viewer beside this program, which holds the viewer and what ships with it:
@@ -43,10 +53,12 @@ void copyRuntime(const std::filesystem::path& runtime, const std::filesystem::pa
 std::string identityFile(const EventIdentity& identity);
 
 // Makes the whole program folder under a temporary name beside `out`, then puts it in place
-// (replacing the old one only now, with --force). The site pages and the pictures add their
-// problems to `diagnostics`; an error among them makes nothing and returns false. On any
-// failure or interruption the partial folder is removed and an existing `out` is left as it was.
-// Needs a QGuiApplication, for the pictures.
+// (replacing the old one only now, with --force, in one exchange where the file system allows).
+// The site pages and the pictures add their problems to `diagnostics`; an error among them makes
+// nothing and returns false. On any failure or interruption the partial folder is removed and an
+// existing `out` is left as it was; partial folders of `out` that a killed build left behind
+// (the user's own, held by no running build) are removed first. Needs a QGuiApplication, for the
+// pictures.
 bool buildProgramFolder(const Event& event, const FolderOptions& options,
                         const std::shared_ptr<const dataset::ClientLibrary>& library, Diagnostics& diagnostics);
 

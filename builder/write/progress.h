@@ -6,7 +6,7 @@
 
 namespace builder {
 
-// A build stopped by SIGINT or SIGTERM; what it had written is removed on the way out.
+// A build stopped by a termination signal; what it had written is removed on the way out.
 struct Interrupted : std::runtime_error {
     explicit Interrupted(int signalNumber) : std::runtime_error("interrompido"), signal(signalNumber) {}
     int signal;

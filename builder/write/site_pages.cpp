@@ -1,6 +1,10 @@
 #include "builder/write/site_pages.h"
 
+#include "builder/event/limits.h"
 #include "builder/write/event_texts.h"
+
+#include "files/regular_file.h"
+#include "files/viewer_limits.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -161,10 +166,21 @@ std::string outsideReason(const QString& address, int depth)
     return {};
 }
 
+QString suffixOf(const fs::path& file)
+{
+    return QString::fromStdString(file.extension().string()).toLower();
+}
+
+// What the viewer's browser opens as a page; style sheets it loads as it loads pictures.
 bool isPage(const fs::path& file)
 {
-    const QString suffix = QString::fromStdString(file.extension().string()).toLower();
-    return suffix == QLatin1String(".htm") || suffix == QLatin1String(".html") || suffix == QLatin1String(".css");
+    const QString suffix = suffixOf(file);
+    return suffix == QLatin1String(".htm") || suffix == QLatin1String(".html");
+}
+
+bool hasAddresses(const fs::path& file)
+{
+    return isPage(file) || suffixOf(file) == QLatin1String(".css");
 }
 
 void writeText(const QString& text, const fs::path& file, const std::string& inFolder, Diagnostics& diagnostics)
@@ -175,39 +191,104 @@ void writeText(const QString& text, const fs::path& file, const std::string& inF
         diagnostics.error({inFolder, 0}, "não foi possível gravar a página: " + out.errorString().toStdString());
 }
 
-// Copies the organiser's site/ into the folder, checking their pages' addresses.
+std::string sizeText(std::size_t bytes)
+{
+    return bytes >= 1024 * 1024 ? std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MB"
+                                : std::to_string((bytes + 1023) / 1024) + " KB";
+}
+
+bool isInside(const fs::path& path, const fs::path& folder)
+{
+    const auto [inFolder, inPath] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return inFolder == folder.end();
+}
+
+// The file whose content `entry` of the organiser's site/ brings: itself, or what its link leads
+// to, when that is a file of the organiser's folder. Otherwise nothing, with the reason why:
+// a link is never followed out of the folder, nor to a folder (which may hold the link again).
+std::optional<fs::path> sourceOf(const fs::directory_entry& entry, const fs::path& organiser, std::string& why)
+{
+    std::error_code error;
+    const fs::file_type kind = entry.symlink_status(error).type();
+    if (kind == fs::file_type::regular)
+        return entry.path();
+    if (kind != fs::file_type::symlink) {
+        why = "não é um arquivo comum";
+        return std::nullopt;
+    }
+    const fs::path target = fs::canonical(entry.path(), error);
+    if (error)
+        why = "é um link que não leva a nenhum arquivo";
+    else if (!isInside(target, organiser))
+        why = "é um link para fora da pasta de entrada (" + target.string() + "); ponha em site/ o próprio arquivo";
+    else if (!fs::is_regular_file(target, error))
+        why = "é um link para uma pasta ou para algo que não é um arquivo; ponha em site/ os próprios arquivos";
+    else
+        return target;
+    return std::nullopt;
+}
+
+// Copies the organiser's site/ into the folder, each file to its own place there, checking their
+// pages' addresses and sizes.
 void copyOrganisersSite(const fs::path& inputDir, const fs::path& outDir, Diagnostics& diagnostics)
 {
     const fs::path site = inputDir / "site";
     std::error_code missing;
     if (inputDir.empty() || !fs::is_directory(site, missing))
         return;
-    std::vector<fs::path> files;
+    const fs::path organiser = fs::canonical(inputDir, missing);
+    if (missing || !isInside(fs::canonical(site, missing), organiser)) {
+        diagnostics.error({"site", 0}, "é um link para fora da pasta de entrada; ponha lá a própria pasta");
+        return;
+    }
+    std::vector<fs::directory_entry> found;
     try {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(site))
-            if (entry.is_regular_file())
-                files.push_back(entry.path());
+            if (entry.symlink_status().type() != fs::file_type::directory)
+                found.push_back(entry);
     } catch (const fs::filesystem_error& error) {
         diagnostics.error({"site", 0}, "não foi possível ler a pasta: " + error.code().message());
         return;
     }
-    std::ranges::sort(files);
-    for (const fs::path& file : files) {
-        const fs::path relative = fs::relative(file, inputDir);
+    std::ranges::sort(found, {}, [](const fs::directory_entry& entry) { return entry.path(); });
+    for (const fs::directory_entry& entry : found) {
+        const fs::path relative = entry.path().lexically_relative(inputDir);
         const std::string inFolder = relative.generic_string();
-        std::error_code failed;
-        fs::create_directories((outDir / relative).parent_path(), failed);
-        if (!failed)
-            fs::copy_file(file, outDir / relative, fs::copy_options::overwrite_existing, failed);
-        if (failed) {
-            diagnostics.error({inFolder, 0}, "não foi possível copiar: " + failed.message());
+        std::string why;
+        const auto source = sourceOf(entry, organiser, why);
+        if (!source) {
+            diagnostics.error({inFolder, 0}, why);
             continue;
         }
-        if (!isPage(file))
+        const fs::path copy = outDir / relative;
+        std::error_code failed;
+        fs::create_directories(copy.parent_path(), failed);
+        // Bounded as every input is; the viewer's own limits are warnings below.
+        const files::CopiedFile copied = files::copyRegularFile(source->string(), copy.string(), largestInput);
+        switch (copied.state) {
+        case files::CopiedFile::State::Copied:
+            break;
+        case files::CopiedFile::State::TooLarge:
+            diagnostics.error({inFolder, 0}, std::string("o arquivo passa de ") + largestInputText);
             continue;
-        QFile page(QString::fromStdString(file.string()));
-        if (page.open(QIODevice::ReadOnly))
-            checkPageLinks(QString::fromUtf8(page.readAll()), inFolder, diagnostics);
+        case files::CopiedFile::State::Missing:
+        case files::CopiedFile::State::Unreadable:
+            diagnostics.error({inFolder, 0}, "não foi possível ler o arquivo");
+            continue;
+        case files::CopiedFile::State::Unwritable:
+            diagnostics.error({inFolder, 0}, "não foi possível copiar o arquivo para " + copy.string());
+            continue;
+        }
+        const std::size_t limit = isPage(relative) ? files::pageLimit : files::resourceLimit;
+        if (copied.size > limit) {
+            diagnostics.warning({inFolder, 0}, "o arquivo tem " + sizeText(copied.size) + "; o programa não abre "
+                                + (isPage(relative) ? "páginas" : "imagens nem estilos") + " de mais de "
+                                + sizeText(limit));
+            continue;
+        }
+        if (hasAddresses(relative))
+            checkPageLinks(QString::fromStdString(files::readRegularFile(copy.string(), limit).bytes), inFolder,
+                           diagnostics);
     }
 }
 
@@ -250,7 +331,7 @@ void writeSitePages(const EventIdentity& identity, const fs::path& inputDir, con
     std::error_code failed;
     fs::create_directories(outDir / "site", failed);
     for (const auto& [file, writer] : pages)
-        if (inputDir.empty() || !fs::exists(inputDir / file))
+        if (!fs::exists(fs::symlink_status(outDir / file)))
             writeText(writer(identity), outDir / file, file, diagnostics);
 }
 

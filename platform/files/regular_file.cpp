@@ -1,58 +1,45 @@
 #include "files/regular_file.h"
 
+#include "files/descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
-#include <utility>
 
 namespace files {
+
 namespace {
 
-// An open file descriptor, closed with the object.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) noexcept : m_descriptor(descriptor) {}
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    Descriptor(Descriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
-
-    int get() const noexcept { return m_descriptor; }
-
-private:
-    int m_descriptor = -1;
-};
-
-// The regular file at `path`, opened for reading, or why it is not read.
-std::optional<RegularFile::State> openRegular(const std::string& path, std::optional<Descriptor>& opened,
-                                              struct stat& info)
+// The file at `path` opened for reading when it is a regular file of at most `limit` bytes, with
+// its size; else why not.
+RegularFile::State openRegular(const std::string& path, std::size_t limit, Descriptor& file, std::size_t& size)
 {
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? RegularFile::State::Missing : RegularFile::State::Unreadable;
     if (!S_ISREG(info.st_mode))
         return RegularFile::State::Unreadable;
     // Non-blocking, so that a named pipe put in the file's place meanwhile returns at once; the
     // type and size are checked again on what was opened.
-    opened.emplace(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (opened->get() < 0 || ::fstat(opened->get(), &info) != 0 || !S_ISREG(info.st_mode))
+    file = Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return RegularFile::State::Unreadable;
-    return std::nullopt;
+    size = std::size_t(info.st_size);
+    return size > limit ? RegularFile::State::TooLarge : RegularFile::State::Read;
 }
 
-// Reads up to `limit` + 1 bytes, so that a file grown past the limit meanwhile shows it.
+// Reads into `bytes`, grown as needed, up to `limit` + 1 bytes; how many were read.
 std::optional<std::size_t> readUpTo(const Descriptor& file, std::string& bytes, std::size_t limit)
 {
     std::size_t filled = 0;
     while (filled <= limit) {
         if (filled == bytes.size())
-            bytes.resize(std::min(std::max<std::size_t>(bytes.size() * 2, 1), limit + 1));
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
@@ -69,14 +56,13 @@ std::optional<std::size_t> readUpTo(const Descriptor& file, std::string& bytes, 
 
 RegularFile readRegularFile(const std::string& path, std::size_t limit)
 {
-    struct stat info {};
-    std::optional<Descriptor> file;
-    if (const auto refused = openRegular(path, file, info))
-        return {*refused, {}};
-    if (std::size_t(info.st_size) > limit)
-        return {RegularFile::State::TooLarge, {}};
-    std::string bytes(std::size_t(info.st_size) + 1, '\0');
-    const auto filled = readUpTo(*file, bytes, limit);
+    Descriptor file;
+    std::size_t size = 0;
+    if (const RegularFile::State state = openRegular(path, limit, file, size); state != RegularFile::State::Read)
+        return {state, {}};
+    // The file may grow while it is read: one byte beyond the limit is enough to tell.
+    std::string bytes(size + 1, '\0');
+    const auto filled = readUpTo(file, bytes, limit);
     if (!filled)
         return {RegularFile::State::Unreadable, {}};
     if (*filled > limit)
@@ -87,16 +73,55 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit)
 
 RegularFile readRegularFileStart(const std::string& path, std::size_t count)
 {
-    struct stat info {};
-    std::optional<Descriptor> file;
-    if (const auto refused = openRegular(path, file, info))
-        return {*refused, {}};
-    std::string bytes(std::min(std::size_t(info.st_size), count) + 1, '\0');
-    const auto filled = readUpTo(*file, bytes, count);
+    Descriptor file;
+    std::size_t size = 0;
+    if (const RegularFile::State state = openRegular(path, SIZE_MAX, file, size); state != RegularFile::State::Read)
+        return {state, {}};
+    std::string bytes(std::min(size, count) + 1, '\0');
+    const auto filled = readUpTo(file, bytes, count);
     if (!filled)
         return {RegularFile::State::Unreadable, {}};
     bytes.resize(std::min(*filled, count));
     return {RegularFile::State::Read, std::move(bytes)};
+}
+
+CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::size_t limit)
+{
+    using State = CopiedFile::State;
+    Descriptor source;
+    std::size_t size = 0;
+    switch (openRegular(from, limit, source, size)) {
+    case RegularFile::State::Read: break;
+    case RegularFile::State::Missing: return {State::Missing, 0};
+    case RegularFile::State::Unreadable: return {State::Unreadable, 0};
+    case RegularFile::State::TooLarge: return {State::TooLarge, size};
+    }
+    const Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (target.get() < 0)
+        return {State::Unwritable, 0};
+    std::string buffer(std::size_t{1} << 16, '\0');
+    std::size_t copied = 0;
+    while (true) {
+        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {State::Unreadable, copied};
+        if (got == 0)
+            return {State::Copied, copied};
+        // The file may grow while it is copied.
+        copied += std::size_t(got);
+        if (copied > limit)
+            return {State::TooLarge, copied};
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = ::write(target.get(), buffer.data() + written, std::size_t(got - written));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return {State::Unwritable, copied};
+            written += put;
+        }
+    }
 }
 
 } // namespace files

@@ -21,4 +21,16 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit);
 // with the same care.
 RegularFile readRegularFileStart(const std::string& path, std::size_t count);
 
+struct CopiedFile {
+    // Unwritable: `to` exists already (a link there included) or cannot be written.
+    enum class State { Copied, Missing, Unreadable, TooLarge, Unwritable };
+    State state = State::Missing;
+    std::size_t size = 0;
+};
+
+// Copies the regular file at `from` into a new file `to`, which is never a file that was there
+// before nor reached through a link, when it is at most `limit` bytes. Read as readRegularFile
+// reads, a piece at a time.
+CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::size_t limit);
+
 } // namespace files

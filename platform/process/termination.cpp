@@ -10,6 +10,10 @@ sigset_t terminationSignals()
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    // A closed terminal and Ctrl+\ ask for an end too; left to their default they end the
+    // process where it stands, leaving what it was writing half done.
+    sigaddset(&signals, SIGHUP);
+    sigaddset(&signals, SIGQUIT);
     return signals;
 }
 

@@ -4,7 +4,7 @@
 
 namespace process {
 
-// SIGINT and SIGTERM: the signals that ask a run to end.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT: the signals that ask a run to end.
 sigset_t terminationSignals();
 
 // Blocks them in this thread and in every thread started after it (the client library's engine

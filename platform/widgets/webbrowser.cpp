@@ -1,5 +1,6 @@
 #include "widgets/webbrowser.h"
 
+#include "files/viewer_limits.h"
 #include "widgets/guard.h"
 #include "widgets/pagefolder.h"
 #include "widgets/pagemarkup.h"
@@ -15,8 +16,8 @@
 namespace widgets {
 namespace {
 
-constexpr qint64 kPageLimit = 256 * 1024; // laid out in a fraction of a second, even as one paragraph
-constexpr qint64 kResourceLimit = 8 * 1024 * 1024;
+constexpr qint64 kPageLimit = files::pageLimit;
+constexpr qint64 kResourceLimit = files::resourceLimit;
 
 QString messagePage(const QString& title, const QString& location)
 {

@@ -120,20 +120,21 @@ private slots:
     {
         const QTemporaryDir folder;
         const QString out = folder.filePath(QStringLiteral("anais"));
-        QDir().mkpath(out);
+        QCOMPARE(runBuilder({QStringLiteral("--out"), out, input("schedule.xml")}).status, 0);
         std::ofstream((out + QStringLiteral("/antigo.txt")).toStdString()) << "antigo";
+        const QStringList before = entries(out);
 
         const Run refused = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.err, utf8("verdalia-build: ") + out + utf8(" já existe; use --force para substituí-la\n"));
-        QCOMPARE(entries(out), QStringList{QStringLiteral("antigo.txt")});
+        QCOMPARE(entries(out), before);
 
         const Run forced = runBuilder({QStringLiteral("--force"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(forced.status, 0);
-        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("firebird"), QStringLiteral("imagens"),
-                                            QStringLiteral("KAVEL.GDB"), QStringLiteral("site"),
-                                            QStringLiteral("verdalia")}));
+        QCOMPARE(entries(out), (QStringList{QStringLiteral(".verdalia-build"), QStringLiteral("conteudo"),
+                                            QStringLiteral("evento.conf"), QStringLiteral("firebird"),
+                                            QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
+                                            QStringLiteral("site"), QStringLiteral("verdalia")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
     }
 
@@ -145,8 +146,9 @@ private slots:
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--portable"), QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(run.status, 0);
-        QCOMPARE(entries(out), (QStringList{QStringLiteral("conteudo"), QStringLiteral("evento.conf"),
-                                            QStringLiteral("firebird"), QStringLiteral("fonts"),
+        QCOMPARE(entries(out), (QStringList{QStringLiteral(".verdalia-build"), QStringLiteral("conteudo"),
+                                            QStringLiteral("evento.conf"), QStringLiteral("firebird"),
+                                            QStringLiteral("fonts"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
                                             QStringLiteral("lib"), QStringLiteral("qt.conf"), QStringLiteral("site"),
                                             QStringLiteral("verdalia")}));

@@ -167,9 +167,12 @@ private:
     void build(const fs::path& out, bool force)
     {
         builder::Diagnostics diagnostics;
-        const bool built = builder::buildProgramFolder(
-            smallEvent(), {.out = out, .force = force, .runtime = fs::path(VERDALIA_VIEWER).parent_path(), .organiser = m_organiser.path().toStdString()},
-            m_library, diagnostics);
+        const fs::path organiser = m_organiser.path().toStdString();
+        const bool built = builder::buildProgramFolder(smallEvent(),
+                                                       {.out = out, .force = force, .input = organiser,
+                                                        .runtime = fs::path(VERDALIA_VIEWER).parent_path(),
+                                                        .organiser = organiser},
+                                                       m_library, diagnostics);
         QVERIFY(built);
         QVERIFY(diagnostics.warnings().empty());
     }

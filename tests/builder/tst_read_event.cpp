@@ -142,12 +142,14 @@ const QMap<QString, QByteArray> kValidFolder = {
     {QStringLiteral("evento.conf"), "nome=Congresso\n"},
 };
 
-// The valid folder in `dir`, with `file` holding `content` instead; returns the folder.
+// The valid folder in `dir`/entrada, with `file` holding `content` instead; returns the folder.
 QString writeFolder(const QTemporaryDir& dir, const QString& file, const QByteArray& content)
 {
+    const QString folder = dir.filePath(QStringLiteral("entrada"));
+    QDir().mkpath(folder);
     for (auto f = kValidFolder.cbegin(); f != kValidFolder.cend(); ++f)
-        write(dir.filePath(f.key()), f.key() == file ? content : f.value());
-    return dir.path();
+        write(folder + u'/' + f.key(), f.key() == file ? content : f.value());
+    return folder;
 }
 
 } // namespace
