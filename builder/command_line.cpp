@@ -20,9 +20,15 @@ namespace {
 constexpr const char* usage =
     "uso: verdalia-build [--force] [--portable] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
-    "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n";
+    "  --out PASTA: a pasta dos anais a criar\n"
+    "  --force: substitui PASTA se ela já existe\n"
+    "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
+    "  --replace-unmappable: troca o que o Windows-1252 não tem pela letra latina mais próxima\n"
+    "  --session-gap MIN: minutos entre dois eventos de uma mesma sessão (30)\n"
+    "  --help: mostra este texto\n";
 
 struct Arguments {
+    bool help = false;
     bool force = false;
     bool portable = false;
     ReadOptions read;
@@ -54,6 +60,10 @@ Arguments parse(int argc, char* argv[])
                 throw UsageError{std::string(argument) + " espera um valor"};
             return argv[++i];
         };
+        if (argument == "--help" || argument == "-h") {
+            arguments.help = true;
+            return arguments;
+        }
         if (argument == "--force")
             arguments.force = true;
         else if (argument == "--portable")
@@ -141,7 +151,12 @@ int build(const Arguments& arguments)
 int runCommandLine(int argc, char* argv[])
 {
     try {
-        return build(parse(argc, argv));
+        const Arguments arguments = parse(argc, argv);
+        if (arguments.help) {
+            std::printf("%s", usage);
+            return 0;
+        }
+        return build(arguments);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "verdalia-build: %s\n%s", error.message.c_str(), usage);
         return 2;

@@ -37,19 +37,9 @@ std::optional<Draft> readSchedule(const std::filesystem::path& input, const Read
 
 } // namespace
 
-std::vector<std::string> ReadResult::report(std::size_t limit) const
+std::vector<std::string> ReadResult::report() const
 {
-    std::vector<std::string> lines;
-    const std::size_t total = errors.size() + warnings.size();
-    for (const Diagnostic& error : errors)
-        if (lines.size() < limit)
-            lines.push_back(error.text());
-    for (const Diagnostic& warning : warnings)
-        if (lines.size() < limit)
-            lines.push_back(Diagnostic{warning.where, "aviso: " + warning.message}.text());
-    if (total > lines.size())
-        lines.push_back("... e mais " + std::to_string(total - lines.size()) + " mensagens");
-    return lines;
+    return reportLines(errors, warnings);
 }
 
 ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& options)

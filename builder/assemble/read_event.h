@@ -36,9 +36,8 @@ struct ReadResult {
     int replacedCharacters = 0;
 
     bool ok() const { return errors.empty(); }
-    // The lines to print: the errors, then the warnings marked "aviso: ", at most `limit` of
-    // them and then one line saying how many more there are.
-    std::vector<std::string> report(std::size_t limit = 100) const;
+    // The lines to print, alike messages grouped (see reportLines).
+    std::vector<std::string> report() const;
 };
 
 ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& options);

@@ -14,6 +14,8 @@ struct Diagnostic {
     std::string message;
 
     std::string text() const;
+    // The message with its particulars (quoted texts, numbers) left out: alike messages share it.
+    std::string kind() const;
 };
 
 // Collects every problem of one run, errors and warnings apart.
@@ -36,5 +38,11 @@ private:
     std::vector<Diagnostic> m_errors;
     std::vector<Diagnostic> m_warnings;
 };
+
+// The lines to print: the errors, then the warnings marked "aviso: ", each list in the order
+// given. Of each kind only the first kShownOfAKind are printed, the next line saying how many
+// more there are; then, when any were left out, how many there are of each kind.
+inline constexpr std::size_t kShownOfAKind = 5;
+std::vector<std::string> reportLines(const std::vector<Diagnostic>& errors, const std::vector<Diagnostic>& warnings);
 
 } // namespace builder

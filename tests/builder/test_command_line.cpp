@@ -213,6 +213,15 @@ private slots:
         QCOMPARE(entries(folder.path()), QStringList());
     }
 
+    void helpPrintsTheUsage()
+    {
+        const Run run = runBuilder({QStringLiteral("--help")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(QStringLiteral("uso: verdalia-build [--force]")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("--session-gap MIN")), qPrintable(run.out));
+    }
+
     void organisersPicturesAndPages_data()
     {
         QTest::addColumn<QSize>("startPicture");

@@ -554,20 +554,38 @@ private slots:
         QCOMPARE(lines(result.errors), QStringList{QStringLiteral("programa.csv: não foi possível ler o arquivo")});
     }
 
-    void reportStopsAtTheLimit()
+    // A thousand alike messages do not drown the rest: five of each kind, then how many more.
+    void reportGroupsAlikeMessages()
     {
         QByteArray papers = "id,titulo,autores,categoria,formato\n";
         for (int i = 0; i < 130; ++i)
-            papers += "x,A,Ana,Solos,Pôster\n";
+            papers += "x" + QByteArray::number(i) + ",A,Ana,Solos,Pôster\n";
+        papers += "13,B,Ana,Solos\n";
         QTemporaryDir dir;
         const ReadResult result = builder::readEvent(writeFolder(dir, QStringLiteral("trabalhos.csv"), papers).toStdString(), {});
-        // Every bad id, and the programme's paper that no longer exists (its session is then
-        // one without papers: a warning more).
-        QCOMPARE(result.errors.size(), std::size_t(131));
-        const std::vector<std::string> report = result.report();
-        QCOMPARE(report.size(), std::size_t(101));
-        QCOMPARE(report.front(), std::string("trabalhos.csv:2: id: \"x\" não é um número inteiro positivo"));
-        QCOMPARE(report.back(), std::string("... e mais 32 mensagens"));
+        // Every bad id, the paper without a format, and the programme's paper that no longer exists.
+        QCOMPARE(result.errors.size(), std::size_t(132));
+        QStringList report;
+        for (const std::string& line : result.report())
+            report << QString::fromStdString(line);
+        QCOMPARE(report, (QStringList{
+            QStringLiteral("trabalhos.csv:2: id: \"x0\" não é um número inteiro positivo"),
+            QStringLiteral("trabalhos.csv:3: id: \"x1\" não é um número inteiro positivo"),
+            QStringLiteral("trabalhos.csv:4: id: \"x2\" não é um número inteiro positivo"),
+            QStringLiteral("trabalhos.csv:5: id: \"x3\" não é um número inteiro positivo"),
+            QStringLiteral("trabalhos.csv:6: id: \"x4\" não é um número inteiro positivo"),
+            QStringLiteral("… e mais 125 iguais"),
+            QStringLiteral("trabalhos.csv:132: falta o valor de \"formato\""),
+            QStringLiteral("programa.csv:2: trabalho 12 não existe em trabalhos.csv"),
+            QStringLiteral("trabalhos.csv:132: aviso: o trabalho 13 não está em nenhuma sessão"),
+            QStringLiteral("programa.csv:2: aviso: a sessão \"Solos\" não tem trabalhos"),
+            QStringLiteral("por tipo:"),
+            QStringLiteral("  130 × id: \"…\" não é um número inteiro positivo"),
+            QStringLiteral("  1 × falta o valor de \"…\""),
+            QStringLiteral("  1 × trabalho … não existe em trabalhos.csv"),
+            QStringLiteral("  1 × aviso: o trabalho … não está em nenhuma sessão"),
+            QStringLiteral("  1 × aviso: a sessão \"…\" não tem trabalhos"),
+        }));
     }
 };
 
