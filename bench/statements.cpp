@@ -39,7 +39,7 @@ ProgramStatement searched(TfrmMain& window, TdtmMain& module, std::string name, 
 {
     auto& search = *window.search;
     search.openForm();
-    search.edtAutor->setText(widgets::fromCp1252(author));
+    search.edtAutor->setText(widgets::fromDatabase(author));
     search.SpeedButton6Click();
     std::map<std::string, std::string> values;
     if (!author.empty())

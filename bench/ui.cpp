@@ -69,7 +69,7 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
     // The form opened afresh, its label empty, so that the count paints anew.
     const auto searchFor = [&](const std::string& author) {
         search.openForm();
-        search.edtAutor->setText(widgets::fromCp1252(author));
+        search.edtAutor->setText(widgets::fromDatabase(author));
         return bench::pressUntilPainted(search.SpeedButton6, search.lblResultado);
     };
     // A name far down the authors list, seldom part of another one, as bench_fetch chooses it.

@@ -196,7 +196,7 @@ void Programme::dbctgTodosClick()
                        "order by NOME_SESSAO"});
     query.setParam("dia", day);
     query.open();
-    lblTitDia->setText(QStringLiteral("Dia selecionado: ") + widgets::fromCp1252(day));
+    lblTitDia->setText(QStringLiteral("Dia selecionado: ") + widgets::fromDatabase(day));
     m_pages.selectPage(kSessionsPage);
 }
 
@@ -218,7 +218,7 @@ void Programme::dbctgAgendaClick()
 void Programme::dtsAgendaDataChange()
 {
     const auto& agenda = dtmMain->IBqryAgenda;
-    const auto field = [&agenda](const char* name) { return widgets::fromCp1252(agenda.fieldText(name)); };
+    const auto field = [&agenda](const char* name) { return widgets::fromDatabase(agenda.fieldText(name)); };
     lblTitAgenda1->setText(field("DIA") + QStringLiteral(" >>> ") + field("HINICIAL") + QStringLiteral(" - ") +
                            field("HFINAL"));
     lblTitAgenda2->setText(QStringLiteral("Sessão: ") + field("NOME_SESSAO"));

@@ -101,7 +101,7 @@ std::vector<std::string> searchStatement(Criteria criteria, Form form)
 
 std::string containing(const QString& text)
 {
-    return "%" + widgets::toCp1252(text) + "%";
+    return "%" + widgets::toDatabase(text) + "%";
 }
 
 } // namespace
@@ -194,7 +194,7 @@ void Search::reloadCategories()
     categories.first();
     cbCategoria->addItem(kAllCategories);
     while (!categories.eof()) {
-        cbCategoria->addItem(widgets::fromCp1252(categories.fieldText("NOME_CAT")));
+        cbCategoria->addItem(widgets::fromDatabase(categories.fieldText("NOME_CAT")));
         categories.next();
     }
     categories.close();
@@ -222,7 +222,7 @@ void Search::SpeedButton6Click()
     if (cktitle->isChecked())
         query.setParam("titulo", containing(edtTitle->text()));
     if (byCategory)
-        query.setParam("categoria", widgets::toCp1252(cbCategoria->currentText()));
+        query.setParam("categoria", widgets::toDatabase(cbCategoria->currentText()));
     openAllRows(query);
 
     const int count = query.recordCount();

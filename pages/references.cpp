@@ -31,7 +31,7 @@ std::optional<CitedPaper> currentPaper(const dataset::Query& query)
 {
     if (!query.active() || query.isEmpty())
         return std::nullopt;
-    const auto field = [&query](const char* name) { return widgets::fromCp1252(query.fieldText(name)); };
+    const auto field = [&query](const char* name) { return widgets::fromDatabase(query.fieldText(name)); };
     return CitedPaper{field("ID_TRA"), field("TITULO"), field("AUTORES")};
 }
 

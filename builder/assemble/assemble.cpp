@@ -2,7 +2,8 @@
 
 #include "builder/event/schema.h"
 #include "builder/read/values.h"
-#include "widgets/text.h"
+#include "text/case.h"
+#include "text/windows1252.h"
 
 #include <algorithm>
 #include <map>
@@ -30,7 +31,7 @@ bool fitsStoredText(char32_t c)
 {
     if (c >= 0x20 && c < 0x7F)
         return true; // most of any text, decided without a call
-    return widgets::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
+    return text::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
 }
 
 // The letter without its diacritic, where it has a Latin base the code page holds; nothing for
@@ -193,7 +194,7 @@ private:
         paper.where = draftPaper.where;
         const QString title = m_text.fit(paper.where, "título", draftPaper.title, kTitleWidth);
         paper.title = title.toStdString();
-        paper.storedTitle = widgets::upperCase(title).toStdString();
+        paper.storedTitle = text::upperCase(title).toStdString();
         addAuthors(draftPaper.authors, paper);
         paper.categoryId = rowFor(m_event.categories, m_categoryIds,
                                   m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
@@ -210,7 +211,7 @@ private:
         QStringList storedNames;
         for (const DraftAuthor& draftAuthor : authors) {
             const QString name = m_text.fit(paper.where, "autor", draftAuthor.name, kAuthorWidth);
-            const QString storedName = widgets::upperCase(name);
+            const QString storedName = text::upperCase(name);
             // A person without the schedule's id is the first one of the same name.
             const QString nameKey = QStringLiteral("nome:") + storedName;
             const QString key = draftAuthor.personId.isEmpty() ? nameKey : QStringLiteral("id:") + draftAuthor.personId;

@@ -3,7 +3,7 @@
 #include "builder/event/limits.h"
 
 #include "files/regular_file.h"
-#include "widgets/text.h"
+#include "text/windows1252.h"
 
 #include <QStringDecoder>
 
@@ -18,7 +18,7 @@ const std::array<bool, 256> kTextBytes = [] {
     std::array<bool, 256> fits{};
     for (int b = 1; b < 256; ++b) {
         const char c = static_cast<char>(b);
-        fits[static_cast<std::size_t>(b)] = widgets::fitsCp1252(widgets::fromCp1252(std::string_view(&c, 1)).front().unicode());
+        fits[static_cast<std::size_t>(b)] = text::fitsCp1252(text::fromCp1252(std::string_view(&c, 1)).front().unicode());
     }
     return fits;
 }();
@@ -60,7 +60,7 @@ std::optional<QString> decodeText(const QByteArray& bytes, const std::string& la
         if (!fromUtf8.hasError())
             return text;
         if (notText == bytes.end())
-            return widgets::fromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            return text::fromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     const int line = 1 + static_cast<int>(std::count(bytes.begin(), notText, '\n'));
     diagnostics.error({label, line}, "não é um arquivo de texto em UTF-8 nem em Windows-1252");

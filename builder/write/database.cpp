@@ -5,7 +5,7 @@
 #include "builder/write/word_index.h"
 
 #include "dataset/database_writer.h"
-#include "widgets/text.h"
+#include "text/windows1252.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ namespace {
 // The event's texts are UTF-8 and already known to fit Windows-1252, the database's bytes.
 std::string cp1252(const std::string& utf8)
 {
-    return widgets::toCp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return text::toCp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 void textOrNull(RowSink& sink, int index, const std::string& utf8)

@@ -1,125 +1,138 @@
 #include "text/fold.h"
 
-#include <array>
+#include <QList>
+#include <QString>
+#include <QTextBoundaryFinder>
 
 namespace text {
 namespace {
 
-constexpr char32_t kInvalid = 0xFFFD;
-
-// Decodes the code point at `at`, moving past it; a byte that starts no valid sequence is
-// kInvalid and moves one byte.
-char32_t decode(std::string_view utf8, std::size_t& at)
+// The scripts whose marks are accents to read past; Common and Inherited hold the signs,
+// digits and combining marks they share.
+bool dropsMarks(QChar::Script script)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const unsigned char lead = byte(at);
-    int length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
+    switch (script) {
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Common:
+    case QChar::Script_Inherited: return true;
+    default: return false;
     }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        ++at;
-        return kInvalid;
-    }
-    if (at + static_cast<std::size_t>(length) > utf8.size()) {
-        ++at;
-        return kInvalid;
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            ++at;
-            return kInvalid;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past Unicode are not characters.
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-        ++at;
-        return kInvalid;
-    }
-    at += static_cast<std::size_t>(length);
-    return code;
 }
 
-// U+00C0 to U+00FF: capitals, then small letters; "" for the two signs (× and ÷) among them.
-constexpr std::array<const char*, 32> kLatin1Letters = {
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
-};
-
-// U+0100 to U+017F, one letter each; '*' marks the two spelt with two (Ĳ ĳ ij, Œ œ oe).
-constexpr std::string_view kLatinExtendedA = "aaaaaaccccccccdd"
-                                             "ddeeeeeeeeeegggg"
-                                             "gggghhhhiiiiiiii"
-                                             "ii**jjkkklllllll"
-                                             "lllnnnnnnnnnoooo"
-                                             "oo**rrrrrrssssss"
-                                             "ssttttttuuuuuuuu"
-                                             "uuuuwwyyyzzzzzzs";
-
-enum class Kind { Separator, Mark, Letters };
-
-struct Spelling {
-    Kind kind = Kind::Separator;
-    std::string_view letters;
-};
-
-Spelling spell(char32_t c)
+// The scripts whose words are written without spaces between them.
+bool writtenWithoutSpaces(QChar::Script script)
 {
-    static constexpr std::string_view kAscii = "abcdefghijklmnopqrstuvwxyz0123456789";
-    if (c >= 'a' && c <= 'z')
-        return {Kind::Letters, kAscii.substr(c - 'a', 1)};
-    if (c >= 'A' && c <= 'Z')
-        return {Kind::Letters, kAscii.substr(c - 'A', 1)};
-    if (c >= '0' && c <= '9')
-        return {Kind::Letters, kAscii.substr(26 + (c - '0'), 1)};
-    if (c >= 0xC0 && c <= 0xFF) {
-        const std::string_view letters = kLatin1Letters[(c - 0xC0) % 32];
-        if (c == 0xFF)
-            return {Kind::Letters, "y"};
-        return letters.empty() ? Spelling{} : Spelling{Kind::Letters, letters};
+    switch (script) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar: return true;
+    default: return false;
     }
-    if (c >= 0x100 && c <= 0x17F) {
-        const std::size_t index = c - 0x100;
-        if (kLatinExtendedA[index] == '*')
-            return {Kind::Letters, c < 0x150 ? "ij" : "oe"};
-        return {Kind::Letters, kLatinExtendedA.substr(index, 1)};
-    }
-    if (c >= 0x300 && c <= 0x36F) // combining accents
-        return {Kind::Mark, {}};
+}
+
+bool isMark(char32_t c)
+{
+    const auto category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
+}
+
+bool isWordCharacter(char32_t c)
+{
+    return QChar::isLetterOrNumber(c) || isMark(c);
+}
+
+// The Latin letters that no decomposition takes to a plain one, in their folded (lower) case.
+QStringView plainSpelling(char32_t c)
+{
     switch (c) {
-    case 0xAA: return {Kind::Letters, "a"}; // ª
-    case 0xBA: return {Kind::Letters, "o"}; // º
-    case 0xB9: return {Kind::Letters, "1"};
-    case 0xB2: return {Kind::Letters, "2"};
-    case 0xB3: return {Kind::Letters, "3"};
-    case 0x192: return {Kind::Letters, "f"}; // ƒ
+    case U'ß': return u"ss";
+    case U'æ': return u"ae";
+    case U'œ': return u"oe";
+    case U'ĳ': return u"ij";
+    case U'þ': return u"th";
+    case U'ø': return u"o";
+    case U'ł': case U'ŀ': return u"l";
+    case U'đ': case U'ð': return u"d";
+    case U'ħ': return u"h";
+    case U'ı': return u"i";
+    case U'ŧ': return u"t";
+    case U'ĸ': return u"k";
+    case U'ŋ': return u"n";
+    case U'ƒ': return u"f";
     default: return {};
     }
 }
 
-void addWord(std::vector<std::string>& words, std::string& word)
-{
-    if (word.empty())
-        return;
-    if (word.size() > kWordLength)
-        word.resize(kWordLength);
-    words.push_back(std::move(word));
-    word.clear();
-}
+class Folder {
+public:
+    explicit Folder(std::vector<std::string>& words) : m_words(words) {}
+
+    // One character of a word; anything else ends the word.
+    void add(char32_t c)
+    {
+        if (!isWordCharacter(c)) {
+            endWord();
+            return;
+        }
+        if (isMark(c)) {
+            if (!m_dropMarks)
+                append(c);
+            return;
+        }
+        m_dropMarks = dropsMarks(QChar::script(c));
+        if (!m_dropMarks) {
+            appendFolded(QString::fromUcs4(&c, 1));
+            return;
+        }
+        const QString plain = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+        for (const char32_t part : plain.toUcs4()) {
+            if (isMark(part))
+                continue;
+            if (!QChar::isLetterOrNumber(part)) { // "½" is 1⁄2
+                endWord();
+                continue;
+            }
+            const QString folded = QString::fromUcs4(&part, 1).toCaseFolded();
+            const QStringView spelt = folded.size() == 1 ? plainSpelling(folded.front().unicode()) : QStringView();
+            appendFolded(spelt.isEmpty() ? folded : spelt.toString());
+        }
+    }
+
+    void endWord()
+    {
+        if (!m_word.isEmpty())
+            m_words.push_back(m_word.toStdString());
+        m_word.clear();
+        m_length = 0;
+    }
+
+private:
+    void appendFolded(const QString& text)
+    {
+        for (const char32_t c : text.toCaseFolded().toUcs4())
+            append(c);
+    }
+
+    void append(char32_t c)
+    {
+        if (m_length == kWordLength)
+            return;
+        m_word.append(QString::fromUcs4(&c, 1));
+        ++m_length;
+    }
+
+    std::vector<std::string>& m_words;
+    QString m_word;
+    std::size_t m_length = 0;
+    bool m_dropMarks = true;
+};
 
 bool isOpeningQuote(char32_t c)
 {
@@ -131,50 +144,55 @@ bool isClosingQuote(char32_t c)
     return c == '"' || c == 0x201D;
 }
 
-bool isSpace(char32_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0;
-}
-
 } // namespace
 
 std::vector<std::string> foldedWords(std::string_view utf8)
 {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     std::vector<std::string> words;
-    std::string word;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto spelling = spell(decode(utf8, at));
-        switch (spelling.kind) {
-        case Kind::Letters: word += spelling.letters; break;
-        case Kind::Mark: break;
-        case Kind::Separator: addWord(words, word); break;
-        }
+    Folder folder(words);
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Word, text);
+    bool spaceless = false;
+    for (qsizetype at = 0; at < text.size();) {
+        const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode();
+        // Where words are not spaced, the boundaries are all there is to go by; elsewhere they
+        // would part "m²" and "1ª", which a reader sees as one.
+        const bool here = writtenWithoutSpaces(QChar::script(c));
+        boundaries.setPosition(at);
+        if ((here || spaceless) && boundaries.isAtBoundary())
+            folder.endWord();
+        if (!isMark(c))
+            spaceless = here;
+        folder.add(c);
+        at += pair ? 2 : 1;
     }
-    addWord(words, word);
+    folder.endWord();
     return words;
 }
 
 std::vector<Phrase> searchTerms(std::string_view utf8)
 {
+    const std::u32string typed = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU32String();
     std::vector<Phrase> terms;
     const auto addTerm = [&](std::size_t from, std::size_t to) {
-        auto words = foldedWords(utf8.substr(from, to - from));
+        auto words = foldedWords(QString::fromStdU32String(typed.substr(from, to - from)).toStdString());
         if (!words.empty())
             terms.push_back(std::move(words));
     };
     std::size_t start = 0;
     bool quoted = false;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t here = at;
-        const char32_t c = decode(utf8, at);
-        if (quoted ? isClosingQuote(c) : isOpeningQuote(c) || isSpace(c)) {
-            addTerm(start, here);
-            start = at;
-            if (!isSpace(c))
+    for (std::size_t at = 0; at < typed.size(); ++at) {
+        const char32_t c = typed[at];
+        const bool space = QChar::isSpace(c);
+        if (quoted ? isClosingQuote(c) : isOpeningQuote(c) || space) {
+            addTerm(start, at);
+            start = at + 1;
+            if (!space)
                 quoted = !quoted;
         }
     }
-    addTerm(start, utf8.size());
+    addTerm(start, typed.size());
     return terms;
 }
 

@@ -25,7 +25,7 @@ void FieldLink::refresh()
     guarded([this] {
         const dataset::Query* query = m_source ? m_source->dataSet() : nullptr;
         const bool showsRow = query && query->active() && !m_field.empty();
-        m_show(showsRow ? fromCp1252(query->fieldText(m_field)) : QString());
+        m_show(showsRow ? fromDatabase(query->fieldText(m_field)) : QString());
     });
 }
 

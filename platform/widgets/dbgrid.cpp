@@ -76,7 +76,7 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid() || m_fieldIndex < 0)
             return {};
-        return fromCp1252(query()->text(index.row(), m_fieldIndex));
+        return fromDatabase(query()->text(index.row(), m_fieldIndex));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override

@@ -1,6 +1,6 @@
 #include "widgets/edit.h"
 
-#include "widgets/text.h"
+#include "text/case.h"
 
 #include <QKeyEvent>
 #include <QValidator>
@@ -14,7 +14,7 @@ public:
 
     State validate(QString& input, int&) const override
     {
-        input = upperCase(input);
+        input = text::upperCase(input);
         return Acceptable;
     }
 };

@@ -1,6 +1,6 @@
 #include "widgets/guard.h"
 
-#include "widgets/text.h"
+#include "text/windows1252.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,7 +27,7 @@ QString messageText(const char* what)
 {
     const QByteArray bytes(what);
     const QString utf8 = QString::fromUtf8(bytes);
-    return utf8.contains(QChar::ReplacementCharacter) ? fromCp1252(bytes.toStdString()) : utf8;
+    return utf8.contains(QChar::ReplacementCharacter) ? text::fromCp1252(bytes.toStdString()) : utf8;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "widgets/pagemarkup.h"
 
-#include "widgets/text.h"
+#include "text/windows1252.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -39,7 +39,7 @@ QString decoded(const QByteArray& bytes)
         QStringLiteral("iso-8859-1"),   QStringLiteral("iso8859-1"),  QStringLiteral("iso_8859-1"),
         QStringLiteral("latin1"),       QStringLiteral("l1"),         QStringLiteral("us-ascii"),
         QStringLiteral("ascii"),        QStringLiteral("ansi_x3.4-1968")};
-    const auto asWindows1252 = [&bytes] { return fromCp1252(std::string_view(bytes.constData(), bytes.size())); };
+    const auto asWindows1252 = [&bytes] { return text::fromCp1252(std::string_view(bytes.constData(), bytes.size())); };
     if (windows1252.contains(label))
         return asWindows1252();
     if (!label.isEmpty()) {

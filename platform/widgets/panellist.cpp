@@ -152,7 +152,7 @@ QStringList PanelList::panelTexts(int slot) const
         return texts;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const int field = m_fieldIndexes[i];
-        texts.append(field < 0 ? QString() : fromCp1252(query()->text(m_top + slot, field)));
+        texts.append(field < 0 ? QString() : fromDatabase(query()->text(m_top + slot, field)));
     }
     return texts;
 }

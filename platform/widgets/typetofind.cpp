@@ -40,7 +40,7 @@ void moveToFirstStartingWith(dataset::Query& query, int field, const QString& pr
             if (row >= query.recordCount())
                 return;
         }
-        if (foldedForSearch(fromCp1252(query.text(row, field))).startsWith(wanted)) {
+        if (foldedForSearch(fromDatabase(query.text(row, field))).startsWith(wanted)) {
             query.moveTo(row);
             return;
         }

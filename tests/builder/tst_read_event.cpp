@@ -1,6 +1,6 @@
 #include "builder/assemble/read_event.h"
 #include "builder_run.h"
-#include "widgets/text.h"
+#include "text/windows1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,7 +39,7 @@ QByteArray csv(const QList<QStringList>& rows, QChar separator, const QString& l
     QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     text.replace(QLatin1Char('\n'), lineEnd); // inside quotes too, as spreadsheets save them
     if (saved == Saved::Windows1252)
-        return QByteArray::fromStdString(widgets::toCp1252(text));
+        return QByteArray::fromStdString(text::toCp1252(text));
     return "\xEF\xBB\xBF" + text.toUtf8();
 }
 

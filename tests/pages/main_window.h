@@ -72,7 +72,7 @@ inline QStringList column(dataset::Query& query, const char* field)
     QStringList values;
     const int index = query.fieldIndex(field);
     for (int row = 0; row < query.recordCount(); ++row)
-        values << widgets::fromCp1252(query.text(row, index));
+        values << widgets::fromDatabase(query.text(row, index));
     return values;
 }
 

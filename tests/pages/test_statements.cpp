@@ -104,7 +104,7 @@ QStringList rowsOf(dataset::Query& query)
     for (int row = 0; row < query.recordCount(); ++row) {
         QStringList values;
         for (int field = 0; field < static_cast<int>(query.fields().size()); ++field)
-            values << widgets::fromCp1252(query.text(row, field));
+            values << widgets::fromDatabase(query.text(row, field));
         rows << values.join(u" | ");
     }
     return rows;
@@ -226,11 +226,11 @@ void StatementsTest::sameRowsInTheSameOrder()
         shown = &data.IBqryPesquisa;
         written = writtenSearch(!criteria.author.isEmpty(), !criteria.title.isEmpty(), !criteria.category.isEmpty());
         if (!criteria.author.isEmpty())
-            values["autor"] = "%" + widgets::toCp1252(criteria.author) + "%";
+            values["autor"] = "%" + widgets::toDatabase(criteria.author) + "%";
         if (!criteria.title.isEmpty())
-            values["titulo"] = "%" + widgets::toCp1252(criteria.title) + "%";
+            values["titulo"] = "%" + widgets::toDatabase(criteria.title) + "%";
         if (!criteria.category.isEmpty())
-            values["categoria"] = widgets::toCp1252(criteria.category);
+            values["categoria"] = widgets::toDatabase(criteria.category);
     }
     QCOMPARE(reporter.messages, QStringList());
     QVERIFY(shown->active());

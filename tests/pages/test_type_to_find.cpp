@@ -112,7 +112,7 @@ void TypeToFindTest::typingFindsARow()
     if (auto* panels = qobject_cast<widgets::PanelList*>(list))
         source = panels->dataSource();
     const dataset::Query& query = source ? *source->dataSet() : window.data.IBqryAutores;
-    QCOMPARE(widgets::fromCp1252(query.fieldText(field.toLatin1().constData())), current);
+    QCOMPARE(widgets::fromDatabase(query.fieldText(field.toLatin1().constData())), current);
     QCOMPARE(window.page(), page); // typing opens nothing
     if (auto* panels = qobject_cast<widgets::PanelList*>(list))
         QCOMPARE(panels->panelTexts(panels->currentSlot()).contains(current), true); // in view

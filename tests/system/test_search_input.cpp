@@ -55,7 +55,7 @@ void type(QWidget* edit, const QString& text)
 
 std::string containing(const QString& text)
 {
-    return "%" + widgets::toCp1252(text) + "%";
+    return "%" + widgets::toDatabase(text) + "%";
 }
 
 // What goes into a text, named for the row.

@@ -50,8 +50,18 @@ void FoldTest::foldedWords_data()
                                                   << split("penman monteith fao solo agua");
     QTest::newRow("digits") << QByteArray("Safra 2007/2008: 0,62 a 1,12; CO2 e 42%") << split("safra 2007 2008 0 62 a 1 12 co2 e 42");
     QTest::newRow("ordinals and superscripts") << QByteArray("1ª nº 10 m² 5³") << split("1a no 10 m2 53");
-    QTest::newRow("signs end words") << QByteArray("2×3 8÷4 µm") << split("2 3 8 4 m");
-    QTest::newRow("outside the Latin letters") << QByteArray("α-helix 水稻 rice") << split("helix rice");
+    QTest::newRow("signs end words") << QByteArray("2×3 8÷4 ½ → ok") << split("2 3 8 4 1 2 ok");
+    QTest::newRow("the micro sign is the Greek letter") << QByteArray("5 µm α-helix") << split("5 μm α helix");
+    QTest::newRow("compatibility forms") << QByteArray("DOMAIN-SPECIﬁC ＡＢＣ１２") << split("domain specific abc12");
+    QTest::newRow("Polish, Czech and Vietnamese") << QByteArray("Łukasz WÓJCIK Řehoř Nguyễn Đức Thắng Ơn")
+                                                   << split("lukasz wojcik rehor nguyen duc thang on");
+    QTest::newRow("Greek without accents, one sigma") << QByteArray("Ἀθῆναι ΟΔΥΣΣΕΎΣ Ὀδυσσεύς")
+                                                      << split("αθηναι οδυσσευσ οδυσσευσ");
+    QTest::newRow("Cyrillic without marks") << QByteArray("Богомолов ЙОШКАР-ОЛА ёлка") << split("богомолов иошкар ола елка");
+    QTest::newRow("each Chinese ideograph a word") << QByteArray("胡玮文，水稻rice 東京のカタカナ") << split("胡 玮 文 水 稻 rice 東 京 の カタカナ");
+    QTest::newRow("other scripts keep their marks") << QByteArray("हिन्दी Արամ") << split("हिन्दी արամ");
+    QTest::newRow("a long word is cut by characters") << QByteArray("ДостопримечательностиДостопримечательности")
+                                                       << split("достопримечательностидостоприм");
     QTest::newRow("bytes that are not UTF-8 end a word") << QByteArray("sol\xE3o ok\xC3") << split("sol o ok");
     QTest::newRow("longer than the column") << longWord.toUtf8()
                                             << QStringList{QStringLiteral("pneumoultramicroscopicossilico")};
@@ -74,6 +84,8 @@ void FoldTest::searchTerms_data()
     QTest::newRow("words") << QByteArray("  manejo   SOLO ") << QStringList{QStringLiteral("manejo"), QStringLiteral("solo")};
     QTest::newRow("quoted phrase") << QByteArray("\"uso do solo\" água")
                                    << QStringList{QStringLiteral("uso+do+solo"), QStringLiteral("agua")};
+    QTest::newRow("Chinese name, one phrase") << QByteArray("胡玮文 Бого") << QStringList{QStringLiteral("胡+玮+文"), QStringLiteral("бого")};
+    QTest::newRow("ideographic space between terms") << QByteArray("水稻\xE3\x80\x80solo") << QStringList{QStringLiteral("水+稻"), QStringLiteral("solo")};
     QTest::newRow("typographic quotes") << QByteArray("“Manejo Integrado”")
                                         << QStringList{QStringLiteral("manejo+integrado")};
     QTest::newRow("unclosed quote runs to the end") << QByteArray("solo \"de várzea")

@@ -30,7 +30,8 @@ private slots:
         QTest::newRow("plain letters") << QStringLiteral("silva") << QStringLiteral("SILVA");
         QTest::newRow("Portuguese accents") << QStringLiteral("conceição ângela") << QStringLiteral("CONCEIÇÃO ÂNGELA");
         QTest::newRow("digits and wildcards unchanged") << QStringLiteral("a%b_1'") << QStringLiteral("A%B_1'");
-        QTest::newRow("y with diaeresis has a capital in the code page") << QStringLiteral("ÿ") << QStringLiteral("Ÿ");
+        QTest::newRow("y with diaeresis") << QStringLiteral("ÿ") << QStringLiteral("Ÿ");
+        QTest::newRow("every script") << QStringLiteral("łukasz богомолов οδυσσεύς") << QStringLiteral("ŁUKASZ БОГОМОЛОВ ΟΔΥΣΣΕΎΣ");
         QTest::newRow("micro sign has none and stays") << QStringLiteral("µm") << QStringLiteral("µM");
     }
 

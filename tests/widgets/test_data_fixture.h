@@ -105,7 +105,7 @@ private:
 // A field of the current row as the widgets show it.
 inline QString fieldText(const dataset::Query& query, const char* field)
 {
-    return widgets::fromCp1252(query.fieldText(field));
+    return widgets::fromDatabase(query.fieldText(field));
 }
 
 } // namespace datatest
