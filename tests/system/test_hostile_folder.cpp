@@ -175,6 +175,12 @@ void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce_data()
     QTest::newRow("tables nested 3 000 deep")
         << nested("<table><tr><td>", "</td></tr></table>", 3000) << false << QString();
     QTest::newRow("20 000 nested lists, left open") << nested("<ul><li>", "", 20000) << false << QString();
+    QTest::newRow("tables nested 30 deep, a space after each <")
+        << nested("< table>< tr>< td>", "</td></tr></table>", 30) << false << QString();
+    QTest::newRow("tables nested 12 000 deep, a space after each <")
+        << nested("< table>< tr>< td>", "", 12000) << false << QString();
+    QTest::newRow("tables nested 30 deep after a title left open")
+        << "<title>Programa" + nested("<table><tr><td>", "</td></tr></table>", 30) << false << QString();
     QTest::newRow("Windows-1252 without a charset")
         << withNul("<html><body><p>A\xc7\xc3O CORA\xc7\xc3O</p><p>depois do \0 NUL</p></body></html>")
         << false << QString();

@@ -214,6 +214,21 @@ private slots:
         QTest::newRow("tables nested 3 000 deep") << nested("<table><tr><td>", "</td></tr></table>", 3000) << true;
         QTest::newRow("20 000 nested lists, left open") << nested("<ul><li>", "", 20000) << true;
         QTest::newRow("20 000 paragraphs") << QByteArray("<p>linha").repeated(20000) + "texto &amp; fim" << true;
+        // As Qt reads them, whatever a browser would make of them.
+        QTest::newRow("tables nested 30 deep, a space after each <")
+            << nested("< table>< tr>< td>", "</td></tr></table>", 30) << true;
+        QTest::newRow("tables nested 30 deep after a title left open")
+            << "<title>Trabalho" + nested("<table><tr><td>", "</td></tr></table>", 30) << true;
+        QTest::newRow("tables nested 30 deep inside a script")
+            << "<script>" + QByteArray("<table><tr><td>").repeated(30) + "</script>texto &amp; fim" << true;
+        QTest::newRow("tables nested 30 deep, named by character references")
+            << nested("<t&#97;ble><t&#x72;><td>", "</td></tr></table>", 30) << true;
+        QTest::newRow("30 tables in a row, each closed with a space after </, which closes nothing")
+            << QByteArray("<table><tr><td>a</ td></ tr></ table>").repeated(30) + "texto &amp; fim" << true;
+        QTest::newRow("rows and cells without their table, 30 deep")
+            << nested("<b><tr><td>", "</td></tr></b>", 30) + "<table>" << false;
+        QTest::newRow("2 000 tags that Qt never closes, such as input")
+            << QByteArray("<input>").repeated(2000) + "texto &amp; fim" << true;
         QTest::newRow("a table of 3 000 rows")
             << "<table>" + QByteArray("<tr><td>a</td><td>b</td></tr>").repeated(3000) + "</table>texto &amp; fim"
             << true;
