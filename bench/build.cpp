@@ -10,6 +10,7 @@
 #include "measure.h"
 
 #include "builder/write/database.h"
+#include "builder/write/word_index.h"
 #include "builder/assemble/read_event.h"
 #include "builder/event/schema.h"
 
@@ -36,8 +37,9 @@ namespace fs = std::filesystem;
 
 struct Blob {
     std::string bytes;
+    char subType = 1; // 1 text, 0 bytes
 };
-using Value = std::variant<std::monostate, int, std::string, Blob>; // null, integer, text, text blob
+using Value = std::variant<std::monostate, int, std::string, Blob>; // null, integer, text, blob
 
 struct Table {
     std::string insertSql;
@@ -58,6 +60,10 @@ public:
     void integer(int index, int value) override { m_row[static_cast<std::size_t>(index)] = value; }
     void text(int index, std::string_view bytes) override { m_row[static_cast<std::size_t>(index)] = std::string(bytes); }
     void textBlob(int index, std::string_view bytes) override { m_row[static_cast<std::size_t>(index)] = Blob{std::string(bytes)}; }
+    void binaryBlob(int index, std::string_view bytes) override
+    {
+        m_row[static_cast<std::size_t>(index)] = Blob{std::string(bytes), 0};
+    }
     void null(int index) override { m_row[static_cast<std::size_t>(index)] = std::monostate(); }
     void endRow() override { tables.back().rows.push_back(m_row); }
 
@@ -131,6 +137,7 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
         addNumber(dpb, isc_dpb_set_db_sql_dialect, SQL_DIALECT_V6);
         addNumber(dpb, isc_dpb_page_size, 8192);
         addNumber(dpb, isc_dpb_force_write, 0);
+        addNumber(dpb, isc_dpb_no_reserve, 1);
         isc_db_handle database = 0;
         c.create(c.status, 0, file.c_str(), &database, static_cast<short>(dpb.size()), dpb.data(), 0);
         c.check("create database");
@@ -150,7 +157,6 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
 
         c.start(c.status, &transaction, 1, &database, 0, nullptr);
         c.check("start transaction");
-        static constexpr char textBlob[] = {isc_bpb_version1, isc_bpb_target_type, 1, 1};
         for (const auto& table : tables) {
             isc_stmt_handle statement = 0;
             c.allocate(c.status, &database, &statement);
@@ -190,7 +196,8 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
                         parameter.sqldata = texts[at].data();
                     } else if (const auto* blob = std::get_if<Blob>(&value)) {
                         isc_blob_handle handle = 0;
-                        c.createBlob(c.status, &database, &transaction, &handle, &blobs[at], sizeof textBlob, textBlob);
+                        const char type[] = {isc_bpb_version1, isc_bpb_target_type, 1, blob->subType};
+                        c.createBlob(c.status, &database, &transaction, &handle, &blobs[at], sizeof type, type);
                         c.check("create blob");
                         for (std::size_t offset = 0; offset < blob->bytes.size(); offset += 32768) {
                             const auto length = std::min<std::size_t>(32768, blob->bytes.size() - offset);
@@ -213,6 +220,9 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
             }
             c.freeStatement(c.status, &statement, DSQL_drop);
         }
+        const std::string titleOrder(builder::titleOrderRows());
+        c.immediate(c.status, &database, &transaction, 0, titleOrder.c_str(), SQL_DIALECT_V6, nullptr);
+        c.check("execute");
         c.commit(c.status, &transaction);
         c.check("commit");
         statements(builder::keysAndIndexes());
@@ -258,7 +268,8 @@ int main()
         if (!result.ok())
             throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
         RecordedRows recorded;
-        builder::emitRows(result.event, recorded);
+        auto words = builder::wordIndex(result.event);
+        builder::emitRows(result.event, words, recorded);
 
         Client client;
         const auto environment = bench::currentEnvironment();

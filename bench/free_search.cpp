@@ -1,7 +1,12 @@
-// ui-free-search: one keystroke in the free search bar until the bar has painted its count,
-// typing the second of two common words, on the synthetic event of 100 000 papers, against the
-// bare client-library loop of the statement the bar ran, with the same values; then that
-// keystroke's time on the event of 10 000 papers, in milliseconds.
+// The free search on the synthetic events, as a visitor types "manejo solo" into the bar:
+// - ui-free-search-keystroke: the last key until the bar has painted its count (the pause in
+//   typing left out: it is the bar's own wait), against the index's look-up and intersection
+//   alone for the same text, in the same state;
+// - ui-free-search-enter: Enter until the paper list has painted, against the ranked papers of
+//   the look-up and the bare client-library loop over the list's statement for them;
+// - free-search-blocks-ms: the longest the window does not answer while the 16 letters of
+//   "manejo solo milh" are typed one by one, each key handled and then counted (the most a
+//   pause could cost); one line at each size of event.
 
 #include "bare_client.h"
 #include "measure.h"
@@ -10,35 +15,109 @@
 
 #include "data/program_folder.h"
 #include "pages/FreeSearch.h"
+#include "pages/PaperList.h"
+#include "pages/word_lookup.h"
 #include "text/fold.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
+#include "widgets/panellist.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <map>
 #include <string>
 
 namespace {
 
 constexpr double target = 1.30;
-constexpr double millisecondsAt10k = 50;
-const QString kBefore = QStringLiteral("manejo sol"); // the keystroke makes it "manejo solo"
+constexpr double mostBlockedMilliseconds = 50;
+const QString kBefore = QStringLiteral("manejo sol"); // the last key makes it "manejo solo"
+const QString kTyped = QStringLiteral("manejo solo milh");
 
-// The bound value of each parameter the bar names, by its upper-case name.
-std::map<std::string, std::string> boundWords(const QString& typed)
+void pressKey(QWidget* widget, const QString& letter)
 {
-    std::map<std::string, std::string> values;
-    const auto terms = text::searchTerms(typed.toStdString());
-    for (std::size_t term = 0; term < terms.size(); ++term)
-        for (std::size_t word = 0; word < terms[term].size(); ++word)
-            values["W" + std::to_string(term + 1) + "_" + std::to_string(word + 1)] = terms[term][word];
-    return values;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, letter);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+struct Bar {
+    explicit Bar(bench::ProgramWindows& program) : bar(*program.window->freeSearch)
+    {
+        program.window->show();
+        bar.open();
+        if (bar.pnlBuscaLivre->isHidden())
+            throw std::runtime_error("the synthetic event has no word index");
+    }
+
+    void setQuietly(const QString& text)
+    {
+        const QSignalBlocker quiet(bar.edtBuscaLivre);
+        bar.edtBuscaLivre->setText(text);
+    }
+
+    // Seconds from the last key to the painted count.
+    double keystroke()
+    {
+        setQuietly(kBefore);
+        bar.lblContagem->setText(QString());
+        bench::settle();
+        bench::PaintCounter counter(bar.lblContagem);
+        const double seconds = bench::timed([&] {
+            pressKey(bar.edtBuscaLivre, QStringLiteral("o"));
+            bar.countNow();
+            bench::settle();
+        });
+        if (counter.paints == 0 || bar.lblContagem->text().isEmpty())
+            throw std::runtime_error("the keystroke painted no count");
+        return seconds;
+    }
+
+    // Seconds from Enter to the painted paper list, with kBefore + "o" counted.
+    double enter(QWidget* list)
+    {
+        bar.open();
+        bar.edtBuscaLivre->setText(kBefore + QStringLiteral("o"));
+        bar.countNow();
+        bench::settle();
+        bench::PaintCounter counter(list);
+        const double seconds = bench::timed([&] {
+            QTest::keyClick(bar.edtBuscaLivre, Qt::Key_Return);
+            bench::settle();
+        });
+        if (counter.paints == 0 || bar.pnlBuscaLivre->isVisible())
+            throw std::runtime_error("Enter painted no list");
+        return seconds;
+    }
+
+    // The longest seconds one letter keeps the window, typing kTyped from nothing.
+    double mostBlocked()
+    {
+        setQuietly(QString());
+        bench::settle();
+        double longest = 0;
+        for (const QChar letter : kTyped)
+            longest = std::max(longest, bench::timed([&] {
+                pressKey(bar.edtBuscaLivre, QString(letter));
+                bar.countNow();
+                bench::settle();
+            }));
+        return longest;
+    }
+
+    pages::FreeSearch& bar;
+};
+
+std::string sizeName(int papers)
+{
+    return papers == 100000 ? "" : "-" + std::to_string(papers);
 }
 
 } // namespace
@@ -48,66 +127,52 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
-        bench::ProgramWindows program;
-        auto& window = *program.window;
-        auto& bar = *window.freeSearch;
-        window.show();
-        bar.open();
-        if (bar.pnlBuscaLivre->isHidden())
-            throw std::runtime_error("the synthetic event has no word index");
-        bench::PaintCounter counter(bar.lblContagem);
-
-        // Seconds from the keystroke to the painted count.
-        const auto keystroke = [&] {
-            {
-                const QSignalBlocker quiet(bar.edtBuscaLivre);
-                bar.edtBuscaLivre->setText(kBefore);
-            }
-            bar.lblContagem->setText(QString());
-            bench::settle();
-            const int paintsBefore = counter.paints;
-            const double seconds = bench::timed([&] {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::NoModifier, QStringLiteral("o"));
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_O, Qt::NoModifier, QStringLiteral("o"));
-                QCoreApplication::sendEvent(bar.edtBuscaLivre, &press);
-                QCoreApplication::sendEvent(bar.edtBuscaLivre, &release);
-                bench::settle();
-            });
-            if (counter.paints == paintsBefore || bar.lblContagem->text().isEmpty())
-                throw std::runtime_error("the keystroke painted no count");
-            return seconds;
-        };
-
-        keystroke();
-        const auto placeholders = bench::withPlaceholders(program.data.IBqryBuscaLivre.sqlText());
-        const auto words = boundWords(bar.edtBuscaLivre->text());
-        std::vector<std::string> values;
-        for (const auto& name : placeholders.names)
-            values.push_back(words.at(name));
-        bench::BareClient bare(programFolder() + "KAVEL.GDB");
-        const auto baseline = [&] {
-            return bench::timed([&] {
-                if (bare.fetchAll(placeholders.text, values).rows != 1)
-                    throw std::runtime_error("the count statement gave no single row");
-            });
-        };
         const int repetitions = bench::repetitionsFromEnvironment(15);
-        const auto result = bench::compare(repetitions, keystroke, baseline);
-        std::printf("  %-28s \"%s\": %s; keystroke to painted count %.2f ms, bare loop (engine) %.2f ms\n",
-                    "ui-free-search", qPrintable(bar.edtBuscaLivre->text()), qPrintable(bar.lblContagem->text()),
-                    result.measured * 1e3, result.baseline * 1e3);
-        bench::printFigure("ui-free-search", result.ratio, target);
+        const auto terms = text::searchTerms(kBefore.toStdString() + "o");
+        for (const int papers : {1000, 10000, 100000}) {
+            const auto file = programFolder() + "KAVEL" + sizeName(papers) + ".GDB";
+            bench::ProgramWindows program(file);
+            Bar bar(program);
 
-        program.data.IBdbMain.close();
-        program.data.databaseFile = programFolder() + "KAVEL-10000.GDB";
-        program.data.attach();
-        keystroke();
-        std::vector<double> times;
-        for (int round = 0; round < repetitions; ++round)
-            times.push_back(keystroke());
-        std::printf("  %-28s \"%s\": %s at 10 000 papers\n", "ui-free-search-10k-ms",
-                    qPrintable(bar.edtBuscaLivre->text()), qPrintable(bar.lblContagem->text()));
-        bench::printFigure("ui-free-search-10k-ms", bench::median(times) * 1e3, millisecondsAt10k);
+            bench::ProgramWindows alone(file);
+            pages::WordLookup lookup(alone.data.IBqryBuscaLivre, alone.data.IBqryOrdemTitulos);
+            lookup.count(text::searchTerms(kBefore.toStdString()));
+            const auto intersection = [&] { return bench::timed([&] { lookup.count(terms); }); };
+
+            const auto keystroke = bench::compare(repetitions, [&] { return bar.keystroke(); }, intersection);
+            std::printf("  %-28s at %6d papers: \"%s\": %s; keystroke to painted count %.2f ms, intersection %.2f ms\n",
+                        "ui-free-search-keystroke", papers, qPrintable(bar.bar.edtBuscaLivre->text()),
+                        qPrintable(bar.bar.lblContagem->text()), keystroke.measured * 1e3, keystroke.baseline * 1e3);
+
+            const auto listed = bench::withPlaceholders(program.data.IBqryPesquisa.sqlText());
+            bench::BareClient bare(file);
+            const auto statement = [&] {
+                return bench::timed([&] {
+                    const auto papers = lookup.rankedPapers(terms);
+                    // The first screen's papers, one statement each, as the list has them.
+                    for (std::size_t row = 0; row < std::min<std::size_t>(papers.size(), 5); ++row)
+                        bare.fetchAll(listed.text, {std::to_string(papers[row])});
+                });
+            };
+            QWidget* list = program.window->paperList->DBCtrlGrid2;
+            const auto enter = bench::compare(repetitions, [&] { return bar.enter(list); }, statement);
+            std::printf("  %-28s at %6d papers: %d rows; Enter to painted list %.2f ms, ranked papers and the first "
+                        "screen's rows %.2f ms\n",
+                        "ui-free-search-enter", papers, program.data.IBqryPesquisa.recordCount(), enter.measured * 1e3,
+                        enter.baseline * 1e3);
+
+            std::vector<double> blocked;
+            for (int round = 0; round < repetitions; ++round)
+                blocked.push_back(bar.mostBlocked());
+            const double blockedMs = bench::median(blocked) * 1e3;
+            std::printf("  %-28s at %6d papers: \"%s\", the longest key %.1f ms\n", "free-search-blocks-ms", papers,
+                        qPrintable(kTyped), blockedMs);
+            if (papers == 100000) {
+                bench::printFigure("ui-free-search-keystroke", keystroke.ratio, target);
+                bench::printFigure("ui-free-search-enter", enter.ratio, target);
+                bench::printFigure("free-search-blocks-ms", blockedMs, mostBlockedMilliseconds);
+            }
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_free_search: %s\n", error.what());
         return 1;

@@ -73,7 +73,13 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
                           {.name = "Horario", .kind = FieldKind::Calculated, .size = 20}, text("SSL_DESCRICAO", 50)});
     IBqrySessao.setOnCalcFields([this](dataset::CalcRow& row) { IBqrySessaoCalcFields(row); });
 
-    declare(IBqryBuscaLivre, {integer("TOTAL")});
+    declare(IBqryIndiceBusca, {integer("TABELAS")});
+    setSql(IBqryIndiceBusca, {"select cast(count(*) as integer) as TABELAS from RDB$RELATIONS",
+                              "where RDB$RELATION_NAME in ('PALAVRAS', 'ORDEM_TITULOS')"});
+    declare(IBqryBuscaLivre, {text("PALAVRA", 30), {.name = "OCORRENCIAS", .kind = FieldKind::Blob}});
+    setSql(IBqryBuscaLivre, {"select PALAVRA, OCORRENCIAS from PALAVRAS where PALAVRA starting with :PALAVRA"});
+    declare(IBqryOrdemTitulos, {integer("ID_TRA"), integer("ORDEM")});
+    setSql(IBqryOrdemTitulos, {"select ID_TRA, ORDEM from ORDEM_TITULOS"});
 
     runHandler(&TdtmMain::DataModuleCreate);
 }

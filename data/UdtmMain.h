@@ -35,9 +35,11 @@ public:
     dataset::Query IBqryAutores{"IBqryAutores", IBdbMain, IBtrsMain};
     dataset::Query IBqryDiaSessao{"IBqryDiaSessao", IBdbMain, IBtrsMain};
     dataset::Query IBqrySessao{"IBqrySessao", IBdbMain, IBtrsMain};
-    // The free search's one number: whether the database has its index, then how many papers
-    // match what the visitor types. Its text is set before each open.
+    // The free search's index: whether the database has it; the words that begin with what the
+    // visitor types, with their places; the papers in the order of their titles.
+    dataset::Query IBqryIndiceBusca{"IBqryIndiceBusca", IBdbMain, IBtrsMain};
     dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
+    dataset::Query IBqryOrdemTitulos{"IBqryOrdemTitulos", IBdbMain, IBtrsMain};
 
     void DataModuleCreate();
     void DataModuleDestroy();

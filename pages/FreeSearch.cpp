@@ -4,6 +4,7 @@
 #include "pages/PaperList.h"
 #include "pages/look.h"
 #include "pages/statements.h"
+#include "pages/word_lookup.h"
 #include "text/fold.h"
 #include "widgets/fonts.h"
 #include "widgets/guard.h"
@@ -23,104 +24,18 @@ namespace {
 
 using Terms = std::vector<text::Phrase>;
 
-// More words make a statement the engine refuses (each word is a table of its own).
-constexpr std::size_t kMostWords = 16;
-
 constexpr int kBarHeight = 41; // covers the tallest navigation bar
 
-std::size_t wordCount(const Terms& terms)
-{
-    std::size_t words = 0;
-    for (const auto& phrase : terms)
-        words += phrase.size();
-    return words;
-}
+// Long enough to cover the gap between the keys of a word typed at once, short enough to read
+// as the answer to the last key.
+constexpr int kPauseMilliseconds = 150;
 
-// The name of word `word` of term `term` in the statement: "w1_1" for its bound value, "D1_1"
-// or "W1_1" for its index row.
-std::string numbered(const std::string& prefix, std::size_t term, std::size_t word)
-{
-    return prefix + std::to_string(term + 1) + "_" + std::to_string(word + 1);
-}
-
-std::string parameter(std::size_t term, std::size_t word)
-{
-    return numbered("w", term, word);
-}
-
-// The index rows of one term for one paper: its words side by side in one field, each a prefix
-// of the stored word. `prefix` names the aliases, so that a term can be looked up twice.
-struct TermRows {
-    std::string tables;
-    std::string conditions;
-};
-
-TermRows termRows(const std::string& prefix, std::size_t term, const text::Phrase& phrase)
-{
-    TermRows rows;
-    const auto alias = [&](std::size_t word) { return numbered(prefix, term, word); };
-    for (std::size_t word = 0; word < phrase.size(); ++word) {
-        const auto here = alias(word);
-        rows.tables += (word ? ", " : "") + std::string("PALAVRAS_TRABALHO ") + here;
-        if (word) {
-            const auto before = alias(word - 1);
-            rows.conditions += " and " + here + ".ID_TRA = " + before + ".ID_TRA and " + here + ".CAMPO = " + before
-                               + ".CAMPO and " + here + ".POSICAO = " + before + ".POSICAO + 1 and ";
-        }
-        rows.conditions += here + ".PALAVRA starting with :" + parameter(term, word);
-    }
-    return rows;
-}
-
-// The papers where the first term matches, once each.
-std::string firstTermPapers(const Terms& terms)
-{
-    const auto rows = termRows("D", 0, terms[0]);
-    return "(select distinct " + numbered("D", 0, 0) + ".ID_TRA from " + rows.tables + " where " + rows.conditions + ") M";
-}
-
-// Term `term` for the paper M.ID_TRA: `select` is what the look-up gives.
-std::string termOfPaper(const std::string& select, std::size_t term, const text::Phrase& phrase)
-{
-    const auto rows = termRows("W", term, phrase);
-    return "(select " + select + " from " + rows.tables + " where " + rows.conditions + " and "
-           + numbered("W", term, 0) + ".ID_TRA = M.ID_TRA)";
-}
-
-std::vector<std::string> countStatement(const Terms& terms)
-{
-    std::vector<std::string> lines = {"select cast(count(*) as integer) as TOTAL", "from " + firstTermPapers(terms)};
-    for (std::size_t term = 1; term < terms.size(); ++term)
-        lines.push_back((term == 1 ? "where exists " : "  and exists ") + termOfPaper("1", term, terms[term]));
-    return lines;
-}
-
-// Best first: each term weighs by the best field it matches in (fields are numbered from the
-// title, 1, to the abstract, 5), so one match in a title outweighs any number of matches
-// further down; then by title.
-std::vector<std::string> listStatement(const Terms& terms)
-{
-    std::string weight;
-    for (std::size_t term = 0; term < terms.size(); ++term) {
-        const auto field = numbered("W", term, 0) + ".CAMPO";
-        weight += (term ? " + " : "") + termOfPaper("bin_shl(1, 5 - min(" + field + "))", term, terms[term]);
-    }
-    return {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
-            "from (select M.ID_TRA, " + weight + " as PESO",
-            "      from " + firstTermPapers(terms) + ") R,",
-            "     PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-            "where R.PESO is not null", // every term matched
-            "  and P.ID_TRA = R.ID_TRA and P.ID_CTT = C.ID_CTT and C.LNG = 'P' and FT.ID_FMT = P.ID_FMT",
-            "  and P.STATUS = 'S'",
-            "order by R.PESO desc, P.TITULO"};
-}
-
-void bindTerms(dataset::Query& query, const Terms& terms)
-{
-    for (std::size_t term = 0; term < terms.size(); ++term)
-        for (std::size_t word = 0; word < terms[term].size(); ++word)
-            query.setParam(parameter(term, word), terms[term][word]);
-}
+// One paper of the list, by its identifier: the free search knows the papers and their order.
+const std::vector<std::string> kPaperStatement = {
+    "select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
+    "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+    "where P.ID_TRA = :ID_TRA",
+    "  and P.ID_CTT = C.ID_CTT and C.LNG = 'P' and FT.ID_FMT = P.ID_FMT and P.STATUS = 'S'"};
 
 Terms typedTerms(const QLineEdit& edit)
 {
@@ -157,11 +72,17 @@ FreeSearch::FreeSearch(widgets::PageControl& pages, PaperList& paperList)
                      [this] { widgets::guarded([this] { edtBuscaLivreChange(); }); });
     QObject::connect(edtBuscaLivre, &QLineEdit::returnPressed, edtBuscaLivre,
                      [this] { widgets::guarded([this] { edtBuscaLivreReturn(); }); });
+    tmrContagem.setSingleShot(true);
+    tmrContagem.setInterval(kPauseMilliseconds);
+    QObject::connect(&tmrContagem, &QTimer::timeout, edtBuscaLivre,
+                     [this] { widgets::guarded([this] { tmrContagemTimer(); }); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), pnlBuscaLivre);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QShortcut::activated, pnlBuscaLivre, [this] { widgets::guarded([this] { close(); }); });
     pnlBuscaLivre->hide();
 }
+
+FreeSearch::~FreeSearch() = default;
 
 void FreeSearch::open()
 {
@@ -178,6 +99,7 @@ void FreeSearch::open()
 
 void FreeSearch::close()
 {
+    tmrContagem.stop();
     pnlBuscaLivre->hide();
     if (m_focusBefore && m_focusBefore->isVisible())
         m_focusBefore->setFocus(Qt::OtherFocusReason);
@@ -185,52 +107,53 @@ void FreeSearch::close()
 
 bool FreeSearch::hasIndex()
 {
-    if (m_hasIndex)
+    if (m_lookup)
         return true;
-    auto& query = dtmMain->IBqryBuscaLivre;
-    replaceSql(query, {"select cast(count(*) as integer) as TOTAL from RDB$RELATIONS",
-                       "where RDB$RELATION_NAME = 'PALAVRAS_TRABALHO'"});
-    query.open();
-    m_hasIndex = query.fieldText("TOTAL") != "0";
-    query.close();
-    return m_hasIndex;
+    auto& tables = dtmMain->IBqryIndiceBusca;
+    tables.close();
+    tables.open();
+    const bool indexed = tables.fieldText("TABELAS") == "2";
+    tables.close();
+    if (indexed)
+        m_lookup = std::make_unique<WordLookup>(dtmMain->IBqryBuscaLivre, dtmMain->IBqryOrdemTitulos);
+    return indexed;
 }
 
 void FreeSearch::edtBuscaLivreChange()
 {
     m_matches = 0; // until counted: a failed count lists nothing
+    tmrContagem.start();
+}
+
+void FreeSearch::tmrContagemTimer()
+{
     const auto terms = typedTerms(*edtBuscaLivre);
-    if (terms.empty())
-        lblContagem->setText(QString());
-    else if (wordCount(terms) > kMostWords)
-        lblContagem->setText(QStringLiteral("Use até %1 palavras").arg(kMostWords));
-    else
-        lblContagem->setText(countText(m_matches = countMatches(terms)));
+    lblContagem->setText(terms.empty() ? QString() : countText(m_matches = m_lookup->count(terms)));
+}
+
+void FreeSearch::countNow()
+{
+    if (!tmrContagem.isActive())
+        return;
+    tmrContagem.stop();
+    tmrContagemTimer();
 }
 
 void FreeSearch::edtBuscaLivreReturn()
 {
+    countNow();
     // The paper list keeps what it shows unless there is something to show instead.
     if (m_matches == 0)
         return;
-    const auto terms = typedTerms(*edtBuscaLivre);
+    std::vector<std::string> papers;
+    for (const int paper : m_lookup->rankedPapers(typedTerms(*edtBuscaLivre)))
+        papers.push_back(std::to_string(paper));
     auto& query = dtmMain->IBqryPesquisa;
-    replaceSql(query, listStatement(terms));
-    bindTerms(query, terms);
+    replaceSql(query, kPaperStatement);
+    query.setKeys("ID_TRA", std::move(papers));
     openAllRows(query);
     close();
     m_paperList.showList();
-}
-
-int FreeSearch::countMatches(const std::vector<text::Phrase>& terms)
-{
-    auto& query = dtmMain->IBqryBuscaLivre;
-    replaceSql(query, countStatement(terms));
-    bindTerms(query, terms);
-    query.open();
-    const int papers = std::stoi(query.fieldText("TOTAL"));
-    query.close();
-    return papers;
 }
 
 } // namespace pages

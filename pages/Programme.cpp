@@ -16,6 +16,8 @@
 
 #include <QPlainTextEdit>
 
+#include <string_view>
+
 namespace pages {
 namespace {
 
@@ -179,6 +181,7 @@ void Programme::fillAgenda(const std::string& condition, const Parameters& value
                 "order by " + order});
     for (const auto& [name, value] : values)
         query.setParam(name, value);
+    m_agendaOrigin = origin; // the headings, run by the open, read it
     openAllRows(query);
     btsessionname->setVisible(origin == AgendaOrigin::Session);
     btauthors->setVisible(origin == AgendaOrigin::Author);
@@ -193,7 +196,7 @@ void Programme::dbctgTodosClick()
                        "from SESSAO S, SALAS_LOCAIS SSL",
                        "where S.SSL_CODIGO = SSL.SSL_CODIGO",
                        "  and DIA = :dia",
-                       "order by NOME_SESSAO"});
+                       "order by HINICIAL, NOME_SESSAO"});
     query.setParam("dia", day);
     query.open();
     lblTitDia->setText(QStringLiteral("Dia selecionado: ") + widgets::fromDatabase(day));
@@ -214,11 +217,17 @@ void Programme::dbctgAgendaClick()
     m_paperList.openAbstract(dtmMain->IBqryAgenda.fieldText("ID_TRA"), PaperList::Origin::Agenda);
 }
 
-// Whoever filled the agenda, the headings describe the current paper's session.
+// Whoever filled the agenda, the headings describe the current paper's session; a session without
+// papers (an opening, a keynote) is described by its own row among the day's sessions.
 void Programme::dtsAgendaDataChange()
 {
     const auto& agenda = dtmMain->IBqryAgenda;
-    const auto field = [&agenda](const char* name) { return widgets::fromDatabase(agenda.fieldText(name)); };
+    const bool ownSession = agenda.active() && agenda.isEmpty() && m_agendaOrigin == AgendaOrigin::Session;
+    const auto& session = ownSession ? dtmMain->IBqrySessao : agenda;
+    const auto field = [&](const char* name) {
+        const auto& source = ownSession && std::string_view(name) == "DIA" ? dtmMain->IBqryDiaSessao : session;
+        return widgets::fromDatabase(source.fieldText(name));
+    };
     lblTitAgenda1->setText(field("DIA") + QStringLiteral(" >>> ") + field("HINICIAL") + QStringLiteral(" - ") +
                            field("HFINAL"));
     lblTitAgenda2->setText(QStringLiteral("Sessão: ") + field("NOME_SESSAO"));

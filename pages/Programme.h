@@ -81,6 +81,7 @@ public:
 private:
     widgets::PageControl& m_pages;
     PaperList& m_paperList;
+    AgendaOrigin m_agendaOrigin = AgendaOrigin::Session;
 };
 
 } // namespace pages

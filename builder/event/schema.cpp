@@ -5,14 +5,21 @@
 namespace builder {
 
 static_assert(schema::varcharWidth(schema::kWordIndex, "PALAVRA") == text::kWordLength,
-              "PALAVRAS_TRABALHO.PALAVRA holds the longest folded word");
+              "PALAVRAS.PALAVRA holds the longest folded word");
 
 namespace {
 
-// A word's papers by prefix; a paper's words by prefix.
-constexpr std::string_view kWordIndexByWord = "CREATE INDEX IX_PALAVRAS_TRABALHO_PALAVRA ON PALAVRAS_TRABALHO (PALAVRA)";
-constexpr std::string_view kWordIndexByPaper =
-    "CREATE INDEX IX_PALAVRAS_TRABALHO_ID_TRA ON PALAVRAS_TRABALHO (ID_TRA, PALAVRA)";
+// The words that begin with a prefix; a paper's place in the title order.
+constexpr std::string_view kWordIndexByWord = "ALTER TABLE PALAVRAS ADD CONSTRAINT PK_PALAVRAS PRIMARY KEY (PALAVRA)";
+constexpr std::string_view kTitleOrderByPaper =
+    "ALTER TABLE ORDEM_TITULOS ADD CONSTRAINT PK_ORDEM_TITULOS PRIMARY KEY (ID_TRA)";
+
+// The papers the title list shows, the ones a search may show.
+constexpr std::string_view kTitleOrderRows =
+    "INSERT INTO ORDEM_TITULOS (ID_TRA, ORDEM)"
+    " SELECT P.ID_TRA, ROW_NUMBER() OVER (ORDER BY P.TITULO)"
+    " FROM PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT"
+    " WHERE P.ID_CTT = C.ID_CTT AND C.LNG = 'P' AND FT.ID_FMT = P.ID_FMT AND P.STATUS = 'S'";
 
 } // namespace
 
@@ -22,7 +29,7 @@ const std::vector<std::string_view>& tableDefinitions()
         schema::kCategories,    schema::kFormats,           schema::kPapers,
         schema::kAuthors,       schema::kPaperAuthors,      schema::kPapersWithAuthors,
         schema::kRooms,         schema::kSessions,          schema::kSessionPapers,
-        schema::kWordIndex,
+        schema::kWordIndex,     schema::kTitleOrder,
     };
     return tables;
 }
@@ -66,19 +73,25 @@ const std::vector<std::string_view>& keysAndIndexes()
         "CREATE INDEX IX_PROC_TRAB_AUTORES_TITULO ON PROC_TRAB_AUTORES (TITULO)",
         "CREATE INDEX IX_TRABALHOS_STATUS ON TRABALHOS (STATUS)",
         kWordIndexByWord,
-        kWordIndexByPaper,
+        kTitleOrderByPaper,
     };
     return statements;
 }
 
-std::string_view wordIndexTable()
+const std::vector<std::string_view>& wordIndexTables()
 {
-    return schema::kWordIndex;
+    static const std::vector<std::string_view> tables = {schema::kWordIndex, schema::kTitleOrder};
+    return tables;
+}
+
+std::string_view titleOrderRows()
+{
+    return kTitleOrderRows;
 }
 
 const std::vector<std::string_view>& wordIndexIndexes()
 {
-    static const std::vector<std::string_view> indexes = {kWordIndexByWord, kWordIndexByPaper};
+    static const std::vector<std::string_view> indexes = {kWordIndexByWord, kTitleOrderByPaper};
     return indexes;
 }
 

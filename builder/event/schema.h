@@ -64,11 +64,17 @@ inline constexpr std::string_view kSessionPapers = "CREATE TABLE TRABALHOS_SESSA
                                                    " ID_SES INTEGER NOT NULL,"
                                                    " ID_POS INTEGER NOT NULL)";
 
-inline constexpr std::string_view kWordIndex = "CREATE TABLE PALAVRAS_TRABALHO ("
+// The free search's index: one row per distinct folded word, with its places packed
+// (text/word_postings.h); the viewer reads the words that begin with what is typed.
+inline constexpr std::string_view kWordIndex = "CREATE TABLE PALAVRAS ("
                                                " PALAVRA VARCHAR(30) NOT NULL,"
-                                               " ID_TRA INTEGER NOT NULL,"
-                                               " CAMPO SMALLINT NOT NULL,"
-                                               " POSICAO INTEGER NOT NULL)";
+                                               " OCORRENCIAS BLOB SUB_TYPE BINARY NOT NULL)";
+
+// The papers a search may show, numbered in the order of their titles as the engine sorts them:
+// the viewer ranks the free search's matches by it without asking for their titles.
+inline constexpr std::string_view kTitleOrder = "CREATE TABLE ORDEM_TITULOS ("
+                                                " ID_TRA INTEGER NOT NULL,"
+                                                " ORDEM INTEGER NOT NULL)";
 
 // The characters a VARCHAR column of a table above holds, read from its definition while
 // compiling: what the builder fits a text to is what the table declares.
@@ -92,9 +98,11 @@ consteval int varcharWidth(std::string_view table, std::string_view column)
 const std::vector<std::string_view>& tableDefinitions();
 const std::vector<std::string_view>& keysAndIndexes();
 
-// The free search's word index (builder/word_index.h) alone, among the above too: for the tests'
-// fixtures, made without it.
-std::string_view wordIndexTable();
+// The free search's tables alone, among the above too, in the order to run them once every
+// other table is filled: for the tests' fixtures, made without them.
+const std::vector<std::string_view>& wordIndexTables();
+// Numbers the papers of ORDEM_TITULOS from those of PROC_TRAB_AUTORES.
+std::string_view titleOrderRows();
 const std::vector<std::string_view>& wordIndexIndexes();
 
 } // namespace builder

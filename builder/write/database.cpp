@@ -61,6 +61,7 @@ public:
     void integer(int index, int value) override { m_insert->setInteger(index, value); }
     void text(int index, std::string_view bytes) override { m_insert->setText(index, bytes); }
     void textBlob(int index, std::string_view bytes) override { m_insert->setTextBlob(index, bytes); }
+    void binaryBlob(int index, std::string_view bytes) override { m_insert->setBinaryBlob(index, bytes); }
     void null(int index) override { m_insert->setNull(index); }
     void endRow() override
     {
@@ -76,7 +77,7 @@ private:
 
 } // namespace
 
-void emitRows(const Event& event, RowSink& sink)
+void emitRows(const Event& event, WordIndex& words, RowSink& sink)
 {
     rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
          [&sink](const Category& category) {
@@ -105,13 +106,12 @@ void emitRows(const Event& event, RowSink& sink)
              else
                  sink.textBlob(6, cp1252(paper.abstract));
          });
-    rows(sink, "INSERT INTO PALAVRAS_TRABALHO (PALAVRA, ID_TRA, CAMPO, POSICAO) VALUES (?, ?, ?, ?)",
-         indexedWords(event), [&sink](const IndexedWord& row) {
-             sink.text(0, row.word); // letters and digits: the same in every code page
-             sink.integer(1, row.paperId);
-             sink.integer(2, static_cast<int>(row.field));
-             sink.integer(3, row.position);
-         });
+    sink.table("INSERT INTO PALAVRAS (PALAVRA, OCORRENCIAS) VALUES (?, ?)");
+    words.forEachWord([&sink](const std::string& word, const std::string& places) {
+        sink.text(0, word); // letters and digits: the same in every code page
+        sink.binaryBlob(1, places);
+        sink.endRow();
+    });
     sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
     for (const auto& paper : event.papers) {
         for (const int author : paper.authorIds) {
@@ -145,10 +145,10 @@ void emitRows(const Event& event, RowSink& sink)
     }
 }
 
-std::size_t databaseRows(const Event& event)
+std::size_t databaseRows(const Event& event, const WordIndex& words)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
-                       + 2 * event.papers.size() + indexedWords(event).size() + event.rooms.size()
+                       + 2 * event.papers.size() + words.wordCount() + event.rooms.size()
                        + event.sessions.size();
     for (const auto& paper : event.papers)
         rows += paper.authorIds.size();
@@ -158,7 +158,7 @@ std::size_t databaseRows(const Event& event)
 }
 
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   const std::filesystem::path& path, Progress& progress)
+                   WordIndex& words, const std::filesystem::path& path, Progress& progress)
 {
     {
         dataset::DatabaseWriter writer(library, path.string(), "WIN1252");
@@ -166,7 +166,8 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
             writer.execute(statement);
         writer.commit();
         DatabaseLoad load(writer, progress);
-        emitRows(event, load);
+        emitRows(event, words, load);
+        writer.execute(titleOrderRows());
         writer.commit();
         for (const auto statement : keysAndIndexes())
             writer.execute(statement);

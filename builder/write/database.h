@@ -14,6 +14,7 @@ class ClientLibrary;
 namespace builder {
 
 class Progress;
+class WordIndex;
 
 // Receives the rows of the database of an event, table by table in the order they are loaded,
 // each as the parameters of its table's insert statement. Texts are Windows-1252 bytes.
@@ -25,19 +26,21 @@ public:
     virtual void integer(int index, int value) = 0;
     virtual void text(int index, std::string_view bytes) = 0;
     virtual void textBlob(int index, std::string_view bytes) = 0;
+    virtual void binaryBlob(int index, std::string_view bytes) = 0;
     virtual void null(int index) = 0;
     // Every parameter of the row is set.
     virtual void endRow() = 0;
 };
 
-void emitRows(const Event& event, RowSink& sink);
+// `words` is the free search's index of `event` (wordIndex()), made once for both of these.
+void emitRows(const Event& event, WordIndex& words, RowSink& sink);
 
 // The rows the database of `event` holds: the steps writeDatabase reports to its progress.
-std::size_t databaseRows(const Event& event);
+std::size_t databaseRows(const Event& event, const WordIndex& words);
 
 // Writes the database of `event` at `path`, which must not exist: tables, every row in one
 // transaction, then keys and indexes; readable by everyone and marked read-only.
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   const std::filesystem::path& path, Progress& progress);
+                   WordIndex& words, const std::filesystem::path& path, Progress& progress);
 
 } // namespace builder

@@ -2,19 +2,23 @@
 
 #include "text/fold.h"
 
-#include <map>
-
 namespace builder {
 
-int appendWords(std::vector<IndexedWord>& rows, int paperId, WordField field, std::string_view utf8, int firstPosition)
+using text::WordField;
+
+int WordIndex::add(int paperId, WordField field, std::string_view utf8, int firstPosition)
 {
     int position = firstPosition;
-    for (auto& word : text::foldedWords(utf8))
-        rows.push_back({paperId, field, position++, std::move(word)});
+    for (auto& word : text::foldedWords(utf8)) {
+        auto places = m_places.find(word);
+        if (places == m_places.end())
+            places = m_places.emplace(std::move(word), std::vector<text::Occurrence>{}).first;
+        places->second.push_back({paperId, field, position++});
+    }
     return position;
 }
 
-std::vector<IndexedWord> indexedWords(const Event& event)
+WordIndex wordIndex(const Event& event)
 {
     std::map<int, const std::string*> authorNames;
     for (const auto& author : event.authors)
@@ -23,21 +27,21 @@ std::vector<IndexedWord> indexedWords(const Event& event)
     for (const auto& category : event.categories)
         categoryNames[category.id] = &category.name;
 
-    std::vector<IndexedWord> rows;
+    WordIndex index;
     for (const auto& paper : event.papers) {
         if (!paper.shown)
             continue;
-        appendWords(rows, paper.id, WordField::Title, paper.title);
+        index.add(paper.id, WordField::Title, paper.title);
         int position = 0;
         for (const int author : paper.authorIds)
             if (const auto name = authorNames.find(author); name != authorNames.end())
-                position = appendWords(rows, paper.id, WordField::Authors, *name->second, position) + 1;
-        appendWords(rows, paper.id, WordField::Keywords, paper.keywords);
+                position = index.add(paper.id, WordField::Authors, *name->second, position) + 1;
+        index.add(paper.id, WordField::Keywords, paper.keywords);
         if (const auto category = categoryNames.find(paper.categoryId); category != categoryNames.end())
-            appendWords(rows, paper.id, WordField::Category, *category->second);
-        appendWords(rows, paper.id, WordField::Abstract, paper.abstract);
+            index.add(paper.id, WordField::Category, *category->second);
+        index.add(paper.id, WordField::Abstract, paper.abstract);
     }
-    return rows;
+    return index;
 }
 
 } // namespace builder

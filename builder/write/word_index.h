@@ -1,31 +1,41 @@
 #pragma once
 
 #include "builder/event/event.h"
+#include "text/word_postings.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace builder {
 
-// The free search's index (PALAVRAS_TRABALHO): one row per word of each shown paper, folded as
-// the viewer folds what visitors type (text/fold.h), with the field it is in and its place
-// there. The viewer ranks a match by the field, the lowest number first.
-enum class WordField { Title = 1, Authors = 2, Keywords = 3, Category = 4, Abstract = 5 };
+// The free search's index: each distinct word of the shown papers, folded as the viewer folds
+// what visitors type (text/fold.h), with every place it has (text/word_postings.h).
+class WordIndex {
+public:
+    // Adds the words of `utf8`, numbered from `firstPosition`; returns the position after the last.
+    int add(int paperId, text::WordField field, std::string_view utf8, int firstPosition = 0);
 
-struct IndexedWord {
-    int paperId = 0;
-    WordField field = WordField::Title;
-    int position = 0;
-    std::string word;
+    // Each word, in order, with its places packed as the index stores them. Papers may have been
+    // added in any order: each word's places are sorted first.
+    template <typename Visit>
+    void forEachWord(Visit visit)
+    {
+        for (auto& [word, places] : m_places) {
+            std::sort(places.begin(), places.end());
+            visit(word, text::packOccurrences(places));
+        }
+    }
+    std::size_t wordCount() const noexcept { return m_places.size(); }
+
+private:
+    std::map<std::string, std::vector<text::Occurrence>, std::less<>> m_places;
 };
 
-// Adds the words of `utf8`, numbered from `firstPosition`; returns the position after the last.
-int appendWords(std::vector<IndexedWord>& rows, int paperId, WordField field, std::string_view utf8,
-                int firstPosition = 0);
-
-// Every row of the index of `event`: its shown papers' titles, authors (a gap between two
-// names, so that no phrase runs from one into the next), keywords, categories and abstracts.
-std::vector<IndexedWord> indexedWords(const Event& event);
+// The index of `event`: its shown papers' titles, authors (a gap between two names, so that no
+// phrase runs from one into the next), keywords, categories and abstracts.
+WordIndex wordIndex(const Event& event);
 
 } // namespace builder

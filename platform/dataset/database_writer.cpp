@@ -201,16 +201,16 @@ struct PreparedStatement::Impl {
         return parameter;
     }
 
-    ISC_QUAD writeBlob(std::string_view bytes)
+    // `subType` 1: a text blob in the connection's character set, as the column holds it; 0: bytes.
+    ISC_QUAD writeBlob(std::string_view bytes, char subType)
     {
-        // A text blob in the connection's character set, as the column holds it.
-        static constexpr char textBlob[] = {isc_bpb_version1, isc_bpb_target_type, 1, 1};
+        const char parameters[] = {isc_bpb_version1, isc_bpb_target_type, 1, subType};
         const auto& api = database.api();
         BlobBeingWritten blob(api);
         ISC_QUAD id{};
         Status status{};
         database.writer.createBlob(status, &database.attachment.handle, database.currentTransaction(), blob.handle(),
-                                   &id, sizeof textBlob, textBlob);
+                                   &id, sizeof parameters, parameters);
         check(api, status, "Could not create blob");
         constexpr std::size_t segment = 32768;
         for (std::size_t offset = 0; offset < bytes.size(); offset += segment) {
@@ -220,6 +220,15 @@ struct PreparedStatement::Impl {
         }
         blob.close();
         return id;
+    }
+
+    void bindBlob(int index, std::string_view bytes, char subType)
+    {
+        const ISC_QUAD id = writeBlob(bytes, subType);
+        auto& parameter = bind(index, SQL_BLOB, sizeof id);
+        std::memcpy(parameter.sqldata, &id, sizeof id);
+        parameter.sqllen = sizeof id;
+        parameter.sqlsubtype = subType;
     }
 };
 
@@ -248,11 +257,12 @@ void PreparedStatement::setText(int index, std::string_view bytes)
 
 void PreparedStatement::setTextBlob(int index, std::string_view bytes)
 {
-    const ISC_QUAD id = m_impl->writeBlob(bytes);
-    auto& parameter = m_impl->bind(index, SQL_BLOB, sizeof id);
-    std::memcpy(parameter.sqldata, &id, sizeof id);
-    parameter.sqllen = sizeof id;
-    parameter.sqlsubtype = 1;
+    m_impl->bindBlob(index, bytes, 1);
+}
+
+void PreparedStatement::setBinaryBlob(int index, std::string_view bytes)
+{
+    m_impl->bindBlob(index, bytes, 0);
 }
 
 void PreparedStatement::setNull(int index)
@@ -277,6 +287,9 @@ DatabaseWriter::DatabaseWriter(std::shared_ptr<const ClientLibrary> library, con
     dpb.addNumber(isc_dpb_set_db_sql_dialect, dialect);
     dpb.addNumber(isc_dpb_page_size, 8192);
     dpb.addNumber(isc_dpb_force_write, 0);
+    // Pages filled whole: a read-only database never makes the newer versions of rows that the
+    // engine leaves room for.
+    dpb.addNumber(isc_dpb_no_reserve, 1);
     Status status{};
     m_impl->writer.createDatabase(status, 0, path.c_str(), &m_impl->attachment.handle, dpb.size(),
                                   dpb.bytes().data(), 0);

@@ -25,6 +25,8 @@ public:
     void setText(int index, std::string_view bytes);
     // Writes the text into a new blob of the current transaction and binds its id.
     void setTextBlob(int index, std::string_view bytes);
+    // Writes the bytes as they are into a new binary blob.
+    void setBinaryBlob(int index, std::string_view bytes);
     void setNull(int index);
     void execute();
 
@@ -41,7 +43,7 @@ class DatabaseWriter {
 public:
     // Creates `path`, which must not exist yet: SQL dialect 3, `characterSet` as the default
     // character set and the connection's. Writes are not forced to disk while it is being
-    // filled; close() flushes everything.
+    // filled; close() flushes everything. Pages are filled whole, leaving no room for updates.
     DatabaseWriter(std::shared_ptr<const ClientLibrary> library, const std::string& path,
                    const std::string& characterSet);
     ~DatabaseWriter();

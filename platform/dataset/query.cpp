@@ -128,9 +128,29 @@ struct Query::Cursor {
         }
         columns.allocateValues();
         bindFields();
-        bindParameters(parsed.slots);
-        statement.execute(transaction(), dialect, parsed.slots.empty() ? nullptr : &parameters);
+        slots = std::move(parsed.slots);
+        bindParameters();
         values.resize(query.m_fields.size());
+        if (keyed() && query.m_keys.empty())
+            ended = true;
+        else
+            statement.execute(transaction(), dialect, slots.empty() ? nullptr : &parameters);
+    }
+
+    bool keyed() const noexcept { return !query.m_keyParameter.empty(); }
+
+    // The next key's run, once the last one's rows are all fetched; false after the last key.
+    bool runNextKey()
+    {
+        if (!keyed() || nextKey + 1 >= query.m_keys.size())
+            return false;
+        ++nextKey;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (slots[i] == query.m_keyParameter)
+                fillParameter(i, &query.m_keys[nextKey]);
+        statement.closeCursor();
+        statement.execute(transaction(), dialect, &parameters);
+        return true;
     }
 
     isc_db_handle* database() const { return static_cast<isc_db_handle*>(query.m_database.handle()); }
@@ -164,7 +184,7 @@ struct Query::Cursor {
     }
 
     // Every parameter goes as text; the engine converts it to the type it expects there.
-    void bindParameters(const std::vector<std::string>& slots)
+    void bindParameters()
     {
         if (slots.empty())
             return;
@@ -176,27 +196,32 @@ struct Query::Cursor {
         boundTexts.resize(slots.size());
         indicators.resize(slots.size());
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            auto& parameter = parameters[static_cast<int>(i)];
-            const std::string* value = query.parameterValue(slots[i]);
-            const auto length = value ? value->size() : 0;
-            if (length > SHRT_MAX)
-                throw Error(query.m_name + ": the value of parameter " + slots[i] + " is too long");
-            const bool text = baseType(parameter) == SQL_TEXT || baseType(parameter) == SQL_VARYING;
-            auto& bound = boundTexts[i];
-            bound.resize(sizeof(ISC_USHORT) + length);
-            const auto prefix = static_cast<ISC_USHORT>(length);
-            std::memcpy(bound.data(), &prefix, sizeof prefix);
-            if (value)
-                std::memcpy(bound.data() + sizeof prefix, value->data(), length);
-            parameter.sqltype = SQL_VARYING + 1;
-            parameter.sqlscale = 0;
-            if (!text)
-                parameter.sqlsubtype = 0;
-            parameter.sqllen = static_cast<ISC_SHORT>(length);
-            parameter.sqldata = bound.data();
-            indicators[i] = value ? 0 : -1;
-            parameter.sqlind = &indicators[i];
+            const bool key = keyed() && slots[i] == query.m_keyParameter;
+            fillParameter(i, key ? (query.m_keys.empty() ? nullptr : &query.m_keys.front()) : query.parameterValue(slots[i]));
         }
+    }
+
+    void fillParameter(std::size_t i, const std::string* value)
+    {
+        auto& parameter = parameters[static_cast<int>(i)];
+        const auto length = value ? value->size() : 0;
+        if (length > SHRT_MAX)
+            throw Error(query.m_name + ": the value of parameter " + slots[i] + " is too long");
+        const bool text = baseType(parameter) == SQL_TEXT || baseType(parameter) == SQL_VARYING;
+        auto& bound = boundTexts[i];
+        bound.resize(sizeof(ISC_USHORT) + length);
+        const auto prefix = static_cast<ISC_USHORT>(length);
+        std::memcpy(bound.data(), &prefix, sizeof prefix);
+        if (value)
+            std::memcpy(bound.data() + sizeof prefix, value->data(), length);
+        parameter.sqltype = SQL_VARYING + 1;
+        parameter.sqlscale = 0;
+        if (!text)
+            parameter.sqlsubtype = 0;
+        parameter.sqllen = static_cast<ISC_SHORT>(length);
+        parameter.sqldata = bound.data();
+        indicators[i] = value ? 0 : -1;
+        parameter.sqlind = &indicators[i];
     }
 
     // The values of the row being fetched, as its calculated fields see them.
@@ -230,9 +255,11 @@ struct Query::Cursor {
         if (fetchFailure)
             throw *fetchFailure;
         try {
-            if (!statement.fetch(dialect, columns)) {
-                ended = true;
-                return false;
+            while (!statement.fetch(dialect, columns)) {
+                if (!runNextKey()) {
+                    ended = true;
+                    return false;
+                }
             }
         } catch (const Error& error) {
             fetchFailure = error;
@@ -269,6 +296,8 @@ struct Query::Cursor {
     Statement statement;
     Descriptor columns{32};
     Descriptor parameters{1};
+    std::vector<std::string> slots;      // each parameter's upper-case name, in the statement's order
+    std::size_t nextKey = 0;             // the key whose run is being fetched
     std::vector<std::string> boundTexts; // each parameter's text after its length
     std::vector<short> indicators;
     std::vector<int> columnOfField;      // -1 for a calculated field
@@ -295,6 +324,8 @@ void Query::clearSql()
     m_sql.clear();
     m_fallbackSql.clear();
     m_params.clear();
+    m_keyParameter.clear();
+    m_keys.clear();
 }
 
 void Query::addSql(std::string line)
@@ -327,6 +358,17 @@ void Query::setParam(std::string_view name, std::string value)
         }
     }
     m_params.emplace_back(key, std::move(value));
+}
+
+void Query::setKeys(std::string_view name, std::vector<std::string> keys)
+{
+    const auto key = upperAscii(name);
+    const auto slots = parseParameters(sqlText()).slots;
+    if (std::find(slots.begin(), slots.end(), key) == slots.end())
+        throw Error(m_name + ": Parameter '" + std::string(name) + "' not found");
+    close();
+    m_keyParameter = key;
+    m_keys = std::move(keys);
 }
 
 const std::string* Query::parameterValue(std::string_view upperName) const

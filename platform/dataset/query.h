@@ -72,6 +72,10 @@ public:
     // query next opens; the engine converts it to the parameter's type. Throws when the SQL
     // text has no such parameter. A parameter left unbound is null.
     void setParam(std::string_view name, std::string value);
+    // Runs the statement once for each key in turn, bound to the parameter :name: the rows are
+    // each run's rows, in the keys' order, fetched run by run as they are wanted (a list whose
+    // order the program knows). No key, no row. Clearing the SQL text forgets the keys.
+    void setKeys(std::string_view name, std::vector<std::string> keys);
 
     void declare(FieldDef field);
     const std::vector<FieldDef>& fields() const noexcept { return m_fields; }
@@ -125,6 +129,8 @@ private:
     std::vector<std::string> m_sql;
     std::vector<std::string> m_fallbackSql;
     std::vector<std::pair<std::string, std::string>> m_params;
+    std::string m_keyParameter; // upper case; empty: the statement runs once
+    std::vector<std::string> m_keys;
     std::vector<FieldDef> m_fields;
     std::function<void(CalcRow&)> m_onCalcFields;
     std::unique_ptr<Cursor> m_cursor; // present while open

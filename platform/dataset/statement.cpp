@@ -91,6 +91,13 @@ void Statement::execute(isc_tr_handle* transaction, int dialect, Descriptor* par
     check(m_api, status, "Could not execute statement");
 }
 
+void Statement::closeCursor()
+{
+    Status status{};
+    m_api.freeStatement(status, &m_handle, DSQL_close);
+    check(m_api, status, "Could not close cursor");
+}
+
 bool Statement::fetch(int dialect, Descriptor& columns)
 {
     constexpr ISC_STATUS endOfResult = 100;

@@ -71,6 +71,8 @@ public:
     void prepare(isc_tr_handle* transaction, const std::string& sql, int dialect, Descriptor& columns);
     void describeParameters(Descriptor& parameters);
     void execute(isc_tr_handle* transaction, int dialect, Descriptor* parameters);
+    // Closes the open cursor, so that the statement can run again.
+    void closeCursor();
     // Fetches the next row into the columns' value areas; false at the end of the result.
     bool fetch(int dialect, Descriptor& columns);
 

@@ -1,7 +1,11 @@
 #include "widgets/label.h"
 
+#include "widgets/dbtext.h"
+#include "widgets/guard.h"
+
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
 
 namespace widgets {
 
@@ -36,12 +40,20 @@ void Label::changeEvent(QEvent* event)
         fitText();
 }
 
+void Label::paintEvent(QPaintEvent*)
+{
+    guarded([this] {
+        QPainter painter(this);
+        drawTextLines(painter, contentsRect(), text(), font(), palette().color(foregroundRole()), alignment(),
+                      wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    });
+}
+
 void Label::fitText()
 {
     if (!m_autoSize)
         return;
-    const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(text()), metrics.height());
+    resize(QFontMetrics(font()).horizontalAdvance(text()), lineMetrics(font()).height());
 }
 
 } // namespace widgets

@@ -5,7 +5,9 @@
 namespace widgets {
 
 // Plain text on a transparent background (setBackgroundColor from colors.h gives it one),
-// aligned top-left unless told otherwise.
+// aligned top-left unless told otherwise. Its lines sit where the data-bound texts put theirs
+// (drawTextLines): Qt's own placement puts the baseline by the font's smaller typographic ascent,
+// which lifts the accents over capitals out of a box sized to the line.
 class Label : public QLabel {
     Q_OBJECT
 
@@ -22,6 +24,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitText();

@@ -163,6 +163,7 @@ void NamesTest::freeSearchBarAndItsCountAreRead()
     auto& bar = *window.main->freeSearch;
     bar.open();
     bar.edtBuscaLivre->setText(QStringLiteral("solo"));
+    QTRY_VERIFY(!bar.tmrContagem.isActive()); // counted after a pause in typing
     const auto name = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); };
     QCOMPARE(name(bar.pnlBuscaLivre), QStringLiteral("Busca livre"));
     QCOMPARE(name(bar.lblContagem), QStringLiteral("5 trabalhos"));

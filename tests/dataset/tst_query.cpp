@@ -412,6 +412,39 @@ private slots:
         QTEST(bytes(m_query->fieldText("ID")), "expected");
     }
 
+    // Each key's run in the keys' order, a key without rows skipped, the other values kept.
+    void keysRunTheStatementOncePerKey_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("in the keys' order") << QStringList{"4", "1", "3"} << QStringList{"4", "1", "3"};
+        QTest::newRow("a key without rows") << QStringList{"2", "9", "5"} << QStringList{"2", "5"};
+        QTest::newRow("a key twice") << QStringList{"2", "2"} << QStringList{"2", "2"};
+        QTest::newRow("no key") << QStringList{} << QStringList{};
+    }
+    void keysRunTheStatementOncePerKey()
+    {
+        QFETCH(QStringList, keys);
+        m_query->addSql("select N from NUMBERS where N = :n and N < :limit");
+        m_query->declare({"N", FieldKind::Integer});
+        m_query->setParam("limit", "6");
+        std::vector<std::string> values;
+        for (const auto& key : keys)
+            values.push_back(key.toStdString());
+        m_query->setKeys("N", values);
+        m_query->open();
+        QStringList fetched;
+        for (; !m_query->eof(); m_query->next())
+            fetched << QString::fromStdString(m_query->fieldText("N"));
+        QTEST(fetched, "rows");
+        QCOMPARE(m_query->recordCount(), fetched.size());
+        m_query->clearSql(); // forgets the keys
+        m_query->addSql("select N from NUMBERS where N = coalesce(cast(:n as integer), 1)");
+        m_query->open();
+        m_query->last();
+        QCOMPARE(m_query->recordCount(), 1);
+    }
+
     void unknownParameterIsRefused()
     {
         m_query->addSql("select ID from KINDS where NAME = ':nome' and ID = :id");

@@ -60,6 +60,7 @@ struct Bar {
         search().edtBuscaLivre->clear();
         for (const QChar c : text) // keyClicks() takes only ASCII
             QTest::sendKeyEvent(QTest::Click, search().edtBuscaLivre, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::qWaitFor([this] { return !search().tmrContagem.isActive(); }); // the pause after the last key
         return search().lblContagem->text();
     }
 
@@ -120,7 +121,7 @@ void FreeSearchTest::countAsTyped_data()
     QTest::newRow("quotes and SQL are only text") << utf8("solo' or '1'='1") << none;
     QTest::newRow("a word longer than the column") << QString(200, QLatin1Char('x')) << none;
     QTest::newRow("only signs") << utf8(" -- ' ") << QString();
-    QTest::newRow("too many words") << utf8("a b c d e f g h i j k l m n o p q") << utf8("Use até 16 palavras");
+    QTest::newRow("many words") << utf8("a b c d e f g h i j k l m n o p q r") << none;
 }
 
 void FreeSearchTest::countAsTyped()

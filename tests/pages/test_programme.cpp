@@ -102,20 +102,20 @@ void ProgrammeTest::sessionsOfADay_data()
     QTest::addColumn<QStringList>("rows"); // room code | Horario | session | room, as the list shows them
     QTest::addColumn<QStringList>("sessionIds"); // in any order
 
-    QTest::newRow("by name, not time; two sessions of one name")
+    QTest::newRow("by start time, not name; two sessions of one name")
         << utf8(kTuesday)
-        << texts({"2|10:30 - 12:00|Pôsteres I|Sala 2 - Bloco B",
+        << texts({"1|08:30 - 10:00|Solos e Água|Auditório Central",
                         "2|10:30 - 12:00|Pôsteres I|Sala 2 - Bloco B",
-                        "3|14:00 - 15:00|Relatos internos|Sala do Júri",
-                        "1|08:30 - 10:00|Solos e Água|Auditório Central"})
+                        "2|10:30 - 12:00|Pôsteres I|Sala 2 - Bloco B",
+                        "3|14:00 - 15:00|Relatos internos|Sala do Júri"})
         << texts({"101", "102", "103", "110"});
     QTest::newRow("a session whose room is missing is left out")
         << utf8(kWednesday) << texts({"3|14:00 - 15:30|Educação no Campo|Sala do Júri"})
         << texts({"104"});
-    QTest::newRow("null start and null end")
+    QTest::newRow("null start first, then null end")
         << utf8(kThursday)
-        << texts({"1|18:00 - |Encerramento|Auditório Central",
-                        "1| - 17:00|Mesa-redonda|Auditório Central"})
+        << texts({"1| - 17:00|Mesa-redonda|Auditório Central",
+                        "1|18:00 - |Encerramento|Auditório Central"})
         << texts({"106", "107"});
     QTest::newRow("a day with an apostrophe")
         << utf8(kSaturday) << texts({"3|08:00 - 12:00|Visita técnica|Sala do Júri"})
@@ -172,8 +172,9 @@ void ProgrammeTest::sessionAgenda_data()
         << utf8(kSaturday) << "109" << texts({"11", "14"})
         << texts({"28/07/2007 - SÁBADO - PAU D'ARCO >>> 08:00 - 12:00", "Sessão: Visita técnica",
                         "Sala do Júri"});
-    QTest::newRow("no shown paper: the headings keep only their separators")
-        << utf8(kTuesday) << "110" << QStringList() << texts({" >>>  - ", "Sessão: ", ""});
+    QTest::newRow("no shown paper: the headings describe the session itself")
+        << utf8(kTuesday) << "110" << QStringList()
+        << texts({"24/07/2007 - TERÇA-FEIRA >>> 14:00 - 15:00", "Sessão: Relatos internos", "Sala do Júri"});
 }
 
 void ProgrammeTest::sessionAgenda()
@@ -256,7 +257,7 @@ void ProgrammeTest::waysBackKeepEveryListAsItWas()
     openDays();
     chooseDay(kThursday);
     const int day = days().currentRow();
-    chooseSession("106");
+    chooseSession("107");
     const int session = sessions().currentRow();
     QCOMPARE(session, 1);
 
@@ -274,7 +275,7 @@ void ProgrammeTest::waysBackKeepEveryListAsItWas()
     openDays();
     QCOMPARE(days().currentRow(), day);
     QCOMPARE(sessions().currentRow(), session);
-    QCOMPARE(column(agenda(), "ID_TRA"), texts({"9"}));
+    QCOMPARE(column(agenda(), "ID_TRA"), texts({"12"}));
 }
 
 QTEST_MAIN(ProgrammeTest)

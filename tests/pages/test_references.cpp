@@ -225,7 +225,8 @@ void ReferencesTest::clipboardAfterEachEntry_data()
     const Steps agendaRow = [](TfrmMain& main) -> QWidget* {
         clickOn(main.SpeedButton4);
         main.programme->dbctgTodos->pressRow(0);
-        main.programme->DBCtrlGrid1->pressRow(0); // "Pôsteres I": papers 4 and 13
+        // "Pôsteres I" of papers 4 and 13, one of two sessions of that name and time
+        pressRowWith(main.programme->DBCtrlGrid1, dtmMain->IBqrySessao, "ID_SES", QStringLiteral("102"));
         return main.programme->dbctgAgenda;
     };
     QTest::newRow("paper row, ABNT") << paperRow << utf8("Copiar referência (ABNT)") << utf8(kPaper12Abnt);

@@ -11,49 +11,22 @@
 namespace wordindex {
 namespace {
 
-using builder::WordField;
 using dataset::FieldDef;
 using dataset::FieldKind;
+using text::WordField;
 
-// One block of inserts is one statement for the engine: far faster than a statement per row,
-// and within its limit of 256 relation contexts per statement.
-constexpr int kRowsPerBlock = 250;
-
-class Writer {
-public:
-    explicit Writer(std::ostream& out) : m_out(out) { m_out << "SET TERM ^;\n"; }
-
-    void add(const std::vector<builder::IndexedWord>& rows)
-    {
-        for (const auto& row : rows) {
-            if (m_rowsInBlock == 0)
-                m_out << "EXECUTE BLOCK AS BEGIN\n";
-            // A folded word holds only letters and digits: it needs no quoting.
-            m_out << "INSERT INTO PALAVRAS_TRABALHO VALUES ('" << row.word << "', " << row.paperId << ", "
-                  << static_cast<int>(row.field) << ", " << row.position << ");\n";
-            if (++m_rowsInBlock == kRowsPerBlock)
-                endBlock();
-        }
+// The bytes as an SQL binary literal.
+std::string hexLiteral(const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string literal = "x'";
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        literal += digits[value >> 4];
+        literal += digits[value & 0xF];
     }
-
-    void finish()
-    {
-        endBlock();
-        m_out << "SET TERM ;^\n";
-    }
-
-private:
-    void endBlock()
-    {
-        if (m_rowsInBlock == 0)
-            return;
-        m_out << "END^\n";
-        m_rowsInBlock = 0;
-    }
-
-    std::ostream& m_out;
-    int m_rowsInBlock = 0;
-};
+    return literal + "'";
+}
 
 } // namespace
 
@@ -78,20 +51,23 @@ void writeScript(const std::string& databaseFile, std::ostream& out)
         papers.addSql(line);
     papers.open();
 
-    out << builder::wordIndexTable() << ";\nCOMMIT;\n";
-    Writer writer(out);
-    std::vector<builder::IndexedWord> rows;
+    builder::WordIndex index;
     for (; !papers.eof(); papers.next()) {
         const int id = std::stoi(papers.fieldText("ID_TRA"));
-        rows.clear();
-        builder::appendWords(rows, id, WordField::Title, papers.fieldText("TITULO"));
-        builder::appendWords(rows, id, WordField::Authors, papers.fieldText("AUTORES"));
-        builder::appendWords(rows, id, WordField::Category, papers.fieldText("NOME_CAT"));
-        builder::appendWords(rows, id, WordField::Abstract, papers.fieldText("RESUMO"));
-        writer.add(rows);
+        index.add(id, WordField::Title, papers.fieldText("TITULO"));
+        index.add(id, WordField::Authors, papers.fieldText("AUTORES"));
+        index.add(id, WordField::Category, papers.fieldText("NOME_CAT"));
+        index.add(id, WordField::Abstract, papers.fieldText("RESUMO"));
     }
-    writer.finish();
+
+    for (const auto table : builder::wordIndexTables())
+        out << table << ";\n";
     out << "COMMIT;\n";
+    // A folded word holds only letters and digits: it needs no quoting.
+    index.forEachWord([&out](const std::string& word, const std::string& places) {
+        out << "INSERT INTO PALAVRAS VALUES ('" << word << "', " << hexLiteral(places) << ");\n";
+    });
+    out << builder::titleOrderRows() << ";\nCOMMIT;\n";
     for (const auto statement : builder::wordIndexIndexes())
         out << statement << ";\n";
     out << "COMMIT;\n";

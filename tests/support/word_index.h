@@ -5,11 +5,11 @@
 
 // The free search's index (builder/word_index.h) for a fixture database, made by SQL without it:
 // every word of each paper the title list shows (its title, authors, category and abstract; a
-// fixture has no keywords), folded by the builder's own code.
+// fixture has no keywords), folded and packed by the builder's own code, and the title order.
 namespace wordindex {
 
 // Writes the script for isql-fb that adds the index to the database `databaseFile` (attached
-// read-write through the client library, with SYSDBA): the table, its rows and its indexes.
+// read-write through the client library, with SYSDBA): the tables, their rows and their keys.
 void writeScript(const std::string& databaseFile, std::ostream& out);
 
 } // namespace wordindex
