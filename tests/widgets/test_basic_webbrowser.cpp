@@ -117,6 +117,38 @@ private slots:
         QVERIFY(scene.pixelsOf(kHeadingColor) > 0);
     }
 
+    // A picture named a hundred ways (a query after each) is read and decoded once; past the
+    // page's bound on pixels, a picture shows as nothing.
+    void picturesAreDecodedOncePerFileWithinThePagesBound()
+    {
+        Site site;
+        QImage large(4000, 4000, QImage::Format_RGB32);
+        large.fill(kPictureColor);
+        for (const char* name : {"grande.png", "outra.png", "terceira.png"})
+            QVERIFY(large.save(site.path(QLatin1String(name))));
+        QByteArray page;
+        for (int i = 0; i < 100; ++i)
+            page += "<img src=\"grande.png?vez=" + QByteArray::number(i) + "\" width=\"4\" height=\"4\">";
+        page += "<img src=\"outra.png\" width=\"4\" height=\"4\"><img src=\"terceira.png\" width=\"4\" height=\"4\">";
+        site.write(QStringLiteral("fotos.htm"), page);
+        Scene scene;
+        scene.browser.navigate(site.path(QStringLiteral("fotos.htm")));
+        scene.browser.grab(); // lays out and paints: every picture is asked for
+        const auto picture = [&](const char* name) {
+            return scene.view()->document()->resource(QTextDocument::ImageResource, QUrl(QLatin1String(name))).value<QImage>();
+        };
+        const QImage first = picture("grande.png?vez=0");
+        QCOMPARE(first.size(), QSize(4000, 4000));
+        for (const char* other : {"grande.png?vez=1", "grande.png?vez=99"})
+            QCOMPARE(picture(other).cacheKey(), first.cacheKey());
+        QCOMPARE(picture("outra.png").size(), QSize(4000, 4000));
+        QCOMPARE(picture("terceira.png").size(), QSize(1, 1));
+
+        scene.browser.navigate(site.path(QStringLiteral("fotos.htm"))); // a page anew: a bound anew
+        scene.browser.grab();
+        QCOMPARE(picture("outra.png").size(), QSize(4000, 4000));
+    }
+
     void missingPageShowsAMessageAndTheNextPageStillOpens()
     {
         Site site;
