@@ -25,7 +25,7 @@ QString columnKey(const QString& header)
 {
     QString key;
     for (const QChar c : header.normalized(QString::NormalizationForm_D).toLower()) {
-        if (c.isLetterOrNumber())
+        if (c.isLetterOrNumber() || c == QLatin1Char('#')) // "#" names EasyChair's numbers
             key += c;
         else if (c.category() != QChar::Mark_NonSpacing && !key.isEmpty() && !key.endsWith(QLatin1Char('_')))
             key += QLatin1Char('_');

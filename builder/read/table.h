@@ -50,7 +50,8 @@ private:
     std::vector<TableRecord> m_records;
 };
 
-// "Palavras-chave" -> "palavras_chave": lower case, accents dropped, other signs as "_".
+// "Palavras-chave" -> "palavras_chave", "Submission #" -> "submission_#": lower case, accents
+// dropped, other signs but "#" as "_".
 QString columnKey(const QString& header);
 
 } // namespace builder
