@@ -203,7 +203,7 @@ std::optional<Table> readSpreadsheet(const std::filesystem::path& folder, const 
     const std::string file = path->filename().string();
     std::optional<Table> table;
     if (isWorkbook(*path)) {
-        table = readWorkbook(*path, file, name, diagnostics);
+        table = readWorkbook(*path, file, name, SheetChoice::NamedElseFirst, diagnostics);
     } else if (const auto text = readText(*path, file, diagnostics)) {
         table = parseCsv(*text, file, diagnostics);
     }
