@@ -9,47 +9,35 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 
 namespace files {
 
 namespace {
 
 // The file at `path` opened for reading when it is a regular file of at most `limit` bytes, with
-// its size; else why not.
-RegularFile::State openRegular(const std::string& path, std::size_t limit, Descriptor& file, std::size_t& size)
+// its size; else why not (and errno, when a call failed).
+RegularFile::State openRegular(const std::string& path, std::size_t limit, Descriptor& file, std::size_t& size,
+                               int& error)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? RegularFile::State::Missing : RegularFile::State::Unreadable;
+    error = 0;
+    if (::stat(path.c_str(), &info) != 0) {
+        error = errno;
+        return error == ENOENT || error == ENOTDIR ? RegularFile::State::Missing : RegularFile::State::Unreadable;
+    }
     if (!S_ISREG(info.st_mode))
         return RegularFile::State::Unreadable;
     // Non-blocking, so that a named pipe put in the file's place meanwhile returns at once; the
     // type and size are checked again on what was opened.
     file = Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+        error = errno;
+        return RegularFile::State::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode))
         return RegularFile::State::Unreadable;
     size = std::size_t(info.st_size);
     return size > limit ? RegularFile::State::TooLarge : RegularFile::State::Read;
-}
-
-// Reads into `bytes`, grown as needed, up to `limit` + 1 bytes; how many were read.
-std::optional<std::size_t> readUpTo(const Descriptor& file, std::string& bytes, std::size_t limit)
-{
-    std::size_t filled = 0;
-    while (filled <= limit) {
-        if (filled == bytes.size())
-            bytes.resize(std::min(bytes.size() * 2, limit + 1));
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        filled += std::size_t(got);
-    }
-    return filled;
 }
 
 } // namespace
@@ -58,16 +46,27 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit)
 {
     Descriptor file;
     std::size_t size = 0;
-    if (const RegularFile::State state = openRegular(path, limit, file, size); state != RegularFile::State::Read)
-        return {state, {}};
+    int error = 0;
+    if (const RegularFile::State state = openRegular(path, limit, file, size, error); state != RegularFile::State::Read)
+        return {state, {}, error};
     // The file may grow while it is read: one byte beyond the limit is enough to tell.
     std::string bytes(size + 1, '\0');
-    const auto filled = readUpTo(file, bytes, limit);
-    if (!filled)
-        return {RegularFile::State::Unreadable, {}};
-    if (*filled > limit)
+    std::size_t filled = 0;
+    while (filled <= limit) {
+        if (filled == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {RegularFile::State::Unreadable, {}, errno};
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+    }
+    if (filled > limit)
         return {RegularFile::State::TooLarge, {}};
-    bytes.resize(*filled);
+    bytes.resize(filled);
     return {RegularFile::State::Read, std::move(bytes)};
 }
 
@@ -75,14 +74,23 @@ RegularFile readRegularFileStart(const std::string& path, std::size_t count)
 {
     Descriptor file;
     std::size_t size = 0;
-    if (const RegularFile::State state = openRegular(path, SIZE_MAX, file, size); state != RegularFile::State::Read)
-        return {state, {}};
-    std::string bytes(std::min(size, count) + 1, '\0');
-    const auto filled = readUpTo(file, bytes, count);
-    if (!filled)
-        return {RegularFile::State::Unreadable, {}};
-    bytes.resize(std::min(*filled, count));
-    return {RegularFile::State::Read, std::move(bytes)};
+    int error = 0;
+    if (const RegularFile::State state = openRegular(path, SIZE_MAX, file, size, error); state != RegularFile::State::Read)
+        return {state, {}, error};
+    std::string bytes(std::min(size, count), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {RegularFile::State::Unreadable, {}, errno};
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+    }
+    bytes.resize(filled);
+    return {RegularFile::State::Read, std::move(bytes), 0};
 }
 
 CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::size_t limit)
@@ -90,7 +98,8 @@ CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::
     using State = CopiedFile::State;
     Descriptor source;
     std::size_t size = 0;
-    switch (openRegular(from, limit, source, size)) {
+    int error = 0;
+    switch (openRegular(from, limit, source, size, error)) {
     case RegularFile::State::Read: break;
     case RegularFile::State::Missing: return {State::Missing, 0};
     case RegularFile::State::Unreadable: return {State::Unreadable, 0};
