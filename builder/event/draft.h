@@ -36,6 +36,12 @@ struct DraftRoom {
 };
 
 struct DraftPlacement {
+    DraftPlacement() = default;
+    DraftPlacement(SourceLocation at, int paper, QDate day = {}, int from = -1, int to = -1)
+        : where(std::move(at)), paperId(paper), date(day), start(from), end(to)
+    {
+    }
+
     SourceLocation where;
     int paperId = 0;
     // The talk's own day and time where the input gives them (schedules), else the session's.
