@@ -36,6 +36,12 @@ struct DraftRoom {
 };
 
 struct DraftPlacement {
+    DraftPlacement() = default;
+    DraftPlacement(SourceLocation at, int paper, QDate day = {}, int from = -1, int to = -1)
+        : where(std::move(at)), paperId(paper), date(day), start(from), end(to)
+    {
+    }
+
     SourceLocation where;
     int paperId = 0;
     // The talk's own day and time where the input gives them (schedules), else the session's.
@@ -55,6 +61,7 @@ struct DraftSession {
 struct Draft {
     EventIdentity identity;
     std::string papersFile; // named when the programme refers to a paper it does not hold
+    bool papersRead = true; // false when that file could not be read: its papers are unknown, not missing
     std::string sessionNameLabel = "nome da sessão"; // what the organiser wrote it as, for messages
     std::vector<DraftPaper> papers;
     std::vector<DraftRoom> rooms;
