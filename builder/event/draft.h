@@ -27,6 +27,7 @@ struct DraftPaper {
     bool shown = true;
     QString abstract;
     QString keywords;
+    QString fullPaperFile; // the spreadsheet's "pdf": a file relative to the input's folder, or empty
 };
 
 struct DraftRoom {

@@ -143,7 +143,8 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
     const auto table = readSpreadsheet(folder, kPapersSheet,
                                  {QStringLiteral("id"), QStringLiteral("titulo"), QStringLiteral("autores"),
                                   QStringLiteral("categoria"), QStringLiteral("formato")},
-                                 {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave")},
+                                 {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave"),
+                                  QStringLiteral("pdf")},
                                  diagnostics);
     draft.papersRead = table.has_value();
     if (!table)
@@ -171,6 +172,7 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
         paper.shown = status.isEmpty() || status.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
         paper.abstract = paragraphs(row.text(QStringLiteral("resumo")));
         paper.keywords = row.text(QStringLiteral("palavras_chave")).simplified();
+        paper.fullPaperFile = row.text(QStringLiteral("pdf")).trimmed();
         // Kept while its id is readable, so that the programme finds it and reports nothing more.
         if (paper.id > 0)
             draft.papers.push_back(std::move(paper));
