@@ -145,6 +145,7 @@ void TdtmMain::attach()
     m_hasWordIndex.reset();
     m_titleListRows.reset();
     IBdbMain.setDatabaseName(databaseFile);
+    IBdbMain.setReadOnlyDatabasesOnly(true);
     IBdbMain.params().clear();
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));
