@@ -80,6 +80,7 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
     setSql(IBqryBuscaLivre, {"select PALAVRA, OCORRENCIAS from PALAVRAS where PALAVRA starting with :PALAVRA"});
     declare(IBqryOrdemTitulos, {integer("ID_TRA"), integer("ORDEM")});
     setSql(IBqryOrdemTitulos, {"select ID_TRA, ORDEM from ORDEM_TITULOS"});
+    declare(IBqryTituloEscrito, {text("TITULO", 250)});
 
     runHandler(&TdtmMain::DataModuleCreate);
 }

@@ -40,6 +40,9 @@ public:
     dataset::Query IBqryIndiceBusca{"IBqryIndiceBusca", IBdbMain, IBtrsMain};
     dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
     dataset::Query IBqryOrdemTitulos{"IBqryOrdemTitulos", IBdbMain, IBtrsMain};
+    // A paper's title as written, for its references, where the database keeps one beside the
+    // capitals. Its text is set before each open.
+    dataset::Query IBqryTituloEscrito{"IBqryTituloEscrito", IBdbMain, IBtrsMain};
 
     void DataModuleCreate();
     void DataModuleDestroy();
