@@ -65,19 +65,9 @@ QString Sandbox::lockFolder() const
     return m_temp + QStringLiteral("/verdalia-firebird-") + QString::number(uid());
 }
 
-QString Sandbox::qtRuntimeFolder() const
-{
-    if (!m_runtime.isEmpty())
-        return {};
-    return m_temp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(getpwuid(uid())->pw_name);
-}
-
 QStringList Sandbox::ownFolders() const
 {
-    QStringList folders{lockFolder()};
-    if (!qtRuntimeFolder().isEmpty())
-        folders << qtRuntimeFolder();
-    return folders;
+    return {lockFolder()};
 }
 
 QStringList Sandbox::state() const
@@ -178,15 +168,20 @@ std::optional<QString> Screen::box(const QString& title) const
     return std::nullopt;
 }
 
-void Screen::click(QPoint at, int times) const
+void Screen::click(QPoint at, int times, int button) const
 {
     QStringList arguments{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                           QStringLiteral("click")};
     if (times > 1)
         arguments << QStringLiteral("--repeat") << QString::number(times) << QStringLiteral("--delay")
                   << QStringLiteral("120");
-    arguments << QStringLiteral("1");
+    arguments << QString::number(button);
     xdotool(m_display, arguments);
+}
+
+void Screen::key(const QString& keys) const
+{
+    xdotool(m_display, {QStringLiteral("key"), keys});
 }
 
 void Screen::type(const QString& text) const
@@ -197,7 +192,7 @@ void Screen::type(const QString& text) const
 void Screen::pressReturn(const QString& window) const
 {
     xdotool(m_display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    xdotool(m_display, {QStringLiteral("key"), QStringLiteral("Return")});
+    key(QStringLiteral("Return"));
 }
 
 bool waitFor(const std::function<bool()>& condition)

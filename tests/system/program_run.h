@@ -53,11 +53,10 @@ public:
 
     // The folder the program keeps the engine's lock files in.
     QString lockFolder() const;
-    // Without a runtime folder, Qt makes one of the account's own in the temp folder, and
-    // leaves it empty.
-    QString qtRuntimeFolder() const;
-    // The folders a run may make: the lock folder, and Qt's runtime folder.
+    // The folders a run may make: the lock folder.
     QStringList ownFolders() const;
+    // The fresh home of the run, where the save dialog offers to save.
+    const QString& home() const { return m_home; }
     // What must look the same after the run: everything but the run's own folders.
     QStringList state() const;
 
@@ -101,7 +100,10 @@ public:
     // A window titled `title` that is neither of the program's own two: a message box.
     std::optional<QString> box(const QString& title) const;
 
-    void click(QPoint at, int times = 1) const;
+    // `button` 1 is the left one, 3 the right one.
+    void click(QPoint at, int times = 1, int button = 1) const;
+    // Keys as xdotool names them ("Return", "Up", "shift+F10"), to the window that has the focus.
+    void key(const QString& keys) const;
     void type(const QString& text) const;
     void pressReturn(const QString& window) const;
 
