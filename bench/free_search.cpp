@@ -134,8 +134,8 @@ int main(int argc, char** argv)
             bench::ProgramWindows program(file);
             Bar bar(program);
 
-            bench::ProgramWindows alone(file);
-            pages::WordLookup lookup(alone.data.IBqryBuscaLivre, alone.data.IBqryOrdemTitulos);
+            // Its own look-up on the same queries, which the bar uses only while it counts.
+            pages::WordLookup lookup(program.data.IBqryBuscaLivre, program.data.IBqryOrdemTitulos);
             lookup.count(text::searchTerms(kBefore.toStdString()));
             const auto intersection = [&] { return bench::timed([&] { lookup.count(terms); }); };
 
@@ -144,9 +144,10 @@ int main(int argc, char** argv)
                         "ui-free-search-keystroke", papers, qPrintable(bar.bar.edtBuscaLivre->text()),
                         qPrintable(bar.bar.lblContagem->text()), keystroke.measured * 1e3, keystroke.baseline * 1e3);
 
-            const auto listed = bench::withPlaceholders(program.data.IBqryPesquisa.sqlText());
             bench::BareClient bare(file);
             const auto statement = [&] {
+                // The list's statement, as the first Enter (the warm-up's) left it.
+                const auto listed = bench::withPlaceholders(program.data.IBqryPesquisa.sqlText());
                 return bench::timed([&] {
                     const auto papers = lookup.rankedPapers(terms);
                     // The first screen's papers, one statement each, as the list has them.

@@ -25,9 +25,29 @@ WordLookup::WordLookup(dataset::Query& words, dataset::Query& titleOrder) : m_wo
         if (rank < 0 || rank >= papers)
             throw std::runtime_error("the title order of the free search's index is damaged");
         m_paperOfRank[static_cast<std::size_t>(rank)] = paper;
-        m_rankOfPaper.emplace(paper, rank);
     }
     titleOrder.close();
+    // Papers are mostly numbered from 1 on: a table by number then costs one read a place.
+    const auto [least, most] = std::minmax_element(m_paperOfRank.begin(), m_paperOfRank.end());
+    if (papers > 0 && *least >= 0 && *most / 4 <= papers) {
+        m_rankByNumber.assign(static_cast<std::size_t>(*most) + 1, -1);
+        for (int rank = 0; rank < papers; ++rank)
+            m_rankByNumber[static_cast<std::size_t>(m_paperOfRank[static_cast<std::size_t>(rank)])] = rank;
+    } else {
+        m_rankOfPaper.reserve(static_cast<std::size_t>(papers));
+        for (int rank = 0; rank < papers; ++rank)
+            m_rankOfPaper.emplace(m_paperOfRank[static_cast<std::size_t>(rank)], rank);
+    }
+}
+
+int WordLookup::rankOf(int paper) const
+{
+    if (!m_rankByNumber.empty())
+        return paper >= 0 && static_cast<std::size_t>(paper) < m_rankByNumber.size()
+                   ? m_rankByNumber[static_cast<std::size_t>(paper)]
+                   : -1;
+    const auto rank = m_rankOfPaper.find(paper);
+    return rank == m_rankOfPaper.end() ? -1 : rank->second;
 }
 
 WordLookup::Words WordLookup::wordsStartingWith(const std::string& prefix)
@@ -52,32 +72,49 @@ WordLookup::Words WordLookup::wordsStartingWith(const std::string& prefix)
     return found;
 }
 
-std::vector<Occurrence> WordLookup::places(const std::string& prefix, std::map<std::string, Words>& looked)
+const std::vector<WordLookup::Word>& WordLookup::wordsOf(const std::string& prefix, std::map<std::string, Words>& looked)
 {
     auto& words = looked[prefix];
     if (!words)
         words = wordsStartingWith(prefix);
+    return *words;
+}
+
+std::vector<Occurrence> WordLookup::places(const std::string& prefix, std::map<std::string, Words>& looked)
+{
     std::vector<Occurrence> found;
-    for (const auto& word : *words)
+    for (const auto& word : wordsOf(prefix, looked))
         text::unpackOccurrences(word.places, found);
     // Papers by their title rank; papers outside the title order are not shown.
     std::erase_if(found, [this](Occurrence& place) {
-        const auto rank = m_rankOfPaper.find(place.paper);
-        if (rank == m_rankOfPaper.end())
-            return true;
-        place.paper = rank->second;
-        return false;
+        place.paper = rankOf(place.paper);
+        return place.paper < 0;
     });
-    std::sort(found.begin(), found.end());
     return found;
 }
 
 std::vector<WordField> WordLookup::bestFields(const text::Phrase& phrase, std::map<std::string, Words>& looked)
 {
+    std::vector<WordField> best(m_paperOfRank.size(), WordField::End);
+    const auto keepBest = [&](const Occurrence& place) {
+        if (const int rank = rankOf(place.paper); rank >= 0)
+            best[static_cast<std::size_t>(rank)] = std::min(best[static_cast<std::size_t>(rank)], place.field);
+    };
+    if (phrase.size() == 1) { // no positions to match: one word's places at a time
+        std::vector<Occurrence> wordPlaces;
+        for (const auto& word : wordsOf(phrase.front(), looked)) {
+            wordPlaces.clear();
+            text::unpackOccurrences(word.places, wordPlaces);
+            std::for_each(wordPlaces.begin(), wordPlaces.end(), keepBest);
+        }
+        return best;
+    }
     // The places of the phrase's last word so far where the words before stand just before it.
     auto matched = places(phrase.front(), looked);
+    std::sort(matched.begin(), matched.end());
     for (std::size_t word = 1; word < phrase.size() && !matched.empty(); ++word) {
-        const auto next = places(phrase[word], looked);
+        auto next = places(phrase[word], looked);
+        std::sort(next.begin(), next.end());
         std::vector<Occurrence> joined;
         auto before = matched.begin();
         for (const auto& place : next) {
@@ -89,11 +126,8 @@ std::vector<WordField> WordLookup::bestFields(const text::Phrase& phrase, std::m
         }
         matched = std::move(joined);
     }
-    std::vector<WordField> best(m_paperOfRank.size(), WordField::End);
-    for (const auto& place : matched) {
-        auto& field = best[static_cast<std::size_t>(place.paper)];
-        field = std::min(field, place.field);
-    }
+    for (const auto& place : matched)
+        best[static_cast<std::size_t>(place.paper)] = std::min(best[static_cast<std::size_t>(place.paper)], place.field);
     return best;
 }
 

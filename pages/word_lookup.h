@@ -41,13 +41,18 @@ private:
     std::vector<int> weights(const std::vector<text::Phrase>& terms);
     // The best field of each paper, by title rank, where the term matches; End where it does not.
     std::vector<text::WordField> bestFields(const text::Phrase& phrase, std::map<std::string, Words>& looked);
-    // The places of the words that begin with `prefix`, ordered by title rank, field and position.
+    // The places of the words that begin with `prefix`, each paper given as its title rank.
     std::vector<text::Occurrence> places(const std::string& prefix, std::map<std::string, Words>& looked);
+    // The words that begin with `prefix`, read once for one search.
+    const std::vector<Word>& wordsOf(const std::string& prefix, std::map<std::string, Words>& looked);
     Words wordsStartingWith(const std::string& prefix);
+    int rankOf(int paper) const; // -1 for a paper no search shows
 
     dataset::Query& m_words;
-    std::unordered_map<int, int> m_rankOfPaper;
     std::vector<int> m_paperOfRank;
+    // A paper's title rank by its number: a table when the numbers are few, else a hash.
+    std::vector<int> m_rankByNumber;
+    std::unordered_map<int, int> m_rankOfPaper;
     // The words each typed word of the last search began: the next keystroke mostly lengthens
     // one, and finds its words among them.
     std::map<std::string, Words> m_lastLooked;

@@ -1,6 +1,8 @@
 #include "builder/assemble/read_event.h"
 
 #include "builder/assemble/assemble.h"
+#include "builder/read/easychair.h"
+#include "builder/read/indico.h"
 #include "builder/read/schedule.h"
 #include "builder/read/spreadsheets.h"
 #include "builder/read/text_file.h"
@@ -10,7 +12,8 @@
 namespace builder {
 namespace {
 
-// A schedule export starts with "<" (XML) or "{" (JSON), after any byte-order mark and spaces.
+// A schedule export starts with "<" (XML) or "{" (JSON), after any byte-order mark and spaces;
+// Indico's export is JSON of its own shape.
 std::optional<Draft> readSchedule(const std::filesystem::path& input, const ReadOptions& options,
                                   Diagnostics& diagnostics)
 {
@@ -22,6 +25,8 @@ std::optional<Draft> readSchedule(const std::filesystem::path& input, const Read
     if (content.startsWith("\xEF\xBB\xBF"))
         content = content.sliced(3);
     content = content.trimmed();
+    if (content.startsWith('{') && isIndicoExport(*bytes))
+        return readIndico(*bytes, options.sessionGapMinutes, file, diagnostics);
     std::optional<Schedule> schedule;
     if (content.startsWith('<'))
         schedule = readScheduleXml(*bytes, file, diagnostics);
@@ -48,7 +53,7 @@ ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& opti
     std::error_code error;
     std::optional<Draft> draft;
     if (std::filesystem::is_directory(input, error))
-        draft = readSpreadsheets(input, diagnostics);
+        draft = isEasyChairFolder(input) ? readEasyChair(input, diagnostics) : readSpreadsheets(input, diagnostics);
     else if (std::filesystem::exists(input, error))
         draft = readSchedule(input, options, diagnostics);
     else

@@ -20,7 +20,9 @@ std::vector<Diagnostic> Diagnostics::inFileOrder(std::vector<Diagnostic> list) c
 std::string Diagnostic::text() const
 {
     std::string place = where.file;
-    if (where.line > 0)
+    if (!where.cell.empty())
+        place += ":" + where.cell;
+    else if (where.line > 0)
         place += ":" + std::to_string(where.line);
     return place.empty() ? message : place + ": " + message;
 }

@@ -7,8 +7,8 @@
 
 namespace builder {
 
-// One problem in the organiser's input: "FILE:LINE: message" (or "FILE: message" when it
-// concerns the file as a whole).
+// One problem in the organiser's input: "FILE:LINE: message", "FILE:SHEET!CELL: message" in a
+// workbook, or "FILE: message" when it concerns the file as a whole.
 struct Diagnostic {
     SourceLocation where;
     std::string message;

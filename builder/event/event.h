@@ -10,8 +10,15 @@ namespace builder {
 
 // Where a record starts in the organiser's files, for messages.
 struct SourceLocation {
+    SourceLocation() = default;
+    SourceLocation(std::string inFile, int atLine, std::string atCell = {})
+        : file(std::move(inFile)), line(atLine), cell(std::move(atCell))
+    {
+    }
+
     std::string file;
-    int line = 0;
+    int line = 0;     // the line of a text file, the row of a workbook's sheet
+    std::string cell; // in a workbook, "SHEET!CELL"; then said in place of the line
 };
 
 // Written beside the database as evento.conf (UTF-8 key=value), read back by the viewer.

@@ -4,6 +4,7 @@
 #include "builder/read/identity.h"
 #include "builder/read/text_file.h"
 #include "builder/read/values.h"
+#include "builder/read/workbook.h"
 
 #include <map>
 #include <tuple>
@@ -11,28 +12,21 @@
 namespace builder {
 namespace {
 
-const std::string kPapersFile = "trabalhos.csv";
-const std::string kProgrammeFile = "programa.csv";
+const QString kPapersSheet = QStringLiteral("trabalhos");
+const QString kProgrammeSheet = QStringLiteral("programa");
 const std::string kIdentityFile = "evento.conf";
+const std::vector<std::string> kSpreadsheetKinds = {".csv", ".xlsx", ".ods"};
 
-std::optional<CsvTable> readTable(const std::filesystem::path& folder, const std::string& file,
-                                  const std::vector<QString>& required, const std::vector<QString>& optional,
-                                  Diagnostics& diagnostics)
+bool isWorkbook(const std::filesystem::path& file)
 {
-    const auto text = readText(folder / file, file, diagnostics);
-    if (!text)
-        return std::nullopt;
-    auto table = CsvTable::parse(*text, file, diagnostics);
-    if (!table || !table->bindColumns(required, optional, diagnostics))
-        return std::nullopt;
-    return table;
+    return QString::fromStdString(file.extension().string()).compare(QLatin1String(".csv"), Qt::CaseInsensitive) != 0;
 }
 
 // Reads one record's values, each reported where it is missing or unreadable.
 class RecordReader {
 public:
-    RecordReader(const CsvTable& table, const CsvRecord& record, const std::string& file, Diagnostics& diagnostics)
-        : m_table(table), m_record(record), m_where{file, record.line}, m_diagnostics(diagnostics)
+    RecordReader(const Table& table, const TableRecord& record, Diagnostics& diagnostics)
+        : m_table(table), m_record(record), m_where(table.where(record)), m_diagnostics(diagnostics)
     {
     }
 
@@ -45,7 +39,7 @@ public:
     {
         QString value = text(column);
         if (value.isEmpty())
-            fail("falta o valor de \"" + column.toStdString() + "\"");
+            fail("falta o valor de \"" + column.toStdString() + "\"", column);
         return value;
     }
 
@@ -69,9 +63,10 @@ public:
             .value_or(0);
     }
 
-    void fail(const std::string& message)
+    // Said at the record, or at the column's cell in a workbook.
+    void fail(const std::string& message, const QString& column = {})
     {
-        m_diagnostics.error(m_where, message);
+        m_diagnostics.error(column.isEmpty() ? m_where : m_table.where(m_record, column), message);
         m_ok = false;
     }
 
@@ -86,12 +81,12 @@ private:
             return std::nullopt;
         auto result = parse(value);
         if (!result)
-            fail(column.toStdString() + ": " + complaint("\"" + value.toStdString() + "\""));
+            fail(column.toStdString() + ": " + complaint("\"" + value.toStdString() + "\""), column);
         return result;
     }
 
-    const CsvTable& m_table;
-    const CsvRecord& m_record;
+    const Table& m_table;
+    const TableRecord& m_record;
     SourceLocation m_where;
     Diagnostics& m_diagnostics;
     bool m_ok = true;
@@ -99,7 +94,7 @@ private:
 
 void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& diagnostics)
 {
-    const auto table = readTable(folder, kPapersFile,
+    const auto table = readSpreadsheet(folder, kPapersSheet,
                                  {QStringLiteral("id"), QStringLiteral("titulo"), QStringLiteral("autores"),
                                   QStringLiteral("categoria"), QStringLiteral("formato")},
                                  {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave")},
@@ -108,8 +103,8 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
         return;
     if (table->records().empty())
         diagnostics.error(table->header(), "não há nenhum trabalho");
-    for (const CsvRecord& record : table->records()) {
-        RecordReader row(*table, record, kPapersFile, diagnostics);
+    for (const TableRecord& record : table->records()) {
+        RecordReader row(*table, record, diagnostics);
         DraftPaper paper;
         paper.where = row.where();
         paper.id = row.id(QStringLiteral("id"));
@@ -129,9 +124,46 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
     }
 }
 
+} // namespace
+
+std::optional<std::filesystem::path> findSpreadsheet(const std::filesystem::path& folder, const QString& name)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const QString file = QString::fromStdString(entry.path().filename().string());
+        for (const std::string& kind : kSpreadsheetKinds)
+            if (file.compare(name + QString::fromStdString(kind), Qt::CaseInsensitive) == 0)
+                return entry.path();
+    }
+    return std::nullopt;
+}
+
+std::optional<Table> readSpreadsheet(const std::filesystem::path& folder, const QString& name,
+                                     const std::vector<QString>& required, const std::vector<QString>& optional,
+                                     Diagnostics& diagnostics)
+{
+    const auto path = findSpreadsheet(folder, name);
+    const std::string expected = name.toStdString() + ".csv";
+    if (!path) {
+        diagnostics.reading(expected);
+        diagnostics.error({expected, 0}, "não foi possível abrir o arquivo");
+        return std::nullopt;
+    }
+    const std::string file = path->filename().string();
+    std::optional<Table> table;
+    if (isWorkbook(*path)) {
+        table = readWorkbook(*path, file, name, diagnostics);
+    } else if (const auto text = readText(*path, file, diagnostics)) {
+        table = parseCsv(*text, file, diagnostics);
+    }
+    if (!table || !table->bindColumns(required, optional, diagnostics))
+        return std::nullopt;
+    return table;
+}
+
 void readProgramme(const std::filesystem::path& folder, Draft& draft, Diagnostics& diagnostics)
 {
-    const auto table = readTable(folder, kProgrammeFile,
+    const auto table = readSpreadsheet(folder, kProgrammeSheet,
                                  {QStringLiteral("dia"), QStringLiteral("sessao"), QStringLiteral("sala"),
                                   QStringLiteral("local"), QStringLiteral("inicio"), QStringLiteral("fim"),
                                   QStringLiteral("trabalho")},
@@ -144,8 +176,8 @@ void readProgramme(const std::filesystem::path& folder, Draft& draft, Diagnostic
     // Each session's papers with their `ordem`, sorted at the end; a paper without one counts as
     // 0, so that without the column the rows' order stands.
     std::vector<std::vector<std::pair<int, DraftPlacement>>> placements;
-    for (const CsvRecord& record : table->records()) {
-        RecordReader row(*table, record, kProgrammeFile, diagnostics);
+    for (const TableRecord& record : table->records()) {
+        RecordReader row(*table, record, diagnostics);
         DraftSession session;
         session.where = row.where();
         session.date = row.date(QStringLiteral("dia"));
@@ -193,12 +225,11 @@ void readProgramme(const std::filesystem::path& folder, Draft& draft, Diagnostic
     }
 }
 
-} // namespace
-
 Draft readSpreadsheets(const std::filesystem::path& folder, Diagnostics& diagnostics)
 {
     Draft draft;
-    draft.papersFile = kPapersFile;
+    const auto papers = findSpreadsheet(folder, kPapersSheet);
+    draft.papersFile = papers ? papers->filename().string() : kPapersSheet.toStdString() + ".csv";
     draft.identity = readIdentityFile(folder / kIdentityFile, kIdentityFile, diagnostics);
     readPapers(folder, draft, diagnostics);
     readProgramme(folder, draft, diagnostics);

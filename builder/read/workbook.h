@@ -1,0 +1,21 @@
+#pragma once
+// Spreadsheets as Excel (.xlsx) and LibreOffice (.ods) save them, read without a round through
+// CSV: one sheet, each cell as the text a CSV export of it would hold, dates as AAAA-MM-DD and
+// times as HH:MM taken from the cells' own types.
+
+#include "builder/event/diagnostics.h"
+#include "builder/read/table.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace builder {
+
+// The sheet named like `preferredSheet` (case and accents aside), else the first one.
+// nullopt, with an error naming `label`, when the file is no workbook of either kind.
+std::optional<Table> readWorkbook(const std::filesystem::path& path, const std::string& label,
+                                  const QString& preferredSheet, Diagnostics& diagnostics);
+
+} // namespace builder
