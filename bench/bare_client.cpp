@@ -115,7 +115,7 @@ BareClient::BareClient(const std::string& database) : m_impl(std::make_unique<Im
         dpb += value;
     };
     add(isc_dpb_user_name, "SYSDBA");
-    add(isc_dpb_lc_ctype, "WIN1252");
+    add(isc_dpb_lc_ctype, "UTF8");
     ISC_STATUS_ARRAY status{};
     c.attach(status, 0, database.c_str(), &c.database, static_cast<short>(dpb.size()), dpb.data());
     c.check(status, "attach " + database);

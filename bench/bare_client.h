@@ -16,7 +16,7 @@ struct BareClientError : std::runtime_error {
 // default transaction (started by the first statement). The yardstick of the dataset layer.
 class BareClient {
 public:
-    // Loads the library and attaches `database` as SYSDBA in WIN1252.
+    // Loads the library and attaches `database` as SYSDBA in UTF8, as the program does.
     explicit BareClient(const std::string& database);
     ~BareClient();
     BareClient(const BareClient&) = delete;

@@ -131,8 +131,8 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
         std::string dpb(1, static_cast<char>(isc_dpb_version1));
         addText(dpb, isc_dpb_config, "Providers = Engine12");
         addText(dpb, isc_dpb_user_name, "SYSDBA");
-        addText(dpb, isc_dpb_lc_ctype, "WIN1252");
-        addText(dpb, isc_dpb_set_db_charset, "WIN1252");
+        addText(dpb, isc_dpb_lc_ctype, "UTF8");
+        addText(dpb, isc_dpb_set_db_charset, "UTF8");
         addNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
         addNumber(dpb, isc_dpb_set_db_sql_dialect, SQL_DIALECT_V6);
         addNumber(dpb, isc_dpb_page_size, 8192);

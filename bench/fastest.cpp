@@ -8,7 +8,7 @@ const std::string searchByAuthor =
     "from PROC_TRAB_AUTORES PTA, TRABALHOS T, AUTORES A, TRAB_AUTOR TA, CAT_TRABALHOS C, FORMA_TRABALHOS FT\n"
     "where PTA.ID_TRA = T.ID_TRA and T.ID_FMT = FT.ID_FMT and C.LNG = 'P' and T.ID_TRA = TA.ID_TRA\n"
     "  and A.ID_AUT = TA.ID_AUT and T.ID_CTT = C.ID_CTT and T.STATUS = 'S'\n"
-    "  and A.NOME like cast(? as varchar(16382))\n"
+    "  and A.NOME like cast(? as varchar(8191))\n"
     "group by T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME\n"
     "plan sort (join (A natural, TA index (FK_TRAB_AUTOR_AUTOR), T index (PK_TRABALHOS),\n"
     "  PTA index (PK_PROC_TRAB_AUTORES), FT index (PK_FORMA_TRABALHOS), C index (PK_CAT_TRABALHOS)))";

@@ -18,12 +18,11 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--replace-unmappable] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--session-gap MIN] --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
     "  --out PASTA: a pasta dos anais a criar\n"
     "  --force: substitui PASTA se ela já existe\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
-    "  --replace-unmappable: troca o que o Windows-1252 não tem pela letra latina mais próxima\n"
     "  --session-gap MIN: minutos entre dois eventos de uma mesma sessão (30)\n"
     "  --help: mostra este texto\n";
 
@@ -68,8 +67,6 @@ Arguments parse(int argc, char* argv[])
             arguments.force = true;
         else if (argument == "--portable")
             arguments.portable = true;
-        else if (argument == "--replace-unmappable")
-            arguments.read.replaceUnmappable = true;
         else if (argument == "--session-gap")
             arguments.read.sessionGapMinutes = minutes(value());
         else if (argument == "--out")
@@ -95,22 +92,16 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 3 caracteres substituídos]"
+// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos"
 std::string summary(const ReadResult& result)
 {
     const auto& event = result.event;
     std::set<std::string> days;
     for (const auto& session : event.sessions)
         days.insert(session.date);
-    std::string line = counted(event.papers.size(), "trabalho", "trabalhos") + ", "
-                       + counted(event.authors.size(), "autor", "autores") + ", "
-                       + counted(event.sessions.size(), "sessão", "sessões") + ", "
-                       + counted(days.size(), "dia", "dias") + ", "
-                       + counted(result.warnings.size(), "aviso", "avisos");
-    if (result.replacedCharacters > 0)
-        line += ", " + counted(static_cast<std::size_t>(result.replacedCharacters), "caractere substituído",
-                               "caracteres substituídos");
-    return line;
+    return counted(event.papers.size(), "trabalho", "trabalhos") + ", " + counted(event.authors.size(), "autor", "autores")
+           + ", " + counted(event.sessions.size(), "sessão", "sessões") + ", " + counted(days.size(), "dia", "dias") + ", "
+           + counted(result.warnings.size(), "aviso", "avisos");
 }
 
 void print(const std::vector<std::string>& lines)

@@ -28,8 +28,9 @@ namespace {
 const QString kAllCategories = QStringLiteral("Todas");
 
 // The engine refuses a bound LIKE pattern longer than the column it is compared with, so the
-// patterns are cast to a width that holds any text the edits accept (two "%" around it).
-constexpr int kTextLength = 16380;
+// patterns are cast to a width that holds any text the edits accept (two "%" around it): the
+// widest text the engine declares in UTF-8, 32 765 bytes of at most 4 a character.
+constexpr int kTextLength = 8189;
 const std::string kPatternType = "varchar(" + std::to_string(kTextLength + 2) + ")";
 
 QCheckBox* checkBox(QWidget* parent, QRect geometry, const QString& caption)

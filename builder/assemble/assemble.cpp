@@ -3,7 +3,6 @@
 #include "builder/event/schema.h"
 #include "builder/read/values.h"
 #include "text/case.h"
-#include "text/windows1252.h"
 
 #include <algorithm>
 #include <map>
@@ -29,36 +28,23 @@ static_assert(schema::varcharWidth(schema::kPapersWithAuthors, "TITULO") == kTit
 const QString kAuthorSeparator = QStringLiteral("; ");
 const QString kEtAl = QStringLiteral("et al.");
 
-bool fitsStoredText(char32_t c)
+// Text holds no control characters but line breaks and tabs.
+bool isTextCharacter(char32_t c)
 {
-    if (c >= 0x20 && c < 0x7F)
-        return true; // most of any text, decided without a call
-    return text::fitsCp1252(c) && (c >= 0x20 || c == U'\n' || c == U'\t');
+    if (c >= 0x20)
+        return c < 0x7F || c >= 0xA0;
+    return c == U'\n' || c == U'\t';
 }
 
-// The letter without its diacritic, where it has a Latin base the code page holds; nothing for
-// an invisible format character (a zero-width space pasted from a web page).
-QString nearestLatin(char32_t c)
+// Invisible characters pasted from web pages, which would only hide words from searches.
+bool isInvisible(char32_t c)
 {
-    static const std::map<char32_t, char> withStroke = {
-        {U'Ł', 'L'}, {U'ł', 'l'}, {U'Đ', 'D'}, {U'đ', 'd'}, {U'Ħ', 'H'}, {U'ħ', 'h'},
-        {U'ı', 'i'}, {U'Ŧ', 'T'}, {U'ŧ', 't'}, {U'Ŀ', 'L'}, {U'ŀ', 'l'}, {U'ƀ', 'b'},
-        {U'Ɨ', 'I'}, {U'Ƶ', 'Z'}, {U'ƶ', 'z'}};
-    if (const auto found = withStroke.find(c); found != withStroke.end())
-        return QString(QLatin1Char(found->second));
-    if (QChar::category(c) == QChar::Other_Format)
-        return {};
-    const QChar base = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).front();
-    if (base.isLetter() && base.script() == QChar::Script_Latin && fitsStoredText(base.unicode()))
-        return QString(base);
-    return QStringLiteral("?");
+    return c == 0x200B || c == 0x2060 || c == 0xFEFF;
 }
 
 std::string describe(char32_t c)
 {
-    const QString hex = QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    const std::string code = "U+" + hex.toStdString();
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) ? code : "\"" + QString::fromUcs4(&c, 1).toStdString() + "\" (" + code + ")";
+    return "U+" + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString();
 }
 
 std::string quoted(const QString& text)
@@ -66,47 +52,36 @@ std::string quoted(const QString& text)
     return "\"" + text.toStdString() + "\"";
 }
 
-// Checks each text against what the database can hold, replacing or reporting.
+// Checks each text against what the database can hold: any script, no control characters.
 class TextRules {
 public:
-    TextRules(bool replaceUnmappable, Diagnostics& diagnostics)
-        : m_replace(replaceUnmappable), m_diagnostics(diagnostics)
-    {
-    }
+    explicit TextRules(Diagnostics& diagnostics) : m_diagnostics(diagnostics) {}
 
     // The text as it will be stored; `width` 0 is a text without a column width (a blob, a page).
     QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0)
     {
-        const auto fits = [](QChar c) { return fitsStoredText(c.unicode()); };
+        const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; };
         QString result = text;
-        std::vector<char32_t> unmappable;
-        if (!std::all_of(text.begin(), text.end(), fits)) {
-            // Accents typed as separate marks (text saved decomposed) become the accented letters.
-            const QString composed = text.normalized(QString::NormalizationForm_C);
+        std::vector<char32_t> controls;
+        if (!std::all_of(text.begin(), text.end(), plain)) {
+            // Accents typed as separate marks (text saved decomposed) become the accented letters,
+            // as the search edits type them.
             result.clear();
-            for (qsizetype i = 0; i < composed.size(); ++i) {
-                const QChar c = composed.at(i);
-                if (fits(c)) {
-                    result += c;
+            for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4()) {
+                if (isInvisible(c))
                     continue;
-                }
-                char32_t code = c.unicode();
-                if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate())
-                    code = QChar::surrogateToUcs4(c, composed.at(++i));
-                if (m_replace) {
-                    result += nearestLatin(code);
-                    ++m_replaced;
-                } else if (std::find(unmappable.begin(), unmappable.end(), code) == unmappable.end()) {
-                    unmappable.push_back(code);
-                }
+                if (isTextCharacter(c))
+                    result += QString::fromUcs4(&c, 1);
+                else if (std::find(controls.begin(), controls.end(), c) == controls.end())
+                    controls.push_back(c);
             }
         }
-        if (!unmappable.empty()) {
+        if (!controls.empty()) {
             std::string list;
-            for (const char32_t c : unmappable)
+            for (const char32_t c : controls)
                 list += (list.empty() ? "" : ", ") + describe(c);
-            m_diagnostics.error(where, label + ": " + list + (unmappable.size() == 1 ? " não existe" : " não existem")
-                                + " em Windows-1252 (--replace-unmappable troca pela letra latina mais próxima)");
+            m_diagnostics.error(where, label + ": " + list
+                                + (controls.size() == 1 ? " é um caractere de controle" : " são caracteres de controle"));
         }
         if (width > 0 && result.size() > width)
             m_diagnostics.error(where, label + " com " + std::to_string(result.size()) + " caracteres (máximo "
@@ -114,12 +89,8 @@ public:
         return result;
     }
 
-    int replaced() const { return m_replaced; }
-
 private:
-    bool m_replace;
     Diagnostics& m_diagnostics;
-    int m_replaced = 0;
 };
 
 // Names in one text until the next would pass the column; then "et al." ends it.
@@ -152,13 +123,13 @@ int rowFor(std::vector<Row>& rows, std::map<QString, int>& ids, const QString& n
 // Builds the event from the draft, one part at a time.
 class Assembler {
 public:
-    Assembler(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
-        : m_draft(draft), m_diagnostics(diagnostics), m_text(replaceUnmappable, diagnostics)
+    Assembler(const Draft& draft, Diagnostics& diagnostics)
+        : m_draft(draft), m_diagnostics(diagnostics), m_text(diagnostics)
     {
         m_event.identity = draft.identity;
     }
 
-    AssembledEvent run()
+    Event run()
     {
         for (const DraftPaper& paper : m_draft.papers)
             addPaper(paper);
@@ -179,7 +150,7 @@ public:
             identity.firstDay = m_event.sessions.front().date;
         if (identity.lastDay.empty() && !m_event.sessions.empty())
             identity.lastDay = m_event.sessions.back().date;
-        return {std::move(m_event), m_text.replaced()};
+        return std::move(m_event);
     }
 
 private:
@@ -301,9 +272,9 @@ private:
 
 } // namespace
 
-AssembledEvent assembleEvent(const Draft& draft, bool replaceUnmappable, Diagnostics& diagnostics)
+Event assembleEvent(const Draft& draft, Diagnostics& diagnostics)
 {
-    return Assembler(draft, replaceUnmappable, diagnostics).run();
+    return Assembler(draft, diagnostics).run();
 }
 
 } // namespace builder

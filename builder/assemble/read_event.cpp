@@ -60,11 +60,8 @@ ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& opti
         diagnostics.error({input.string(), 0}, "não existe");
 
     ReadResult result;
-    if (draft) {
-        AssembledEvent assembled = assembleEvent(*draft, options.replaceUnmappable, diagnostics);
-        result.event = std::move(assembled.event);
-        result.replacedCharacters = assembled.replacedCharacters;
-    }
+    if (draft)
+        result.event = assembleEvent(*draft, diagnostics);
     result.errors = diagnostics.errors();
     result.warnings = diagnostics.warnings();
     return result;

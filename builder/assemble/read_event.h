@@ -21,9 +21,6 @@
 namespace builder {
 
 struct ReadOptions {
-    // Characters Windows-1252 cannot hold become the nearest Latin letter (or "?"), counted in
-    // ReadResult::replacedCharacters; without it each is an error.
-    bool replaceUnmappable = false;
     // How long after one event ends the next may start and still belong to its session
     // (schedules only: spreadsheets name their sessions).
     int sessionGapMinutes = 30;
@@ -33,7 +30,6 @@ struct ReadResult {
     Event event;
     std::vector<Diagnostic> errors;   // "FILE:LINE: message", by file and line
     std::vector<Diagnostic> warnings;
-    int replacedCharacters = 0;
 
     bool ok() const { return errors.empty(); }
     // The lines to print, alike messages grouped (see reportLines).

@@ -1,6 +1,6 @@
 #pragma once
 // The event as the readers hand it to the writer: every text in UTF-8, already checked
-// (widths, Windows-1252, keys), in the values and order the database will hold.
+// (widths, control characters, keys), in the values and order the database will hold.
 
 #include <map>
 #include <string>

@@ -10,27 +10,33 @@ namespace builder {
 // empty, loaded, and given their keys and indexes only after the load, which is much faster
 // than keeping indexes up to date row by row. The benchmarks name these constraints and
 // indexes in their plans.
+//
+// Every text is UTF-8, the database's character set. The texts the lists show and order are in
+// the UNICODE collation, so that they sort as a dictionary does (Á with A, Ł with L) while
+// "JOSÉ" and "JOSE" stay two names; an accent-blind collation would merge them in the authors
+// list and makes a search inside the texts (LIKE '%...%') nine times slower. The one-letter
+// marks, the times and the index's folded words compare byte by byte.
 namespace schema {
 
 inline constexpr std::string_view kCategories = "CREATE TABLE CAT_TRABALHOS ("
                                                 " ID_CTT INTEGER NOT NULL,"
-                                                " NOME_CAT VARCHAR(100) NOT NULL,"
+                                                " NOME_CAT VARCHAR(100) NOT NULL COLLATE UNICODE,"
                                                 " LNG CHAR(1) NOT NULL)";
 
 inline constexpr std::string_view kFormats = "CREATE TABLE FORMA_TRABALHOS ("
                                              " ID_FMT INTEGER NOT NULL,"
-                                             " NOME VARCHAR(40) NOT NULL)";
+                                             " NOME VARCHAR(40) NOT NULL COLLATE UNICODE)";
 
 inline constexpr std::string_view kPapers = "CREATE TABLE TRABALHOS ("
                                             " ID_TRA INTEGER NOT NULL,"
-                                            " TITULO VARCHAR(250) NOT NULL,"
+                                            " TITULO VARCHAR(250) NOT NULL COLLATE UNICODE,"
                                             " ID_CTT INTEGER NOT NULL,"
                                             " ID_FMT INTEGER NOT NULL,"
                                             " STATUS CHAR(1) NOT NULL)";
 
 inline constexpr std::string_view kAuthors = "CREATE TABLE AUTORES ("
                                              " ID_AUT INTEGER NOT NULL,"
-                                             " NOME VARCHAR(150) NOT NULL)";
+                                             " NOME VARCHAR(150) NOT NULL COLLATE UNICODE)";
 
 inline constexpr std::string_view kPaperAuthors = "CREATE TABLE TRAB_AUTOR ("
                                                   " ID_TRA INTEGER NOT NULL,"
@@ -40,11 +46,11 @@ inline constexpr std::string_view kPaperAuthors = "CREATE TABLE TRAB_AUTOR ("
 // per paper.
 inline constexpr std::string_view kPapersWithAuthors = "CREATE TABLE PROC_TRAB_AUTORES ("
                                                        " ID_TRA INTEGER NOT NULL,"
-                                                       " TITULO VARCHAR(250),"
+                                                       " TITULO VARCHAR(250) COLLATE UNICODE,"
                                                        " ID_CTT INTEGER,"
                                                        " ID_FMT INTEGER,"
                                                        " STATUS CHAR(1),"
-                                                       " AUTORES VARCHAR(250),"
+                                                       " AUTORES VARCHAR(250) COLLATE UNICODE,"
                                                        " RESUMO BLOB SUB_TYPE TEXT)";
 
 // Each title as the organiser wrote it, for the references: TITULO above holds it in capitals,
@@ -55,12 +61,12 @@ inline constexpr std::string_view kWrittenTitles = "CREATE TABLE TITULOS_ESCRITO
 
 inline constexpr std::string_view kRooms = "CREATE TABLE SALAS_LOCAIS ("
                                            " SSL_CODIGO INTEGER NOT NULL,"
-                                           " SSL_DESCRICAO VARCHAR(50) NOT NULL)";
+                                           " SSL_DESCRICAO VARCHAR(50) NOT NULL COLLATE UNICODE)";
 
 inline constexpr std::string_view kSessions = "CREATE TABLE SESSAO ("
                                               " ID_SES INTEGER NOT NULL,"
-                                              " NOME_SESSAO VARCHAR(50) NOT NULL,"
-                                              " DIA VARCHAR(100) NOT NULL,"
+                                              " NOME_SESSAO VARCHAR(50) NOT NULL COLLATE UNICODE,"
+                                              " DIA VARCHAR(100) NOT NULL COLLATE UNICODE,"
                                               " HINICIAL VARCHAR(5),"
                                               " HFINAL VARCHAR(5),"
                                               " SSL_CODIGO INTEGER NOT NULL)";

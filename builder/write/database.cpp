@@ -5,34 +5,25 @@
 #include "builder/write/word_index.h"
 
 #include "dataset/database_writer.h"
-#include "text/windows1252.h"
-
-#include <QString>
 
 #include <optional>
 
 namespace builder {
 namespace {
 
-// The event's texts are UTF-8 and already known to fit Windows-1252, the database's bytes.
-std::string cp1252(const std::string& utf8)
-{
-    return text::toCp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
 void textOrNull(RowSink& sink, int index, const std::string& utf8)
 {
     if (utf8.empty())
         sink.null(index);
     else
-        sink.text(index, cp1252(utf8));
+        sink.text(index, utf8);
 }
 
 // The columns that TRABALHOS and PROC_TRAB_AUTORES share, first in both.
 void paperColumns(RowSink& sink, const Paper& paper)
 {
     sink.integer(0, paper.id);
-    sink.text(1, cp1252(paper.storedTitle));
+    sink.text(1, paper.storedTitle);
     sink.integer(2, paper.categoryId);
     sink.integer(3, paper.formatId);
     sink.text(4, paper.shown ? "S" : "N");
@@ -82,16 +73,16 @@ void emitRows(const Event& event, WordIndex& words, RowSink& sink)
     rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
          [&sink](const Category& category) {
              sink.integer(0, category.id);
-             sink.text(1, cp1252(category.name));
+             sink.text(1, category.name);
          });
     rows(sink, "INSERT INTO FORMA_TRABALHOS (ID_FMT, NOME) VALUES (?, ?)", event.formats,
          [&sink](const Format& format) {
              sink.integer(0, format.id);
-             sink.text(1, cp1252(format.name));
+             sink.text(1, format.name);
          });
     rows(sink, "INSERT INTO AUTORES (ID_AUT, NOME) VALUES (?, ?)", event.authors, [&sink](const Author& author) {
         sink.integer(0, author.id);
-        sink.text(1, cp1252(author.storedName));
+        sink.text(1, author.storedName);
     });
     rows(sink, "INSERT INTO TRABALHOS (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS) VALUES (?, ?, ?, ?, ?)", event.papers,
          [&sink](const Paper& paper) { paperColumns(sink, paper); });
@@ -104,15 +95,15 @@ void emitRows(const Event& event, WordIndex& words, RowSink& sink)
              if (paper.abstract.empty())
                  sink.null(6);
              else
-                 sink.textBlob(6, cp1252(paper.abstract));
+                 sink.textBlob(6, paper.abstract);
          });
     rows(sink, "INSERT INTO TITULOS_ESCRITOS (ID_TRA, TITULO) VALUES (?, ?)", event.papers, [&sink](const Paper& paper) {
         sink.integer(0, paper.id);
-        sink.text(1, cp1252(paper.title));
+        sink.text(1, paper.title);
     });
     sink.table("INSERT INTO PALAVRAS (PALAVRA, OCORRENCIAS) VALUES (?, ?)");
     words.forEachWord([&sink](const std::string& word, const std::string& places) {
-        sink.text(0, word); // letters and digits: the same in every code page
+        sink.text(0, word);
         sink.binaryBlob(1, places);
         sink.endRow();
     });
@@ -127,13 +118,13 @@ void emitRows(const Event& event, WordIndex& words, RowSink& sink)
     rows(sink, "INSERT INTO SALAS_LOCAIS (SSL_CODIGO, SSL_DESCRICAO) VALUES (?, ?)", event.rooms,
          [&sink](const Room& room) {
              sink.integer(0, room.code);
-             sink.text(1, cp1252(room.description));
+             sink.text(1, room.description);
          });
     rows(sink, "INSERT INTO SESSAO (ID_SES, NOME_SESSAO, DIA, HINICIAL, HFINAL, SSL_CODIGO) VALUES (?, ?, ?, ?, ?, ?)",
          event.sessions, [&sink](const Session& session) {
              sink.integer(0, session.id);
-             sink.text(1, cp1252(session.name));
-             sink.text(2, cp1252(session.day));
+             sink.text(1, session.name);
+             sink.text(2, session.day);
              textOrNull(sink, 3, session.start);
              textOrNull(sink, 4, session.end);
              sink.integer(5, session.roomCode);
@@ -165,7 +156,7 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
                    WordIndex& words, const std::filesystem::path& path, Progress& progress)
 {
     {
-        dataset::DatabaseWriter writer(library, path.string(), "WIN1252");
+        dataset::DatabaseWriter writer(library, path.string(), "UTF8");
         for (const auto statement : tableDefinitions())
             writer.execute(statement);
         writer.commit();

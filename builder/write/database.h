@@ -17,7 +17,7 @@ class Progress;
 class WordIndex;
 
 // Receives the rows of the database of an event, table by table in the order they are loaded,
-// each as the parameters of its table's insert statement. Texts are Windows-1252 bytes.
+// each as the parameters of its table's insert statement. Texts are UTF-8.
 class RowSink {
 public:
     virtual ~RowSink() = default;

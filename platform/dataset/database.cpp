@@ -1,5 +1,6 @@
 #include "dataset/database.h"
 
+#include "dataset/character_set.h"
 #include "dataset/client_api.h"
 #include "dataset/client_library.h"
 #include "dataset/statement.h"
@@ -162,6 +163,33 @@ void Database::close()
     m_listeners.notify(ConnectionEvent::Closing);
     m_attachment->detach();
     m_attachment.reset();
+    m_stored.reset();
+}
+
+std::string Database::comparable(std::string_view text, Transaction& reading)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text); // every character set holds ASCII
+    if (!m_stored) {
+        reading.start();
+        const auto& api = m_library->api();
+        auto* transaction = static_cast<isc_tr_handle*>(reading.handle());
+        Statement statement(api, static_cast<isc_db_handle*>(handle()));
+        Descriptor columns(1);
+        statement.prepare(transaction,
+                          "select cast(trim(coalesce(RDB$CHARACTER_SET_NAME, 'NONE')) as varchar(63)) from RDB$DATABASE",
+                          m_sqlDialect, columns);
+        columns.allocateValues();
+        statement.execute(transaction, m_sqlDialect, nullptr);
+        std::string name = "NONE";
+        if (statement.fetch(m_sqlDialect, columns)) {
+            ISC_USHORT length = 0;
+            std::memcpy(&length, columns[0].sqldata, sizeof length);
+            name.assign(columns[0].sqldata + sizeof length, length);
+        }
+        m_stored = std::make_unique<StoredCharacterSet>(name);
+    }
+    return m_stored->comparable(text);
 }
 
 bool Database::connected() const noexcept

@@ -5,11 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dataset {
 
 class ClientLibrary;
+class StoredCharacterSet;
+class Transaction;
 
 enum class ConnectionEvent {
     Closing, // the connection is about to close: what runs on it must end now
@@ -34,9 +37,14 @@ public:
     const std::vector<std::string>& params() const noexcept { return m_params; }
     void setSqlDialect(int dialect) noexcept { m_sqlDialect = dialect; }
     int sqlDialect() const noexcept { return m_sqlDialect; }
-    // The connection character set; texts travel as its single bytes.
+    // The connection character set: UTF-8, the texts of a database of any character set as
+    // the engine converts them.
     void setCharacterSet(std::string name) { m_characterSet = std::move(name); }
     const std::string& characterSet() const noexcept { return m_characterSet; }
+    // `text`, bound in the connection's character set, as this database can compare it: where
+    // it keeps its texts in another set, a character that set lacks becomes U+001A (no stored
+    // text holds it). `reading` is a transaction on this database, to learn the set once.
+    std::string comparable(std::string_view text, Transaction& reading);
 
     void open();   // attaches; a no-op when connected
     void close();  // detaches; a no-op when closed
@@ -54,9 +62,10 @@ private:
     std::shared_ptr<const ClientLibrary> m_library;
     std::string m_databaseName;
     std::vector<std::string> m_params;
-    std::string m_characterSet = "WIN1252";
+    std::string m_characterSet = "UTF8";
     int m_sqlDialect = 3;
     std::unique_ptr<Attachment> m_attachment;
+    std::unique_ptr<StoredCharacterSet> m_stored; // learnt at the first text that needs it
     Listeners<ConnectionEvent> m_listeners;
 };
 

@@ -1,5 +1,6 @@
 #include "dataset/query.h"
 
+#include "dataset/character_set.h"
 #include "dataset/client_api.h"
 #include "dataset/client_library.h"
 #include "dataset/database.h"
@@ -85,7 +86,14 @@ void storedValue(const XSQLVAR& column, std::string& out)
     switch (baseType(column)) {
     case SQL_SHORT: appendDigits<ISC_SHORT>(out, column.sqldata); break;
     case SQL_LONG: appendDigits<ISC_LONG>(out, column.sqldata); break;
-    case SQL_TEXT: out.assign(column.sqldata, static_cast<std::size_t>(column.sqllen)); break;
+    case SQL_TEXT: {
+        const std::string_view padded(column.sqldata, static_cast<std::size_t>(column.sqllen));
+        constexpr int kUtf8 = 4; // the engine's number for it
+        constexpr std::size_t kLongestCharacter = 4;
+        const bool utf8 = (column.sqlsubtype & 0xFF) == kUtf8;
+        out.assign(utf8 ? padded.substr(0, utf8Prefix(padded, padded.size() / kLongestCharacter)) : padded);
+        break;
+    }
     case SQL_VARYING: {
         ISC_USHORT length = 0;
         std::memcpy(&length, column.sqldata, sizeof length);
@@ -201,26 +209,26 @@ struct Query::Cursor {
         }
     }
 
-    void fillParameter(std::size_t i, const std::string* value)
+    void fillParameter(std::size_t i, const std::string* given)
     {
         auto& parameter = parameters[static_cast<int>(i)];
-        const auto length = value ? value->size() : 0;
+        const bool text = baseType(parameter) == SQL_TEXT || baseType(parameter) == SQL_VARYING;
+        const std::string value = !given ? std::string() : text ? query.m_database.comparable(*given, query.m_transaction) : *given;
+        const auto length = value.size();
         if (length > SHRT_MAX)
             throw Error(query.m_name + ": the value of parameter " + slots[i] + " is too long");
-        const bool text = baseType(parameter) == SQL_TEXT || baseType(parameter) == SQL_VARYING;
         auto& bound = boundTexts[i];
         bound.resize(sizeof(ISC_USHORT) + length);
         const auto prefix = static_cast<ISC_USHORT>(length);
         std::memcpy(bound.data(), &prefix, sizeof prefix);
-        if (value)
-            std::memcpy(bound.data() + sizeof prefix, value->data(), length);
+        std::memcpy(bound.data() + sizeof prefix, value.data(), length);
         parameter.sqltype = SQL_VARYING + 1;
         parameter.sqlscale = 0;
         if (!text)
             parameter.sqlsubtype = 0;
         parameter.sqllen = static_cast<ISC_SHORT>(length);
         parameter.sqldata = bound.data();
-        indicators[i] = value ? 0 : -1;
+        indicators[i] = given ? 0 : -1;
         parameter.sqlind = &indicators[i];
     }
 
@@ -237,8 +245,8 @@ struct Query::Cursor {
         {
             const int field = m_cursor.query.fieldIndex(fieldName);
             const auto& definition = m_cursor.query.m_fields[static_cast<std::size_t>(field)];
-            if (definition.kind == FieldKind::Calculated && definition.size > 0 && value.size() > static_cast<std::size_t>(definition.size))
-                value.resize(static_cast<std::size_t>(definition.size));
+            if (definition.kind == FieldKind::Calculated && definition.size > 0)
+                value.resize(utf8Prefix(value, static_cast<std::size_t>(definition.size)));
             m_cursor.values[static_cast<std::size_t>(field)] = std::move(value);
         }
 

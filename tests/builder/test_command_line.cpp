@@ -102,8 +102,8 @@ private slots:
         openWindow(out);
         m_window->main->paperList->listAllByTitle();
         QCOMPARE(column(m_window->data.IBqryPesquisa, "TITULO"),
-                 texts({"CISTERNAS", "COBERTURA DO SOLO", "ENCERRAMENTO", "GOTEJAMENTO", "MANEJO DA IRRIGAÇÃO",
-                        "ÁGUA DE REÚSO"}));
+                 texts({"ÁGUA DE REÚSO", "CISTERNAS", "COBERTURA DO SOLO", "ENCERRAMENTO", "GOTEJAMENTO",
+                        "MANEJO DA IRRIGAÇÃO"}));
         // One person under two spellings, matched by id; one without an id, matched by name.
         m_window->main->authors->openList();
         QCOMPARE(column(m_window->data.IBqryAutores, "NOME"), texts({"LÚCIA RAMOS", "PEDRO SÁ"}));

@@ -122,7 +122,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("papers");
         QTest::newRow("a word of the keywords alone") << utf8("palhada") << texts({"10"});
-        QTest::newRow("an author of two papers") << utf8("d'ávila") << texts({"10", "20"});
+        QTest::newRow("an author of two papers") << utf8("d'ávila") << texts({"20", "10"});
         QTest::newRow("words of two fields") << utf8("chuva joao") << texts({"20"});
         QTest::newRow("no phrase from one author into the next") << utf8("\"gonçalves joão\"") << QStringList();
         QTest::newRow("a paper not shown") << utf8("ribas") << QStringList();
@@ -153,8 +153,8 @@ private slots:
             pagestest::MainWindow window((m_out / "KAVEL.GDB").string());
             window.main->paperList->listAllByTitle();
             QCOMPARE(column(window.data.IBqryPesquisa, "TITULO"),
-                     texts({"COBERTURA DO SOLO NO SUL DE MINAS GERAIS", "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>"}));
-            QCOMPARE(column(window.data.IBqryPesquisa, "AUTORES"), texts({"CÉLIA GONÇALVES; JOÃO D'ÁVILA", "JOÃO D'ÁVILA"}));
+                     texts({"ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>", "COBERTURA DO SOLO NO SUL DE MINAS GERAIS"}));
+            QCOMPARE(column(window.data.IBqryPesquisa, "AUTORES"), texts({"JOÃO D'ÁVILA", "CÉLIA GONÇALVES; JOÃO D'ÁVILA"}));
             window.main->programme->openDays();
             window.main->programme->dbctgTodosClick();
             window.main->programme->DBCtrlGrid1Click();

@@ -337,45 +337,44 @@ private slots:
             "trabalhos.csv:2: os autores do trabalho 12 passam de 250 caracteres: a lista termina em \"et al.\"")});
     }
 
-    void storesWhatTheCodePageHolds_data()
+    void storesEveryScript_data()
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("author");
-        QTest::addColumn<bool>("replace");
         QTest::addColumn<QString>("storedTitle");
         QTest::addColumn<QString>("storedAuthor");
-        QTest::addColumn<int>("replaced");
         QTest::newRow("accents saved as separate marks are composed")
             << QStringLiteral("Aduba\u0063\u0327\u0061\u0303o verde") << QStringLiteral("Jose\u0301 Sa\u0301")
-            << false << QStringLiteral("ADUBAÇÃO VERDE") << QStringLiteral("JOSÉ SÁ") << 0;
-        QTest::newRow("letters with a stroke or a mark become Latin, Greek a question mark")
-            << QStringLiteral("Efeito β no solo") << QStringLiteral("Łukasz Żółw")
-            << true << QStringLiteral("EFEITO ? NO SOLO") << QStringLiteral("LUKASZ ZÓLW") << 4;
+            << QStringLiteral("ADUBAÇÃO VERDE") << QStringLiteral("JOSÉ SÁ");
+        QTest::newRow("Polish, Greek and a ligature as written, in capitals")
+            << QStringLiteral("Efeito β no solo DOMAIN-SPECIﬁC") << QStringLiteral("Łukasz Żółw")
+            << QStringLiteral("EFEITO Β NO SOLO DOMAIN-SPECIﬁC") << QStringLiteral("ŁUKASZ ŻÓŁW");
+        QTest::newRow("Cyrillic and Chinese")
+            << QStringLiteral("Богомолов и 水稻") << QStringLiteral("胡玮文")
+            << QStringLiteral("БОГОМОЛОВ И 水稻") << QStringLiteral("胡玮文");
+        QTest::newRow("Vietnamese, Czech and an emoji")
+            << QStringLiteral("Lúa gạo 🌾") << QStringLiteral("Nguyễn Đức Řehoř")
+            << QStringLiteral("LÚA GẠO 🌾") << QStringLiteral("NGUYỄN ĐỨC ŘEHOŘ");
         QTest::newRow("invisible format characters are dropped")
             << QStringLiteral("Solo\u200B fértil") << QStringLiteral("Ana\u2060 Souza")
-            << true << QStringLiteral("SOLO FÉRTIL") << QStringLiteral("ANA SOUZA") << 2;
+            << QStringLiteral("SOLO FÉRTIL") << QStringLiteral("ANA SOUZA");
     }
 
-    void storesWhatTheCodePageHolds()
+    void storesEveryScript()
     {
         QFETCH(QString, title);
         QFETCH(QString, author);
-        QFETCH(bool, replace);
         QFETCH(QString, storedTitle);
         QFETCH(QString, storedAuthor);
-        QFETCH(int, replaced);
         QTemporaryDir dir;
         const QString input = writeFolder(dir, QStringLiteral("trabalhos.csv"),
                                           "id,titulo,autores,categoria,formato\n12," + title.toUtf8() + ","
                                               + author.toUtf8() + ",Solos,Pôster\n");
-        ReadOptions options;
-        options.replaceUnmappable = replace;
 
-        const ReadResult result = builder::readEvent(input.toStdString(), options);
+        const ReadResult result = builder::readEvent(input.toStdString(), {});
         QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
         QCOMPARE(QString::fromStdString(paper(result.event, 12).storedTitle), storedTitle);
         QCOMPARE(QString::fromStdString(result.event.authors.at(0).storedName), storedAuthor);
-        QCOMPARE(result.replacedCharacters, replaced);
     }
 
     void reportsEveryBadInput_data()
@@ -432,9 +431,10 @@ private slots:
         row("room longer than its column", "programa.csv",
             programmeHeader + "2024-08-20,Solos,101," + QByteArray(51, 'r') + ",08:30,10:00,12\n",
             "programa.csv:2: sala com 51 caracteres (máximo 50)");
-        row("characters Windows-1252 cannot hold", "trabalhos.csv", papersHeader + "12,A,Łukasz Ωmega Łódź,Solos,Pôster\n",
-            "trabalhos.csv:2: autor: \"Ł\" (U+0141), \"Ω\" (U+03A9), \"ź\" (U+017A) não existem em Windows-1252 "
-            "(--replace-unmappable troca pela letra latina mais próxima)");
+        row("control characters", "trabalhos.csv", papersHeader + "12,A,Ana\x01 \x7F,Solos,Pôster\n",
+            "trabalhos.csv:2: autor: U+0001, U+007F são caracteres de controle");
+        row("a control character", "trabalhos.csv", papersHeader + "12,A\xC2\x90,Ana,Solos,Pôster\n",
+            "trabalhos.csv:2: título: U+0090 é um caractere de controle");
         row("a byte Windows-1252 leaves unassigned", "trabalhos.csv", papersHeader + "12,A\x81,Ana,Solos,P\xF4ster\n",
             "trabalhos.csv:2: não é um arquivo de texto em UTF-8 nem em Windows-1252");
         row("UTF-16", "programa.csv", QByteArray("\xFF\xFE" "d\0i\0a\0", 8),

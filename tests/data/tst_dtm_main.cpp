@@ -11,7 +11,6 @@
 #include <fstream>
 #include <optional>
 
-using testsupport::cp1252;
 
 namespace {
 
@@ -190,8 +189,8 @@ private slots:
         createModule();
         useEvent();
         QCOMPARE(column(m_module->IBqryAutores, "NOME"),
-                 (QList<QByteArray>{"ANA PAULA SOUZA", "CARLOS EDUARDO PIRES", bytes(cp1252("CÉLIA MONTEIRO")),
-                                    bytes(cp1252("FERNANDO GONÇALVES")), bytes(cp1252("JOÃO D'ÁVILA")), "LUIZ COSTA",
+                 (QList<QByteArray>{"ANA PAULA SOUZA", "CARLOS EDUARDO PIRES", QByteArray("CÉLIA MONTEIRO"),
+                                    QByteArray("FERNANDO GONÇALVES"), QByteArray("JOÃO D'ÁVILA"), "LUIZ COSTA",
                                     "LUIZ COSTA NETO", "MARIA SOUZA LIMA", "PEDRO ALMEIDA"}));
         QCOMPARE(column(m_module->IBqryDiaSessao, "DIA").size(), 5);
         QCOMPARE(column(m_module->IBqryCategoria, "NOME_CAT").size(), 6);
@@ -229,12 +228,12 @@ private slots:
         agenda.addSql("FORMA_TRABALHOS FT where T.ID_TRA = TS.ID_TRA and T.ID_FMT = FT.ID_FMT and S.ID_SES = TS.ID_SES");
         agenda.addSql("and T.ID_CTT = C.ID_CTT and C.LNG = 'P' and S.SSL_CODIGO = SSL.SSL_CODIGO and T.STATUS = 'S'");
         agenda.addSql("and S.DIA = :dia and S.ID_SES = :sessao order by TS.ID_POS");
-        agenda.setParam("dia", cp1252("28/07/2007 - SÁBADO - PAU D'ARCO"));
+        agenda.setParam("dia", std::string("28/07/2007 - SÁBADO - PAU D'ARCO"));
         agenda.setParam("sessao", "109");
         agenda.open();
         agenda.last();
         QCOMPARE(agenda.recordCount(), 2);
-        QCOMPARE(bytes(agenda.fieldText("RESUMO")), bytes(cp1252("A nascente d'água como patrimônio da comunidade.")));
+        QCOMPARE(bytes(agenda.fieldText("RESUMO")), QByteArray("A nascente d'água como patrimônio da comunidade."));
 
         auto& papers = m_module->IBqryPesquisa;
         papers.addSql("select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME");

@@ -199,10 +199,10 @@ private slots:
             declarePapers(papers);
             titles.addSql("select TITLE from PAPERS where TITLE like :title");
             titles.declare({"TITLE", FieldKind::String});
-            titles.setParam("title", "%o%");
+            titles.setParam("title", "%água%"); // non-ASCII: the database's character set is read too
             papers.open();
             papers.last();
-            QCOMPARE(papers.text(1, 2), "Sobre a \xe1gua.");
+            QCOMPARE(papers.text(1, 2), "Sobre a água.");
             titles.open();
             titles.last();
             titles.close();

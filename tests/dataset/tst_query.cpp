@@ -9,7 +9,6 @@
 #include <optional>
 
 using dataset::FieldKind;
-using testsupport::cp1252;
 
 namespace {
 
@@ -189,9 +188,9 @@ private slots:
         const int integer = int(FieldKind::Integer), string = int(FieldKind::String), blob = int(FieldKind::Blob);
         QTest::newRow("integer as digits") << "ID" << integer << 1 << QByteArray("1");
         QTest::newRow("negative smallint") << "SMALL" << integer << 1 << QByteArray("-2");
-        QTest::newRow("varchar as stored, accents and apostrophe") << "NAME" << string << 1 << bytes(cp1252("JOÃO D'ÁVILA"));
+        QTest::newRow("varchar in UTF-8 whatever the database keeps, accents and apostrophe") << "NAME" << string << 1 << QByteArray("JOÃO D'ÁVILA");
         QTest::newRow("char with its padding") << "CODE" << string << 1 << QByteArray("AB   ");
-        QTest::newRow("text blob content") << "NOTE" << blob << 1 << bytes(cp1252("Resumo com acentuação"));
+        QTest::newRow("text blob content, in UTF-8") << "NOTE" << blob << 1 << QByteArray("Resumo com acentuação");
         QTest::newRow("binary blob content") << "RAW_DATA" << blob << 1 << QByteArray("\x00\xff\x10", 3);
         QTest::newRow("null integer") << "SMALL" << integer << 2 << QByteArray();
         QTest::newRow("null varchar") << "NAME" << string << 2 << QByteArray();
@@ -380,10 +379,10 @@ private slots:
         QTest::newRow("one name twice") << QStringList{"select ID from KINDS where ID >= :id and ID <= :id"} << "id"
                                         << QByteArray("2") << QByteArray("2");
         QTest::newRow("text with an apostrophe, literally")
-            << QStringList{"select ID from KINDS where NAME = :nome"} << "nome" << bytes(cp1252("JOÃO D'ÁVILA"))
+            << QStringList{"select ID from KINDS where NAME = :nome"} << "nome" << QByteArray("JOÃO D'ÁVILA")
             << QByteArray("1");
         QTest::newRow("like pattern") << QStringList{"select ID from KINDS where NAME like :nome"} << "nome"
-                                      << bytes(cp1252("%ÁVILA%")) << QByteArray("1");
+                                      << QByteArray("%ÁVILA%") << QByteArray("1");
         QTest::newRow("colon inside a string literal")
             << QStringList{"select ID from KINDS where ID = :id and ':nope' = ':' || 'nope'"} << "id" << QByteArray("1")
             << QByteArray("1");
@@ -410,6 +409,30 @@ private slots:
         m_query->last();
         QCOMPARE(m_query->recordCount(), 1);
         QTEST(bytes(m_query->fieldText("ID")), "expected");
+    }
+
+    // The fixture keeps Windows-1252; bound texts go in UTF-8, and a character it lacks must
+    // match nothing rather than fail the statement.
+    void characterTheDatabaseLacksMatchesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a letter it holds") << QByteArray("Ã") << 2;
+        QTest::newRow("a Polish letter") << QByteArray("Ł") << 1;
+        QTest::newRow("Chinese") << QByteArray("中文") << 1;
+        QTest::newRow("beside a letter it holds") << QByteArray("ÃŁ") << 1;
+        QTest::newRow("outside the BMP") << QByteArray("\xF0\x9F\x98\x80") << 1;
+        QTest::newRow("bytes that are not UTF-8") << QByteArray("\xC3") << 1;
+    }
+    void characterTheDatabaseLacksMatchesNothing()
+    {
+        QFETCH(QByteArray, value);
+        m_query->addSql("select ID from KINDS where NAME like :nome or ID = 2");
+        m_query->declare({"ID", FieldKind::Integer});
+        m_query->setParam("nome", "%" + value.toStdString() + "%");
+        m_query->open();
+        m_query->last();
+        QTEST(m_query->recordCount(), "rows");
     }
 
     // Each key's run in the keys' order, a key without rows skipped, the other values kept.

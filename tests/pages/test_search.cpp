@@ -119,7 +119,7 @@ void SearchTest::textsLongerThanTheirColumnRaiseNoError_data()
     QTest::newRow("author beyond 150") << QString(300, QLatin1Char('X')) << utf8("") << 0;
     QTest::newRow("title beyond 250") << utf8("") << QString(251, QLatin1Char('A')) << 0;
     QTest::newRow("10 000 wildcards") << QString(10000, QLatin1Char('%')) << utf8("") << 11;
-    QTest::newRow("the longest text an edit takes") << utf8("") << QString(16380, QLatin1Char('_')) << 0;
+    QTest::newRow("the longest text an edit takes") << utf8("") << QString(8189, QLatin1Char('_')) << 0;
 }
 
 void SearchTest::textsLongerThanTheirColumnRaiseNoError()

@@ -50,7 +50,7 @@ std::string eventSql(Event event)
     return sql;
 }
 
-const char* const kPatternCast = "varchar(16382)";
+const char* const kPatternCast = "varchar(8191)";
 
 std::vector<std::string> writtenSearch(bool byAuthor, bool byTitle, bool byCategory)
 {

@@ -83,7 +83,7 @@ FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions option
                 if (!indexScript.flush())
                     throw std::runtime_error("Cannot write " + script);
             }
-            run("isql-fb", "isql-fb -b -q -user SYSDBA -i '" + script + "' '" + m_path + "'", log);
+            run("isql-fb", "isql-fb -b -q -ch UTF8 -user SYSDBA -i '" + script + "' '" + m_path + "'", log);
         }
         if (options.readOnly)
             run("gfix", "gfix -mode read_only '" + m_path + "' -user SYSDBA", log);

@@ -35,10 +35,10 @@ std::vector<std::string> countStatement(bool byAuthor, bool byTitle)
         "where exists (select 1 from TRAB_AUTOR TA join AUTORES A on A.ID_AUT = TA.ID_AUT",
         "              where TA.ID_TRA = T.ID_TRA",
     };
-    lines.emplace_back(byAuthor ? "                and A.NOME like cast(:autor as varchar(16382)))"
+    lines.emplace_back(byAuthor ? "                and A.NOME like cast(:autor as varchar(8191)))"
                                 : "              )");
     if (byTitle)
-        lines.emplace_back("  and T.TITULO like cast(:titulo as varchar(16382))");
+        lines.emplace_back("  and T.TITULO like cast(:titulo as varchar(8191))");
     return lines;
 }
 

@@ -78,7 +78,7 @@ public:
         for (auto& field : fields)
             query->declare(std::move(field));
         for (const auto& line : sql)
-            query->addSql(testsupport::cp1252(line));
+            query->addSql(line);
         return query;
     }
 
