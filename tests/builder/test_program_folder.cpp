@@ -193,6 +193,7 @@ private slots:
         window.main->paperList->listAllByTitle();
         widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
         list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down); // paper 10, after ÁGUA
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
