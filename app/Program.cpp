@@ -95,17 +95,22 @@ bool hasScreen()
 
 } // namespace
 
+std::unique_ptr<QTranslator> installQtTranslation()
+{
+    auto translator = std::make_unique<QTranslator>();
+    const QString translation = QStringLiteral("qtbase_pt_BR");
+    if (!translator->load(translation, QString::fromStdString(programFolder()) + QStringLiteral("translations"))
+        && !translator->load(translation, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
 Program::Program()
 {
     QApplication::setApplicationName(QStringLiteral("verdalia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Verdalia"));
-    // Qt's own dialogs (saving, printing) in the program's language; the program folder brings
-    // Qt's translation, else Qt's own installation may have it.
-    m_qtTranslation = std::make_unique<QTranslator>();
-    const QString translation = QStringLiteral("qtbase_pt_BR");
-    if (m_qtTranslation->load(translation, QString::fromStdString(programFolder()) + QStringLiteral("translations"))
-        || m_qtTranslation->load(translation, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(m_qtTranslation.get());
+    m_qtTranslation = installQtTranslation();
     assets::init();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/verdalia.png")));
 

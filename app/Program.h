@@ -34,6 +34,10 @@ private:
     std::unique_ptr<TfrmMain> m_main;
 };
 
+// Qt's own texts (its save and print dialogs) in the program's language, from translations/ in
+// the program folder, else from Qt's installation; none when neither has them.
+std::unique_ptr<QTranslator> installQtTranslation();
+
 // The report of a failure that no event handler caught: the kind of error and the program file,
 // then the message. Always written to standard error; also shown in a box when there is a screen.
 QString lastResortText(const std::exception& error);

@@ -207,6 +207,18 @@ bool waitFor(const std::function<bool()>& condition)
     return true;
 }
 
+bool saveDialogOpens(const Screen& screen, QPoint pageSpot, const std::function<bool()>& saved)
+{
+    screen.click(pageSpot, 1, 3);
+    return waitFor([&] {
+        if (screen.box(kSaveDialog) || saved())
+            return true;
+        screen.key(QStringLiteral("Up"));
+        screen.key(QStringLiteral("Return"));
+        return false;
+    });
+}
+
 bool dismissBox(const Screen& screen, const QString& title)
 {
     if (!waitFor([&] { return bool(screen.box(title)); }))

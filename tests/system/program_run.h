@@ -126,6 +126,13 @@ bool firstAbstractOpensFromTheTitleList(const Screen& screen, const Sandbox& san
 // Sends `signal` to the program, which ends as through its exit hotspot: status 0.
 bool signalEndsTheProgram(Sandbox& sandbox, int signal);
 
+// The title of the save dialog.
+inline const QString kSaveDialog = QStringLiteral("^Salvar como PDF");
+// Opens the save dialog from the menu of the page under `pageSpot`, its last entry. Keys that
+// come before the menu opens go to the page, which they leave as it is; one that comes as the
+// dialog opens may accept the name it offers, which `saved` then tells.
+bool saveDialogOpens(const Screen& screen, QPoint pageSpot, const std::function<bool()>& saved);
+
 // What went wrong, with what the program did meanwhile (this reads its standard error).
 QByteArray failure(const char* what, QProcess& process);
 

@@ -122,21 +122,11 @@ void VisitTest::visitWritesNothingAndOpensNoNetworkSocket()
     QVERIFY2(abstractOpens(), "no abstract opened from the title list");
     // Saved as PDF from the page's menu, its last entry, under the name the dialog offers: the
     // one file the run writes.
-    // Keys that come before the menu opens go to the page, which they leave as it is; one that
-    // comes as the dialog opens may accept the name it offers.
-    const QString saveDialog = QStringLiteral("^Salvar como PDF");
     const auto savedPdfs = [&] { return QDir(sandbox.home()).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
-    screen.click(onPage(QRect(300, 200, 20, 20)), 1, 3);
-    const auto chooseSave = [&] {
-        if (screen.box(saveDialog) || !savedPdfs().isEmpty())
-            return true;
-        screen.key(QStringLiteral("Up"));
-        screen.key(QStringLiteral("Return"));
-        return false;
-    };
-    QVERIFY_RUN(waitFor(chooseSave), "no save dialog appeared", program);
-    dismissBox(screen, saveDialog); // accepts the name it offers
-    QVERIFY_RUN(waitFor([&] { return savedPdfs().size() == 1 && !screen.box(saveDialog); }), "no PDF was saved",
+    QVERIFY_RUN(saveDialogOpens(screen, onPage(QRect(300, 200, 20, 20)), [&] { return !savedPdfs().isEmpty(); }),
+                "no save dialog appeared", program);
+    dismissBox(screen, kSaveDialog); // accepts the name it offers
+    QVERIFY_RUN(waitFor([&] { return savedPdfs().size() == 1 && !screen.box(kSaveDialog); }), "no PDF was saved",
                 program);
     const QString pdf = sandbox.home() + QLatin1Char('/') + savedPdfs().constFirst();
     screen.click(onPage(secondBarButton)); // "Voltar para títulos"
