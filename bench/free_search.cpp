@@ -3,7 +3,8 @@
 //   typing left out: it is the bar's own wait), against the index's look-up and intersection
 //   alone for the same text, in the same state;
 // - ui-free-search-enter: Enter until the paper list has painted, against the ranked papers of
-//   the look-up and the bare client-library loop over the list's statement for them;
+//   the look-up, the bare client-library loop over the list's statement for the first screen's
+//   papers and one bare repaint of the list;
 // - free-search-blocks-ms: the longest the window does not answer while the 16 letters of
 //   "manejo solo milh" are typed one by one, each key handled and then counted (the most a
 //   pause could cost); one line at each size of event.
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
                         qPrintable(bar.bar.lblContagem->text()), keystroke.measured * 1e3, keystroke.baseline * 1e3);
 
             bench::BareClient bare(file);
+            QWidget* list = program.window->paperList->DBCtrlGrid2;
             const auto statement = [&] {
                 // The list's statement, as the first Enter (the warm-up's) left it.
                 const auto listed = bench::withPlaceholders(program.data.IBqryPesquisa.sqlText());
@@ -153,14 +155,14 @@ int main(int argc, char** argv)
                     // The first screen's papers, one statement each, as the list has them.
                     for (std::size_t row = 0; row < std::min<std::size_t>(papers.size(), 5); ++row)
                         bare.fetchAll(listed.text, {std::to_string(papers[row])});
+                    list->repaint(); // one bare repaint of the same page
                 });
             };
-            QWidget* list = program.window->paperList->DBCtrlGrid2;
             const auto enter = bench::compare(repetitions, [&] { return bar.enter(list); }, statement);
-            std::printf("  %-28s at %6d papers: %d rows; Enter to painted list %.2f ms, ranked papers and the first "
-                        "screen's rows %.2f ms\n",
-                        "ui-free-search-enter", papers, program.data.IBqryPesquisa.recordCount(), enter.measured * 1e3,
-                        enter.baseline * 1e3);
+            std::printf("  %-28s at %6d papers: %d papers, %d rows fetched; Enter to painted list %.2f ms, ranked "
+                        "papers, the first screen's rows and a repaint %.2f ms\n",
+                        "ui-free-search-enter", papers, program.data.IBqryPesquisa.expectedRowCount(),
+                        program.data.IBqryPesquisa.recordCount(), enter.measured * 1e3, enter.baseline * 1e3);
 
             std::vector<double> blocked;
             for (int round = 0; round < repetitions; ++round)

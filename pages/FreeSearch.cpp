@@ -151,7 +151,8 @@ void FreeSearch::edtBuscaLivreReturn()
     auto& query = dtmMain->IBqryPesquisa;
     replaceSql(query, kPaperStatement);
     query.setKeys("ID_TRA", std::move(papers));
-    openAllRows(query);
+    // The list fetches the rows it shows; the papers it will have are known already.
+    query.open();
     close();
     m_paperList.showList();
 }

@@ -52,6 +52,25 @@ std::string quoted(const QString& text)
     return "\"" + text.toStdString() + "\"";
 }
 
+// The text cut to `width` characters at the last word boundary that leaves it more than half
+// of them, ending in "…".
+QString cutAtWord(const QString& text, qsizetype width)
+{
+    const QString ellipsis = QStringLiteral("…");
+    qsizetype end = width - ellipsis.size();
+    for (qsizetype space = end; space > width / 2; --space)
+        if (text.at(space).isSpace()) {
+            end = space;
+            break;
+        }
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    QString cut = text.left(end);
+    while (!cut.isEmpty() && (cut.back().isSpace() || cut.back().isPunct()))
+        cut.chop(1);
+    return cut + ellipsis;
+}
+
 // Checks each text against what the database can hold: any script, no control characters.
 class TextRules {
 public:
@@ -83,14 +102,20 @@ public:
             m_diagnostics.error(where, label + ": " + list
                                 + (controls.size() == 1 ? " é um caractere de controle" : " são caracteres de controle"));
         }
-        if (width > 0 && result.size() > width)
-            m_diagnostics.error(where, label + " com " + std::to_string(result.size()) + " caracteres (máximo "
-                                + std::to_string(width) + "): " + quoted(result.left(40) + QStringLiteral("…")));
+        if (width > 0 && result.size() > width) {
+            const QString cut = cutAtWord(result, width);
+            // A track names many events' sessions: it is reported once.
+            if (m_cutTexts.insert({label, result}).second)
+                m_diagnostics.warning(where, label + " com " + std::to_string(result.size()) + " caracteres (máximo "
+                                      + std::to_string(width) + "): fica " + quoted(cut));
+            result = cut;
+        }
         return result;
     }
 
 private:
     Diagnostics& m_diagnostics;
+    std::set<std::pair<std::string, QString>> m_cutTexts;
 };
 
 // Names in one text until the next would pass the column; then "et al." ends it.
@@ -144,6 +169,7 @@ public:
         for (const DraftSession* session : inProgrammeOrder)
             addSession(*session);
         warnOfWhatNoVisitorSees();
+        leaveOutWhatIsNotShown();
 
         EventIdentity& identity = m_event.identity;
         if (identity.firstDay.empty() && !m_event.sessions.empty())
@@ -168,12 +194,12 @@ private:
         const QString title = m_text.fit(paper.where, "título", draftPaper.title, kTitleWidth);
         paper.title = title.toStdString();
         paper.storedTitle = text::upperCase(title).toStdString();
+        paper.shown = draftPaper.shown;
         addAuthors(draftPaper.authors, paper);
         paper.categoryId = rowFor(m_event.categories, m_categoryIds,
                                   m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
         paper.formatId = rowFor(m_event.formats, m_formatIds,
                                 m_text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
-        paper.shown = draftPaper.shown;
         paper.abstract = m_text.fit(paper.where, "resumo", draftPaper.abstract).toStdString();
         paper.keywords = m_text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
         m_event.papers.push_back(std::move(paper));
@@ -183,6 +209,13 @@ private:
     {
         QStringList storedNames;
         for (const DraftAuthor& draftAuthor : authors) {
+            const bool hasLetters = std::any_of(draftAuthor.name.begin(), draftAuthor.name.end(),
+                                                [](QChar c) { return c.isLetterOrNumber(); });
+            if (!hasLetters) {
+                m_diagnostics.warning(paper.where, "o autor " + quoted(draftAuthor.name) + " do trabalho "
+                                      + std::to_string(paper.id) + " não tem letras: fica de fora");
+                continue;
+            }
             const QString name = m_text.fit(paper.where, "autor", draftAuthor.name, kAuthorWidth);
             const QString storedName = text::upperCase(name);
             // A person without the schedule's id is the first one of the same name.
@@ -195,13 +228,15 @@ private:
                     m_authorIds.try_emplace(nameKey, author->second);
             }
             if (std::find(paper.authorIds.begin(), paper.authorIds.end(), author->second) != paper.authorIds.end()) {
-                m_diagnostics.error(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
-                                    + std::to_string(paper.id));
+                m_diagnostics.warning(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
+                                      + std::to_string(paper.id) + ": fica uma vez");
                 continue;
             }
             paper.authorIds.push_back(author->second);
             storedNames.append(storedName);
         }
+        if (paper.authorIds.empty() && paper.shown)
+            m_diagnostics.warning(paper.where, "o trabalho " + std::to_string(paper.id) + " não tem autores");
         bool cut = false;
         paper.authorsText = authorsText(storedNames, cut).toStdString();
         if (cut)
@@ -232,7 +267,13 @@ private:
                 m_diagnostics.error(placement.where, "o " + paper + " aparece duas vezes nesta sessão");
                 continue;
             }
-            session.papers.push_back({placement.paperId, static_cast<int>(session.papers.size()) + 1});
+            Placement placed{placement.paperId, static_cast<int>(session.papers.size()) + 1, {}, {}, {}};
+            if (placement.start >= 0) {
+                placed.day = dayText(placement.date);
+                placed.start = clockText(placement.start);
+                placed.end = clockText(placement.end);
+            }
+            session.papers.push_back(std::move(placed));
             m_scheduled.insert(placement.paperId);
         }
         if (session.papers.empty())
@@ -248,7 +289,7 @@ private:
             if (!paper.shown)
                 continue;
             categoriesShown.insert(paper.categoryId);
-            if (m_scheduled.count(paper.id) == 0)
+            if (m_scheduled.count(paper.id) == 0 && m_draft.programmed.count(paper.id) == 0)
                 m_diagnostics.warning(paper.where, "o trabalho " + std::to_string(paper.id) + " não está em nenhuma sessão");
         }
         for (const Category& category : m_event.categories)
@@ -256,8 +297,31 @@ private:
                 const auto first = std::find_if(m_event.papers.begin(), m_event.papers.end(),
                                                 [&category](const Paper& p) { return p.categoryId == category.id; });
                 m_diagnostics.warning(first->where, "a categoria " + quoted(QString::fromStdString(category.name))
-                                      + " não tem nenhum trabalho exibido");
+                                      + " não tem nenhum trabalho exibido: fica fora dos anais");
             }
+    }
+
+    // A paper not shown leaves nothing in the folder: no row, no page, no word, no author or
+    // category that only it has. Ids stay as numbered; the positions in a session close up.
+    void leaveOutWhatIsNotShown()
+    {
+        std::erase_if(m_event.papers, [](const Paper& paper) { return !paper.shown; });
+        std::set<int> papers, authors, categories, formats;
+        for (const Paper& paper : m_event.papers) {
+            papers.insert(paper.id);
+            authors.insert(paper.authorIds.begin(), paper.authorIds.end());
+            categories.insert(paper.categoryId);
+            formats.insert(paper.formatId);
+        }
+        for (Session& session : m_event.sessions) {
+            std::erase_if(session.papers, [&papers](const Placement& p) { return papers.count(p.paperId) == 0; });
+            int position = 0;
+            for (Placement& placement : session.papers)
+                placement.position = ++position;
+        }
+        std::erase_if(m_event.authors, [&authors](const Author& a) { return authors.count(a.id) == 0; });
+        std::erase_if(m_event.categories, [&categories](const Category& c) { return categories.count(c.id) == 0; });
+        std::erase_if(m_event.formats, [&formats](const Format& f) { return formats.count(f.id) == 0; });
     }
 
     const Draft& m_draft;

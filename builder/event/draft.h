@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <set>
 #include <vector>
 
 namespace builder {
@@ -37,13 +38,16 @@ struct DraftRoom {
 struct DraftPlacement {
     SourceLocation where;
     int paperId = 0;
+    // The talk's own day and time where the input gives them (schedules), else the session's.
+    QDate date;
+    int start = -1, end = -1;
 };
 
 struct DraftSession {
     SourceLocation where;
     QString name;
     QDate date;
-    int start = 0, end = 0; // minutes since midnight
+    int start = 0, end = 0; // minutes since the midnight of `date`: past 1440 after midnight
     int roomCode = 0;
     std::vector<DraftPlacement> papers; // in order of presentation
 };
@@ -55,6 +59,9 @@ struct Draft {
     std::vector<DraftPaper> papers;
     std::vector<DraftRoom> rooms;
     std::vector<DraftSession> sessions;
+    // Every paper the programme names, even on a row with faults: none of them is reported as
+    // in no session.
+    std::set<int> programmed;
 };
 
 } // namespace builder

@@ -72,6 +72,8 @@ struct Room {
 struct Placement {
     int paperId = 0;
     int position = 0;         // ID_POS
+    // The talk's own day ("28/12/2014 - DOMINGO") and times where the input gives them, else empty.
+    std::string day, start, end;
 };
 
 struct Session {

@@ -3,6 +3,7 @@
 #include "builder/read/identity.h"
 #include "builder/read/spreadsheets.h"
 #include "builder/read/values.h"
+#include "builder/read/workbook.h"
 
 #include <map>
 
@@ -12,6 +13,52 @@ namespace {
 const QString kSubmissions = QStringLiteral("submission");
 const QString kAuthors = QStringLiteral("author");
 const QString kProgramme = QStringLiteral("programa");
+const QString kPapers = QStringLiteral("trabalhos");
+
+// EasyChair's Excel download holds every table in one workbook, named as EasyChair names it:
+// a folder without the spreadsheets' own trabalhos and with a single .xlsx file.
+std::optional<std::filesystem::path> easyChairWorkbook(const std::filesystem::path& folder)
+{
+    if (findSpreadsheet(folder, kPapers))
+        return std::nullopt;
+    std::optional<std::filesystem::path> workbook;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const QString extension = QString::fromStdString(entry.path().extension().string());
+        if (extension.compare(QLatin1String(".xlsx"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (workbook)
+            return std::nullopt;
+        workbook = entry.path();
+    }
+    return workbook;
+}
+
+// The tables, each a file of its own or a sheet of the one workbook.
+class Tables {
+public:
+    explicit Tables(std::filesystem::path folder) : m_folder(std::move(folder)), m_workbook(easyChairWorkbook(m_folder)) {}
+
+    std::string papersFile() const
+    {
+        return (m_workbook ? *m_workbook : *findSpreadsheet(m_folder, kSubmissions)).filename().string();
+    }
+
+    std::optional<Table> read(const QString& name, const std::vector<QString>& required,
+                              const std::vector<QString>& optional, Diagnostics& diagnostics) const
+    {
+        if (!m_workbook)
+            return readSpreadsheet(m_folder, name, required, optional, diagnostics);
+        auto table = readWorkbook(*m_workbook, m_workbook->filename().string(), name, SheetChoice::NamedOnly, diagnostics);
+        if (!table || !table->bindColumns(required, optional, diagnostics))
+            return std::nullopt;
+        return table;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::optional<std::filesystem::path> m_workbook;
+};
 
 // EasyChair writes its decisions in English ("accept", "ACCEPT (poster)", "reject",
 // "withdrawn", "desk reject"); events that rename them tend to write "aceito".
@@ -37,10 +84,10 @@ std::vector<DraftAuthor> namesOf(const QString& authors)
 }
 
 // Each submission's authors in author.csv's order.
-std::map<int, std::vector<DraftAuthor>> readAuthors(const std::filesystem::path& folder, Diagnostics& diagnostics)
+std::map<int, std::vector<DraftAuthor>> readAuthors(const Tables& tables, Diagnostics& diagnostics)
 {
     std::map<int, std::vector<DraftAuthor>> bySubmission;
-    const auto table = readSpreadsheet(folder, kAuthors,
+    const auto table = tables.read(kAuthors,
                                        {QStringLiteral("submission_#"), QStringLiteral("first_name"),
                                         QStringLiteral("last_name")},
                                        {QStringLiteral("person_#")}, diagnostics);
@@ -96,21 +143,22 @@ void sessionPerCategory(const std::filesystem::path& folder, Draft& draft, Diagn
 
 bool isEasyChairFolder(const std::filesystem::path& folder)
 {
-    return findSpreadsheet(folder, kSubmissions) && findSpreadsheet(folder, kAuthors);
+    return (findSpreadsheet(folder, kSubmissions) && findSpreadsheet(folder, kAuthors)) || easyChairWorkbook(folder);
 }
 
 Draft readEasyChair(const std::filesystem::path& folder, Diagnostics& diagnostics)
 {
+    const Tables tables(folder);
     Draft draft;
-    draft.papersFile = findSpreadsheet(folder, kSubmissions)->filename().string();
+    draft.papersFile = tables.papersFile();
     draft.identity = readIdentityFile(folder / "evento.conf", "evento.conf", diagnostics);
-    const auto table = readSpreadsheet(folder, kSubmissions,
+    const auto table = tables.read(kSubmissions,
                                        {QStringLiteral("#"), QStringLiteral("title"), QStringLiteral("authors"),
                                         QStringLiteral("decision")},
                                        {QStringLiteral("keywords"), QStringLiteral("abstract"),
                                         QStringLiteral("track_name"), QStringLiteral("deleted")},
                                        diagnostics);
-    auto authors = readAuthors(folder, diagnostics);
+    auto authors = readAuthors(tables, diagnostics);
     if (!table)
         return draft;
     for (const TableRecord& record : table->records()) {

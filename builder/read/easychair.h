@@ -1,6 +1,7 @@
 #pragma once
 // EasyChair's data download: submission.csv and author.csv (or the same tables saved as .xlsx
-// or .ods), with the event's evento.conf beside them and, optionally, its programa.csv.
+// or .ods, or its Excel download holding both as sheets), with the event's evento.conf beside
+// them and, optionally, its programa.csv.
 
 #include "builder/event/diagnostics.h"
 #include "builder/event/draft.h"
@@ -9,7 +10,7 @@
 
 namespace builder {
 
-// Whether the folder holds EasyChair's two tables.
+// Whether the folder holds EasyChair's two tables, or a single workbook and no trabalhos.
 bool isEasyChairFolder(const std::filesystem::path& folder);
 
 // Accepted submissions are shown papers, every other decision a paper that is not shown; the

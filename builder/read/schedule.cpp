@@ -3,6 +3,7 @@
 #include "builder/read/values.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace builder {
@@ -11,11 +12,34 @@ namespace {
 constexpr int kDayMinutes = 24 * 60;
 constexpr int kLongestDurationHours = 99;
 
+// Minutes counted across days, so that times after midnight follow the day's last ones.
+qint64 momentOf(const QDate& date, int minutes)
+{
+    return date.toJulianDay() * kDayMinutes + minutes;
+}
+
+QDate dateOf(qint64 moment)
+{
+    return QDate::fromJulianDay(moment / kDayMinutes);
+}
+
+int clockOf(qint64 moment)
+{
+    return static_cast<int>(moment % kDayMinutes);
+}
+
 struct TimedEvent {
     SourceLocation where;
     int paperId = 0;
     QString track;
-    int start = 0, end = 0;
+    qint64 start = 0, end = 0;
+};
+
+// The conference day an event belongs to: its date, and the clock time it begins at (an event
+// that starts earlier is the next calendar day's, after midnight).
+struct ConferenceDay {
+    std::optional<QDate> date;
+    int begins = 0;
 };
 
 QString abstractOf(const ScheduleEvent& event)
@@ -27,11 +51,85 @@ QString abstractOf(const ScheduleEvent& event)
     return abstract + QStringLiteral("\n\n") + description;
 }
 
+std::string quoted(const QString& text)
+{
+    return "\"" + text.toStdString() + "\"";
+}
+
+// Reads when one event starts and ends, each fault reported through `fail`.
+class EventTimes {
+public:
+    EventTimes(const ScheduleEvent& event, const ConferenceDay& day, const std::function<void(const std::string&)>& fail)
+        : m_event(event), m_fail(fail)
+    {
+        if (const auto start = readStart(day))
+            if (const auto end = readEnd(*start))
+                m_times = {*start, *end};
+    }
+
+    // Start and end, when both are readable.
+    std::optional<std::pair<qint64, qint64>> times() const { return m_times; }
+
+private:
+    std::optional<qint64> readStart(const ConferenceDay& day)
+    {
+        const QString date = m_event.date.trimmed();
+        if (!date.isEmpty()) {
+            if (const auto moment = parseDateTime(date))
+                return momentOf(moment->date, moment->minutes);
+            m_fail("date: " + quoted(date) + " não é uma data e hora (AAAA-MM-DDTHH:MM)");
+            return std::nullopt;
+        }
+        const QString start = m_event.start.trimmed();
+        const auto clock = parseClock(start);
+        if (!clock) {
+            m_fail(start.isEmpty() ? std::string("falta o valor de \"start\"")
+                                   : "start: horário " + quoted(start) + clockComplaint(start));
+            return std::nullopt;
+        }
+        if (!day.date)
+            return std::nullopt; // reported with the day
+        return momentOf(*day.date, *clock) + (*clock < day.begins ? kDayMinutes : 0);
+    }
+
+    std::optional<qint64> readEnd(qint64 start)
+    {
+        const QString duration = m_event.duration.trimmed();
+        const QString end = m_event.end.trimmed();
+        if (!duration.isEmpty() || end.isEmpty()) {
+            if (const auto minutes = parseClock(duration, kLongestDurationHours))
+                return start + *minutes;
+            m_fail(duration.isEmpty() ? std::string("falta a duração (\"duration\" ou \"end\")")
+                                      : "duration: duração " + quoted(duration) + clockComplaint(duration, kLongestDurationHours));
+            return std::nullopt;
+        }
+        if (const auto moment = parseDateTime(end)) {
+            const qint64 at = momentOf(moment->date, moment->minutes);
+            if (at >= start)
+                return at;
+            m_fail("end: o evento termina (" + end.toStdString() + ") antes de começar");
+            return std::nullopt;
+        }
+        if (const auto clock = parseClock(end)) {
+            // A clock time earlier than the start is the next day's.
+            qint64 at = momentOf(dateOf(start), *clock);
+            return at < start ? at + kDayMinutes : at;
+        }
+        m_fail("end: horário " + quoted(end) + clockComplaint(end));
+        return std::nullopt;
+    }
+
+    const ScheduleEvent& m_event;
+    const std::function<void(const std::string&)>& m_fail;
+    std::optional<std::pair<qint64, qint64>> m_times;
+};
+
 // Adds the paper of one event; returns its time when the event has a readable one.
-std::optional<TimedEvent> addPaper(const ScheduleEvent& event, Draft& draft, Diagnostics& diagnostics)
+std::optional<TimedEvent> addPaper(const ScheduleEvent& event, const ConferenceDay& day, Draft& draft,
+                                   Diagnostics& diagnostics)
 {
     bool ok = true;
-    const auto fail = [&](const std::string& message) {
+    const std::function<void(const std::string&)> fail = [&](const std::string& message) {
         diagnostics.error(event.where, message);
         ok = false;
     };
@@ -50,30 +148,24 @@ std::optional<TimedEvent> addPaper(const ScheduleEvent& event, Draft& draft, Dia
     else
         fail("id \"" + event.id.toStdString() + "\" não é um número inteiro positivo");
     paper.title = required(event.title, "title");
-    paper.category = required(event.track, "track");
     paper.format = required(event.type, "type");
+    paper.category = event.track.simplified();
+    if (paper.category.isEmpty()) {
+        // The format allows an empty track; the event's type is the nearest grouping it has.
+        paper.category = paper.format.isEmpty() ? QStringLiteral("Geral") : paper.format;
+        diagnostics.warning(event.where, "o evento " + event.id.trimmed().toStdString() + " não tem trilha: fica em "
+                                             + quoted(paper.category));
+    }
     paper.authors = event.persons;
     paper.abstract = abstractOf(event);
 
-    TimedEvent timed{event.where, paper.id, paper.category, 0, 0};
-    const auto start = parseClock(event.start.trimmed());
-    if (!start)
-        fail("start: horário \"" + event.start.toStdString() + "\" não está no formato HH:MM");
-    const auto duration = parseClock(event.duration.trimmed(), kLongestDurationHours);
-    if (!duration)
-        fail("duration: duração \"" + event.duration.toStdString() + "\" não está no formato HH:MM");
-    if (start && duration) {
-        timed.start = *start;
-        timed.end = *start + *duration;
-        if (timed.end >= kDayMinutes)
-            fail("o evento termina depois da meia-noite (início " + clockText(*start) + ", duração "
-                 + event.duration.trimmed().toStdString() + ")");
-    }
+    const EventTimes times(event, day, fail);
     if (paper.id > 0)
         draft.papers.push_back(std::move(paper));
-    if (!ok)
+    if (!ok || !times.times())
         return std::nullopt;
-    return timed;
+    return TimedEvent{event.where, draft.papers.back().id, draft.papers.back().category, times.times()->first,
+                      times.times()->second};
 }
 
 } // namespace
@@ -93,9 +185,11 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
     draft.identity = identityFrom(schedule.identity, schedule.conference, diagnostics);
     std::map<QString, int> roomCodes;
     for (const ScheduleDay& day : schedule.days) {
-        const auto date = parseDate(day.date.trimmed());
-        if (!date)
+        ConferenceDay conferenceDay{parseDate(day.date.trimmed()), 0};
+        if (!conferenceDay.date)
             diagnostics.error(day.where, "data do dia ilegível \"" + day.date.toStdString() + "\" (escreva AAAA-MM-DD)");
+        else if (const auto begins = parseDateTime(day.start.trimmed()); begins && begins->date == *conferenceDay.date)
+            conferenceDay.begins = begins->minutes;
         for (const ScheduleRoom& room : day.rooms) {
             const QString name = room.name.simplified();
             if (name.isEmpty())
@@ -106,21 +200,26 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
 
             std::vector<TimedEvent> timed;
             for (const ScheduleEvent& event : room.events)
-                if (auto readable = addPaper(event, draft, diagnostics))
+                if (auto readable = addPaper(event, conferenceDay, draft, diagnostics))
                     timed.push_back(std::move(*readable));
-            if (!date)
-                continue;
             std::stable_sort(timed.begin(), timed.end(), [](const TimedEvent& a, const TimedEvent& b) {
                 return a.start < b.start;
             });
             DraftSession* session = nullptr;
+            qint64 sessionStart = 0;
             for (const TimedEvent& event : timed) {
-                if (!session || session->name != event.track || event.start > session->end + gapMinutes) {
-                    draft.sessions.push_back({event.where, event.track, *date, event.start, event.end, code->second, {}});
+                draft.programmed.insert(event.paperId);
+                if (!session || session->name != event.track
+                    || event.start > sessionStart + (session->end - session->start) + gapMinutes) {
+                    draft.sessions.push_back({event.where, event.track, dateOf(event.start), clockOf(event.start),
+                                              clockOf(event.start), code->second, {}});
                     session = &draft.sessions.back();
+                    sessionStart = event.start;
                 }
-                session->end = std::max(session->end, event.end);
-                session->papers.push_back({event.where, event.paperId});
+                session->end = std::max<int>(session->end, session->start + static_cast<int>(event.end - sessionStart));
+                const int own = clockOf(event.start);
+                session->papers.push_back({event.where, event.paperId, dateOf(event.start), own,
+                                           own + static_cast<int>(event.end - event.start)});
             }
         }
     }

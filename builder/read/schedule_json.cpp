@@ -88,7 +88,7 @@ private:
 
     ScheduleDay readDay(const JsonValue& day)
     {
-        ScheduleDay result{where(day), member(day, "date"), {}};
+        ScheduleDay result{where(day), member(day, "date"), member(day, "day_start"), {}};
         const JsonValue* rooms = day.member(QStringLiteral("rooms"));
         if (!rooms || rooms->kind != Kind::Object) {
             wrongShape(rooms ? *rooms : day, "o dia deveria ter \"rooms\": {\"Sala\": [eventos]}");
@@ -112,13 +112,17 @@ private:
         result.type = member(event, "type");
         result.track = member(event, "track");
         result.start = member(event, "start");
+        result.date = member(event, "date");
         result.duration = member(event, "duration");
+        result.end = member(event, "end");
         result.abstract = member(event, "abstract");
         result.description = member(event, "description");
         for (const JsonValue& person : list(event.member(QStringLiteral("persons")), "persons")) {
             QString id = member(person, "id");
             if (id.isEmpty())
                 id = member(person, "code");
+            if (id.isEmpty())
+                id = member(person, "guid");
             QString name = member(person, "public_name");
             if (name.isEmpty())
                 name = member(person, "name");

@@ -75,7 +75,8 @@ private:
 
     ScheduleDay readDay()
     {
-        ScheduleDay day{here(), m_xml.attributes().value(QLatin1String("date")).toString(), {}};
+        ScheduleDay day{here(), m_xml.attributes().value(QLatin1String("date")).toString(),
+                        m_xml.attributes().value(QLatin1String("start")).toString(), {}};
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("room")) {
                 m_xml.skipCurrentElement();
@@ -101,15 +102,20 @@ private:
         const std::map<QString, QString*> fields = {
             {QStringLiteral("title"), &event.title},       {QStringLiteral("type"), &event.type},
             {QStringLiteral("track"), &event.track},       {QStringLiteral("start"), &event.start},
-            {QStringLiteral("duration"), &event.duration}, {QStringLiteral("abstract"), &event.abstract},
+            {QStringLiteral("duration"), &event.duration}, {QStringLiteral("end"), &event.end},
+            {QStringLiteral("date"), &event.date},         {QStringLiteral("abstract"), &event.abstract},
             {QStringLiteral("description"), &event.description}};
         while (m_xml.readNextStartElement()) {
-            if (const auto field = fields.find(m_xml.name().toString()); field != fields.end())
+            if (const auto field = fields.find(m_xml.name().toString()); field != fields.end()) {
                 *field->second = text();
-            else if (m_xml.name() == QLatin1String("persons"))
+            } else if (m_xml.name() == QLatin1String("persons")) {
                 readPersons(event);
-            else
+            } else if (m_xml.name() == QLatin1String("person")) {
+                m_diagnostics.warning(here(), "<person> fora de <persons>: lido como autor do evento");
+                readPerson(event);
+            } else {
                 m_xml.skipCurrentElement();
+            }
         }
         return event;
     }
@@ -117,15 +123,23 @@ private:
     void readPersons(ScheduleEvent& event)
     {
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("person")) {
+            if (m_xml.name() == QLatin1String("person"))
+                readPerson(event);
+            else
                 m_xml.skipCurrentElement();
-                continue;
-            }
-            const QString id = m_xml.attributes().value(QLatin1String("id")).toString().trimmed();
-            const QString name = text().simplified();
-            if (!name.isEmpty())
-                event.persons.push_back({id, name});
         }
+    }
+
+    // A person is known by its id, else by its guid (newer exports carry only that), else by name.
+    void readPerson(ScheduleEvent& event)
+    {
+        const auto attributes = m_xml.attributes();
+        QString id = attributes.value(QLatin1String("id")).toString().trimmed();
+        if (id.isEmpty())
+            id = attributes.value(QLatin1String("guid")).toString().trimmed();
+        const QString name = text().simplified();
+        if (!name.isEmpty())
+            event.persons.push_back({id, name});
     }
 
     QXmlStreamReader m_xml;

@@ -6,7 +6,10 @@
 #include "builder/read/values.h"
 #include "builder/read/workbook.h"
 
+#include <QRegularExpression>
+
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace builder {
@@ -16,6 +19,9 @@ const QString kPapersSheet = QStringLiteral("trabalhos");
 const QString kProgrammeSheet = QStringLiteral("programa");
 const std::string kIdentityFile = "evento.conf";
 const std::vector<std::string> kSpreadsheetKinds = {".csv", ".xlsx", ".ods"};
+constexpr int kDayMinutes = 24 * 60;
+// A session that ends before it starts has gone past midnight when it lasts no longer than this.
+constexpr int kLongestNightSession = 12 * 60;
 
 bool isWorkbook(const std::filesystem::path& file)
 {
@@ -45,21 +51,26 @@ public:
 
     int id(const QString& column)
     {
-        return parsed(column, positiveInteger, [](const std::string& v) { return v + " não é um número inteiro positivo"; })
+        return parsed(column, positiveInteger,
+                      [](const QString& v) { return "\"" + v.toStdString() + "\" não é um número inteiro positivo"; })
             .value_or(0);
     }
 
     QDate date(const QString& column)
     {
-        return parsed(column, parseDate, [](const std::string& v) {
-                   return "data ilegível " + v + " (escreva AAAA-MM-DD ou DD/MM/AAAA)";
+        return parsed(column, parseDate, [](const QString& v) {
+                   return "data ilegível \"" + v.toStdString() + "\" (escreva AAAA-MM-DD ou DD/MM/AAAA)";
                }).value_or(QDate());
     }
 
-    int clock(const QString& column)
+    // A clock time; `endOfDay` also takes 24:00, a session that ends at midnight.
+    int clock(const QString& column, bool endOfDay = false)
     {
-        return parsed(column, [](const QString& v) { return parseClock(v); },
-                      [](const std::string& v) { return "horário " + v + " não está no formato HH:MM"; })
+        const auto read = [endOfDay](const QString& v) -> std::optional<int> {
+            const auto minutes = parseClock(v, endOfDay ? 24 : 23);
+            return minutes && *minutes <= kDayMinutes ? minutes : std::nullopt;
+        };
+        return parsed(column, read, [](const QString& v) { return "horário \"" + v.toStdString() + "\"" + clockComplaint(v); })
             .value_or(0);
     }
 
@@ -72,7 +83,7 @@ public:
 
 private:
     // The required value read by `parse`, or nullopt when it is missing or `complaint` (given
-    // the value in quotes) says why it is unreadable.
+    // the value) says why it is unreadable.
     template <typename Parse, typename Complaint>
     auto parsed(const QString& column, Parse parse, Complaint complaint) -> decltype(parse(QString()))
     {
@@ -81,7 +92,7 @@ private:
             return std::nullopt;
         auto result = parse(value);
         if (!result)
-            fail(column.toStdString() + ": " + complaint("\"" + value.toStdString() + "\""), column);
+            fail(column.toStdString() + ": " + complaint(value), column);
         return result;
     }
 
@@ -90,6 +101,40 @@ private:
     SourceLocation m_where;
     Diagnostics& m_diagnostics;
     bool m_ok = true;
+};
+
+// Rooms by number, or by name: a name is numbered in order of first appearance with the numbers
+// that no room of the programme has.
+class RoomCodes {
+public:
+    explicit RoomCodes(const Table& table)
+    {
+        for (const TableRecord& record : table.records())
+            if (const auto code = positiveInteger(table.value(record, QStringLiteral("sala"))))
+                m_numbered.insert(*code);
+    }
+
+    // 0 for an empty name, reported as missing.
+    int code(const QString& room)
+    {
+        if (room.isEmpty())
+            return 0;
+        if (const auto number = positiveInteger(room))
+            return *number;
+        const auto [named, added] = m_named.try_emplace(room, 0);
+        if (added) {
+            do
+                ++m_lastNamed;
+            while (m_numbered.count(m_lastNamed) != 0);
+            named->second = m_lastNamed;
+        }
+        return named->second;
+    }
+
+private:
+    std::set<int> m_numbered;
+    std::map<QString, int> m_named;
+    int m_lastNamed = 0;
 };
 
 void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& diagnostics)
@@ -109,7 +154,13 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
         paper.where = row.where();
         paper.id = row.id(QStringLiteral("id"));
         paper.title = row.required(QStringLiteral("titulo")).simplified();
-        for (const QString& name : row.required(QStringLiteral("autores")).split(QLatin1Char(';')))
+        const QString names = row.required(QStringLiteral("autores"));
+        // "A, B e C": names that a ";" should have kept apart.
+        static const QRegularExpression sentenceList(QStringLiteral(",.*\\s(e|and|&)\\s"), QRegularExpression::CaseInsensitiveOption);
+        if (!names.contains(QLatin1Char(';')) && sentenceList.match(names).hasMatch())
+            diagnostics.warning(row.where(), "autores: \"" + names.toStdString()
+                                + "\" parece uma lista de nomes num só autor; separe os autores com \";\"");
+        for (const QString& name : names.split(QLatin1Char(';')))
             if (const QString simple = name.simplified(); !simple.isEmpty())
                 paper.authors.push_back({QString(), simple});
         paper.category = row.required(QStringLiteral("categoria")).simplified();
@@ -152,7 +203,7 @@ std::optional<Table> readSpreadsheet(const std::filesystem::path& folder, const 
     const std::string file = path->filename().string();
     std::optional<Table> table;
     if (isWorkbook(*path)) {
-        table = readWorkbook(*path, file, name, diagnostics);
+        table = readWorkbook(*path, file, name, SheetChoice::NamedElseFirst, diagnostics);
     } else if (const auto text = readText(*path, file, diagnostics)) {
         table = parseCsv(*text, file, diagnostics);
     }
@@ -172,7 +223,8 @@ void readProgramme(const std::filesystem::path& folder, Draft& draft, Diagnostic
         return;
     using SessionKey = std::tuple<QDate, QString, int, int>; // dia, sessao, sala, inicio
     std::map<SessionKey, std::size_t> sessions;
-    std::map<int, std::size_t> rooms;
+    RoomCodes roomCodes(*table);
+    std::map<int, std::size_t> rooms; // code -> its room in the draft
     // Each session's papers with their `ordem`, sorted at the end; a paper without one counts as
     // 0, so that without the column the rows' order stands.
     std::vector<std::vector<std::pair<int, DraftPlacement>>> placements;
@@ -182,27 +234,38 @@ void readProgramme(const std::filesystem::path& folder, Draft& draft, Diagnostic
         session.where = row.where();
         session.date = row.date(QStringLiteral("dia"));
         session.name = row.required(QStringLiteral("sessao")).simplified();
-        session.roomCode = row.id(QStringLiteral("sala"));
-        const QString room = row.required(QStringLiteral("local")).simplified();
+        const QString roomName = row.required(QStringLiteral("sala")).simplified();
+        session.roomCode = roomCodes.code(roomName);
+        // A room given by its name may leave its description to it.
+        QString room = row.text(QStringLiteral("local")).simplified();
+        if (room.isEmpty() && !positiveInteger(roomName))
+            room = roomName;
+        else if (room.isEmpty())
+            row.required(QStringLiteral("local"));
         session.start = row.clock(QStringLiteral("inicio"));
-        session.end = row.clock(QStringLiteral("fim"));
+        session.end = row.clock(QStringLiteral("fim"), true);
         const bool hasPaper = !row.text(QStringLiteral("trabalho")).isEmpty();
         const int paperId = hasPaper ? row.id(QStringLiteral("trabalho")) : 0;
+        if (paperId > 0)
+            draft.programmed.insert(paperId);
         const QString position = row.text(QStringLiteral("ordem"));
         const int ordem = position.isEmpty() ? 0 : row.id(QStringLiteral("ordem"));
         if (!row.ok())
             continue;
         if (session.end < session.start) {
-            row.fail("a sessão termina (" + clockText(session.end) + ") antes de começar ("
-                     + clockText(session.start) + ")");
-            continue;
+            if (session.end + kDayMinutes - session.start > kLongestNightSession) {
+                row.fail("a sessão termina (" + clockText(session.end) + ") antes de começar ("
+                         + clockText(session.start) + ")");
+                continue;
+            }
+            session.end += kDayMinutes; // past midnight
         }
 
         const auto [knownRoom, newRoom] = rooms.try_emplace(session.roomCode, draft.rooms.size());
         if (newRoom)
             draft.rooms.push_back({row.where(), session.roomCode, room});
         else if (const DraftRoom& earlier = draft.rooms[knownRoom->second]; earlier.description != room)
-            row.fail("a sala " + std::to_string(session.roomCode) + " já se chama \""
+            row.fail("a sala " + roomName.toStdString() + " já se chama \""
                      + earlier.description.toStdString() + "\" na linha " + std::to_string(earlier.where.line));
 
         const auto [known, added] = sessions.try_emplace(SessionKey{session.date, session.name, session.roomCode, session.start},

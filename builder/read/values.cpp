@@ -31,20 +31,55 @@ std::optional<QDate> parseDate(const QString& text)
     return date;
 }
 
+namespace {
+
+const QRegularExpression& clockPattern()
+{
+    static const QRegularExpression clock(QStringLiteral("^([0-9]{1,2}):([0-9]{2})(:[0-5][0-9])?$"));
+    return clock;
+}
+
+} // namespace
+
 std::optional<int> parseClock(const QString& text, int maxHours)
 {
-    static const QRegularExpression clock(QStringLiteral("^([0-9]{1,2}):([0-5][0-9])(:[0-5][0-9])?$"));
-    const auto m = clock.match(text);
+    const auto m = clockPattern().match(text);
     if (!m.hasMatch())
         return std::nullopt;
     const int hours = m.captured(1).toInt();
-    if (hours > maxHours)
+    const int minutes = m.captured(2).toInt();
+    if (hours > maxHours || minutes > 59)
         return std::nullopt;
-    return hours * 60 + m.captured(2).toInt();
+    return hours * 60 + minutes;
+}
+
+std::string clockComplaint(const QString& text, int maxHours)
+{
+    const auto m = clockPattern().match(text);
+    if (!m.hasMatch())
+        return " não está no formato HH:MM";
+    return m.captured(1).toInt() > maxHours ? ": hora inválida" : ": minutos inválidos";
+}
+
+std::optional<DateTime> parseDateTime(const QString& text)
+{
+    static const QRegularExpression moment(QStringLiteral(
+        "^([0-9]{4}-[0-9]{2}-[0-9]{2})[T ]([0-9]{2}:[0-9]{2})(:[0-9]{2}(\\.[0-9]+)?)?(Z|[+-][0-9]{2}(:?[0-9]{2})?)?$"));
+    const auto m = moment.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const auto date = parseDate(m.captured(1));
+    const auto clock = parseClock(m.captured(2));
+    if (!date || !clock)
+        return std::nullopt;
+    return DateTime{*date, *clock};
 }
 
 std::string clockText(int minutes)
 {
+    constexpr int kDay = 24 * 60;
+    if (minutes > kDay)
+        minutes %= kDay;
     return QStringLiteral("%1:%2")
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'))

@@ -16,7 +16,18 @@ std::optional<QDate> parseDate(const QString& text);
 // "HH:MM" (an hour may have one digit; ":SS" after it is read and dropped) -> minutes since
 // midnight. maxHours bounds the hour: 23 for a clock time, more for a duration.
 std::optional<int> parseClock(const QString& text, int maxHours = 23);
-// 510 -> "08:30".
+// Why parseClock refused `text`, to follow the quoted value: ": hora inválida", ": minutos
+// inválidos" or " não está no formato HH:MM".
+std::string clockComplaint(const QString& text, int maxHours = 23);
+// A moment as schedules write it, "2014-12-28T00:15:00+01:00": the date and the clock as given,
+// in the time zone written (which is read and dropped).
+struct DateTime {
+    QDate date;
+    int minutes = 0; // since that day's midnight
+};
+std::optional<DateTime> parseDateTime(const QString& text);
+// 510 -> "08:30"; an end at midnight, 1440, -> "24:00"; later ends wrap into the next day,
+// 1470 -> "00:30".
 std::string clockText(int minutes);
 // "20/08/2024 - TERÇA-FEIRA", as the programme pages list the days.
 std::string dayText(const QDate& date);

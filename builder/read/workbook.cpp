@@ -112,15 +112,17 @@ public:
     QString allText() { return readElementText(IncludeChildElements); }
 };
 
-// Whether a sheet's name is the file's own ("Trabalhos" for trabalhos.xlsx).
+// Whether a sheet's name is the one wanted ("Trabalhos" for trabalhos.xlsx, "Authors" for author).
 bool sameName(const QString& sheet, const QString& wanted)
 {
-    return columnKey(sheet) == columnKey(wanted);
+    const QString key = columnKey(sheet), wantedKey = columnKey(wanted);
+    return key == wantedKey || key == wantedKey + QLatin1Char('s');
 }
 
 struct Sheet {
     QString name;
     std::vector<TableRecord> rows;
+    bool found = true; // false: the workbook is sound but has no sheet of the name required
 };
 
 QString integerOrNumber(double value)
@@ -352,7 +354,7 @@ std::optional<std::vector<TableRecord>> readExcelSheet(const ExcelBook& book, co
 }
 
 // The sheet's part name, through the workbook's list of sheets and their relationships.
-std::optional<Sheet> readExcel(const Archive& archive, const QString& preferredSheet)
+std::optional<Sheet> readExcel(const Archive& archive, const QString& preferredSheet, SheetChoice choice)
 {
     const auto workbook = archive.part(QStringLiteral("xl/workbook.xml"));
     const auto relations = archive.part(QStringLiteral("xl/_rels/workbook.xml.rels"));
@@ -379,6 +381,8 @@ std::optional<Sheet> readExcel(const Archive& archive, const QString& preferredS
         return std::nullopt;
     auto chosen = std::find_if(sheets.begin(), sheets.end(),
                                [&](const auto& sheet) { return sameName(sheet.first, preferredSheet); });
+    if (chosen == sheets.end() && choice == SheetChoice::NamedOnly)
+        return Sheet{{}, {}, false};
     if (chosen == sheets.end())
         chosen = sheets.begin();
 
@@ -508,7 +512,7 @@ std::optional<TableRecord> odfRow(PartReader& reader, int rowNumber)
     return row;
 }
 
-std::optional<Sheet> readOpenDocument(const Archive& archive, const QString& preferredSheet)
+std::optional<Sheet> readOpenDocument(const Archive& archive, const QString& preferredSheet, SheetChoice choice)
 {
     const auto xml = archive.part(QStringLiteral("content.xml"));
     if (!xml)
@@ -545,13 +549,15 @@ std::optional<Sheet> readOpenDocument(const Archive& archive, const QString& pre
     }
     if (reader.hasError())
         return std::nullopt;
+    if (!named && choice == SheetChoice::NamedOnly)
+        return Sheet{{}, {}, false};
     return named ? named : first;
 }
 
 } // namespace
 
-std::optional<Table> readWorkbook(const std::filesystem::path& path, const std::string& label,
-                                  const QString& preferredSheet, Diagnostics& diagnostics)
+std::optional<Table> readWorkbook(const std::filesystem::path& path, const std::string& label, const QString& sheetName,
+                                  SheetChoice choice, Diagnostics& diagnostics)
 {
     const auto bytes = readBytes(path, label, diagnostics);
     if (!bytes)
@@ -559,11 +565,15 @@ std::optional<Table> readWorkbook(const std::filesystem::path& path, const std::
     const auto archive = Archive::open(*bytes);
     std::optional<Sheet> sheet;
     if (archive && archive->has("xl/workbook.xml"))
-        sheet = readExcel(*archive, preferredSheet);
+        sheet = readExcel(*archive, sheetName, choice);
     else if (archive && archive->has("content.xml"))
-        sheet = readOpenDocument(*archive, preferredSheet);
+        sheet = readOpenDocument(*archive, sheetName, choice);
     if (!sheet) {
         diagnostics.error({label, 0}, "não é uma planilha do Excel (.xlsx) nem do LibreOffice (.ods) legível");
+        return std::nullopt;
+    }
+    if (!sheet->found) {
+        diagnostics.error({label, 0}, "falta a planilha \"" + sheetName.toStdString() + "\"");
         return std::nullopt;
     }
     return Table::fromRecords(std::move(sheet->rows), label, sheet->name, diagnostics);

@@ -13,9 +13,15 @@
 
 namespace builder {
 
-// The sheet named like `preferredSheet` (case and accents aside), else the first one.
-// nullopt, with an error naming `label`, when the file is no workbook of either kind.
-std::optional<Table> readWorkbook(const std::filesystem::path& path, const std::string& label,
-                                  const QString& preferredSheet, Diagnostics& diagnostics);
+enum class SheetChoice {
+    NamedElseFirst, // a spreadsheet saved as a workbook: its sheet may be named anyhow
+    NamedOnly,      // one of several tables of one workbook
+};
+
+// The sheet named like `sheet` (case, accents and a plural "s" aside), else by `choice` the
+// first one. nullopt, with an error naming `label`, when the file is no workbook of either
+// kind or lacks a sheet it must have.
+std::optional<Table> readWorkbook(const std::filesystem::path& path, const std::string& label, const QString& sheet,
+                                  SheetChoice choice, Diagnostics& diagnostics);
 
 } // namespace builder

@@ -163,7 +163,7 @@ AbstractPages::AbstractPages(const Event& event)
         m_authors[author.id] = &author;
     for (const auto& session : event.sessions)
         for (const auto& placement : session.papers)
-            m_placements[placement.paperId].emplace_back(&session, placement.position);
+            m_placements[placement.paperId].emplace_back(&session, &placement);
 }
 
 std::string AbstractPages::fileName(const Paper& paper)
@@ -188,22 +188,26 @@ std::string AbstractPages::page(const Paper& paper) const
     for (const int id : paper.authorIds)
         authors += (authors.empty() ? "" : "; ") + nameOf(m_authors, id);
     html += "<p class=\"autores\">" + authors + "</p>\n";
-    if (!paper.shown)
-        html += "<p class=\"aviso\">Este trabalho não faz parte dos anais.</p>\n";
     html += "<table class=\"dados\" cellspacing=\"0\" cellpadding=\"2\">\n";
     html += "<tr><td class=\"rotulo\">Trabalho nº</td><td>" + std::to_string(paper.id) + "</td></tr>\n";
     html += "<tr><td class=\"rotulo\">Categoria</td><td>" + nameOf(m_categories, paper.categoryId) + "</td></tr>\n";
     html += "<tr><td class=\"rotulo\">Forma de apresentação</td><td>" + nameOf(m_formats, paper.formatId) + "</td></tr>\n";
     const auto placements = m_placements.find(paper.id);
     if (placements != m_placements.end()) {
-        for (const auto& [session, position] : placements->second) {
+        for (const auto& [session, placement] : placements->second) {
             const auto room = m_rooms.find(session->roomCode);
-            html += "<tr><td class=\"rotulo\" valign=\"top\">Apresentação</td><td>" + escapeHtml(session->day) + ", "
-                    + escapeHtml(session->start) + " - " + escapeHtml(session->end) + "<br>" + escapeHtml(session->name)
-                    + " — " + (room == m_rooms.end() ? std::string() : escapeHtml(room->second->description))
-                    + " (posição " + std::to_string(position) + ")</td></tr>\n";
+            // The talk's own day and time where the input gives them; the session's otherwise.
+            const bool own = !placement->start.empty();
+            html += "<tr><td class=\"rotulo\" valign=\"top\">Apresentação</td><td>"
+                    + escapeHtml(own ? placement->day : session->day) + ", "
+                    + escapeHtml(own ? placement->start : session->start) + " - "
+                    + escapeHtml(own ? placement->end : session->end)
+                    + (room == m_rooms.end() ? std::string() : ", " + escapeHtml(room->second->description))
+                    + "<br>Sessão " + escapeHtml(session->name)
+                    + (own ? " (" + escapeHtml(session->start) + " - " + escapeHtml(session->end) + ")" : std::string())
+                    + ", posição " + std::to_string(placement->position) + "</td></tr>\n";
         }
-    } else if (paper.shown) {
+    } else {
         html += "<tr><td class=\"rotulo\">Apresentação</td><td>Fora da programação das sessões</td></tr>\n";
     }
     html += "</table>\n<h2>Resumo</h2>\n" + paragraphs(paper.abstract, "resumo");

@@ -29,7 +29,7 @@ private:
     std::map<int, const Format*> m_formats;
     std::map<int, const Author*> m_authors;
     std::map<int, const Room*> m_rooms;
-    std::map<int, std::vector<std::pair<const Session*, int>>> m_placements; // paper -> (session, position)
+    std::map<int, std::vector<std::pair<const Session*, const Placement*>>> m_placements; // by paper
 };
 
 // "VII Congresso Brasileiro de ..." : the edition in Roman numerals before the name.

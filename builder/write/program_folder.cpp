@@ -160,6 +160,8 @@ private:
         for (const auto& paper : event.papers) {
             if (m_stop)
                 return;
+            if (!paper.shown)
+                continue; // its abstract does not ship
             writeFile(folder / AbstractPages::fileName(paper), pages.page(paper));
         }
     }

@@ -526,6 +526,13 @@ int Query::recordCount() const noexcept
     return m_cursor ? m_cursor->rowCount() : 0;
 }
 
+int Query::expectedRowCount() const noexcept
+{
+    if (!m_cursor || m_cursor->ended || m_keys.empty())
+        return recordCount();
+    return recordCount() + static_cast<int>(m_keys.size() - m_cursor->nextKey - 1);
+}
+
 int Query::currentRow() const noexcept
 {
     return m_cursor ? m_cursor->current : -1;

@@ -102,6 +102,9 @@ public:
     bool eof() const noexcept;
     bool isEmpty() const noexcept;
     int recordCount() const noexcept; // rows fetched so far
+    // What a scroll bar shows before every row is fetched: the rows fetched so far, and one for
+    // each key not yet run (setKeys); the record count once the result has ended, or without keys.
+    int expectedRowCount() const noexcept;
     int currentRow() const noexcept;  // -1 while closed or empty
 
     // Fetches until at least `rows` rows are held or the result ends (a list showing rows);

@@ -21,7 +21,8 @@ public:
 MessageBoxReporter g_messageBox;
 ErrorReporter* g_reporter = &g_messageBox;
 
-// Engine texts name files in the system's encoding (UTF-8); the rest is Windows-1252 data.
+// Engine texts are UTF-8: file names in the system's encoding, data in the connection's. Bytes that
+// are not UTF-8 are read as Windows-1252.
 QString messageText(const char* what)
 {
     const QByteArray bytes(what);

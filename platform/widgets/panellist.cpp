@@ -219,7 +219,7 @@ void PanelList::keepCurrentVisible()
 
 void PanelList::syncScrollBar()
 {
-    const int rows = showsRows() ? query()->recordCount() : 0;
+    const int rows = showsRows() ? query()->expectedRowCount() : 0;
     const int lastTop = std::max(0, rows - m_rowCount);
     m_top = std::clamp(m_top, 0, lastTop);
     const QSignalBlocker blocker(m_scrollBar);

@@ -53,7 +53,7 @@ private slots:
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--out"), out, input("planilhas")});
         QCOMPARE(run.err, utf8("programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"));
-        QCOMPARE(run.out, out + utf8(": 3 trabalhos, 3 autores, 2 sessões, 2 dias, 1 aviso\n"));
+        QCOMPARE(run.out, out + utf8(": 2 trabalhos, 2 autores, 2 sessões, 2 dias, 1 aviso\n"));
         QCOMPARE(run.status, 0);
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
 
@@ -96,7 +96,7 @@ private slots:
         const QTemporaryDir folder;
         const QString out = folder.filePath(QStringLiteral("anais"));
         const Run run = runBuilder({QStringLiteral("--out"), out, input("schedule.xml")});
-        QCOMPARE(run.out, out + utf8(": 6 trabalhos, 2 autores, 5 sessões, 2 dias, 0 avisos\n"));
+        QCOMPARE(run.out, out + utf8(": 6 trabalhos, 2 autores, 5 sessões, 2 dias, 2 avisos\n"));
         QCOMPARE(run.status, 0);
 
         openWindow(out);

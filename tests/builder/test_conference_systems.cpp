@@ -5,6 +5,7 @@
 #include "builder_run.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,39 @@ private slots:
         QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
         QCOMPARE(sessions(result.event), QStringList{QStringLiteral("Solos | 2024-08-20 14:00-15:00 | Auditório | 4 1")});
         QVERIFY(lines(result.warnings).isEmpty());
+    }
+
+    void easyChairExcelDownloadHoldsBothTables()
+    {
+        QTemporaryDir folder;
+        const QString easychair = kInputs + QStringLiteral("/easychair");
+        QProcess writer;
+        writer.start(QStringLiteral("python3"),
+                     {QStringLiteral(VERDALIA_BUILDER_TEST_SCRIPTS "/make_workbook.py"),
+                      folder.filePath(QStringLiteral("easychair-data.xlsx")),
+                      QStringLiteral("Submissions=") + easychair + QStringLiteral("/submission.csv"),
+                      QStringLiteral("Authors=") + easychair + QStringLiteral("/author.csv")});
+        QVERIFY(writer.waitForFinished(30000) && writer.exitCode() == 0);
+        QVERIFY(QFile::copy(easychair + QStringLiteral("/evento.conf"), folder.filePath(QStringLiteral("evento.conf"))));
+
+        const builder::ReadResult fromWorkbook = builder::readEvent(folder.path().toStdString(), {});
+        QVERIFY2(fromWorkbook.ok(), qPrintable(lines(fromWorkbook.errors).join(QLatin1Char('\n'))));
+        const builder::ReadResult fromCsv = builder::readEvent(easychair.toStdString(), {});
+        QCOMPARE(sessions(fromWorkbook.event), sessions(fromCsv.event));
+        for (int id : {1, 2, 3, 4}) {
+            QCOMPARE(authorsOf(fromWorkbook.event, id), authorsOf(fromCsv.event, id));
+            QCOMPARE(paper(fromWorkbook.event, id).shown, paper(fromCsv.event, id).shown);
+        }
+
+        // A workbook without the authors' sheet says which one it lacks.
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("easychair-data.xlsx"))));
+        writer.start(QStringLiteral("python3"),
+                     {QStringLiteral(VERDALIA_BUILDER_TEST_SCRIPTS "/make_workbook.py"),
+                      folder.filePath(QStringLiteral("easychair-data.xlsx")),
+                      QStringLiteral("Submissions=") + easychair + QStringLiteral("/submission.csv")});
+        QVERIFY(writer.waitForFinished(30000) && writer.exitCode() == 0);
+        const builder::ReadResult lacking = builder::readEvent(folder.path().toStdString(), {});
+        QVERIFY(lines(lacking.errors).contains(QStringLiteral("easychair-data.xlsx: falta a planilha \"author\"")));
     }
 
     void indicoSessionsKeepTheirNamesRoomsAndTheEventsTimes()

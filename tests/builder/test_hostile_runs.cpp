@@ -235,6 +235,11 @@ private slots:
         writeFile(out + QStringLiteral("/antigo.txt"), "antigo");
 
         QProcess traced;
+        // The leak check of a sanitizer build refuses to run under a tracer.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        traced.setProcessEnvironment(environment);
         const QString trace = folder.filePath(QStringLiteral("renames"));
         traced.start(QStringLiteral("strace"), {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
                                                 QStringLiteral("trace=rename,renameat,renameat2"), QStringLiteral("-o"),

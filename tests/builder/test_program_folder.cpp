@@ -108,8 +108,9 @@ private slots:
         QCOMPARE(fileText(m_out / "verdalia"), fileText(VERDALIA_VIEWER));
         QVERIFY((fs::status(m_out / "verdalia").permissions() & fs::perms::others_exec) != fs::perms::none);
         QVERIFY((fs::status(m_out / "KAVEL.GDB").permissions() & fs::perms::others_read) != fs::perms::none);
-        for (const char* page : {"trab_10.htm", "trab_20.htm", "trab_30.htm"})
+        for (const char* page : {"trab_10.htm", "trab_20.htm"})
             QVERIFY2(fs::is_regular_file(m_out / "conteudo" / "res" / page), page);
+        QVERIFY(!fs::exists(m_out / "conteudo" / "res" / "trab_30.htm")); // not shown: its abstract stays home
         QCOMPARE(fileText(m_out / "evento.conf"),
                  std::string("nome=Congresso de Solos\nedicao=3\nsigla=III CS\ncidade=Vale Sereno\n"
                              "local=Vale Sereno (RS)\ninicio=2024-08-20\nfim=2024-08-21\nisbn=978-85-0000-000-0\n"

@@ -142,13 +142,33 @@ const QMap<QString, QByteArray> kValidFolder = {
     {QStringLiteral("evento.conf"), "nome=Congresso\n"},
 };
 
-// The valid folder in `dir`/entrada, with `file` holding `content` instead; returns the folder.
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString stem(const QString& file)
+{
+    return file.section(QLatin1Char('.'), 0, 0).toLower();
+}
+
+// Whether `file` takes the place of one of the valid folder's files.
+bool inTheFolder(const QString& file)
+{
+    const auto keys = kValidFolder.keys();
+    return std::any_of(keys.begin(), keys.end(), [&file](const QString& key) { return stem(key) == stem(file); });
+}
+
+// The valid folder in `dir`/entrada, with `file` in place of its file of that name (case and
+// extension aside) holding `content`; returns the folder.
 QString writeFolder(const QTemporaryDir& dir, const QString& file, const QByteArray& content)
 {
     const QString folder = dir.filePath(QStringLiteral("entrada"));
     QDir().mkpath(folder);
     for (auto f = kValidFolder.cbegin(); f != kValidFolder.cend(); ++f)
-        write(folder + u'/' + f.key(), f.key() == file ? content : f.value());
+        if (stem(f.key()) != stem(file))
+            write(folder + u'/' + f.key(), f.value());
+    write(folder + u'/' + file, content);
     return folder;
 }
 
@@ -163,8 +183,13 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("firstPaperLine");
-        QTest::newRow("XML") << QStringLiteral("schedule.xml") << input(QStringLiteral("schedule.xml")) << 17;
-        QTest::newRow("JSON") << QStringLiteral("schedule.json") << input(QStringLiteral("schedule.json")) << 14;
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("XML") << QStringLiteral("schedule.xml") << input(QStringLiteral("schedule.xml")) << 17
+                             << QStringList{QStringLiteral("schedule.xml:24: o trabalho 34 não tem autores"),
+                                            QStringLiteral("schedule.xml:35: o trabalho 36 não tem autores")};
+        QTest::newRow("JSON") << QStringLiteral("schedule.json") << input(QStringLiteral("schedule.json")) << 14
+                              << QStringList{QStringLiteral("schedule.json:20: o trabalho 34 não tem autores"),
+                                             QStringLiteral("schedule.json:29: o trabalho 36 não tem autores")};
     }
 
     void readsSchedule()
@@ -172,12 +197,13 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QFETCH(int, firstPaperLine);
+        QFETCH(QStringList, warnings);
         QTemporaryDir dir;
         write(dir.filePath(file), content);
 
         const ReadResult result = builder::readEvent(dir.filePath(file).toStdString(), {});
         QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
-        QCOMPARE(lines(result.warnings), QStringList());
+        QCOMPARE(lines(result.warnings), warnings);
         const Event& event = result.event;
 
         QCOMPARE(event.identity.name, std::string("Conferência de Teste"));
@@ -291,7 +317,8 @@ private slots:
         QCOMPARE(paper(event, 7).storedTitle, std::string("DOSE DE 5 µG EM SOJA"));
         QCOMPARE(paper(event, 7).where.line, secondPaperLine);
         QVERIFY(paper(event, 7).shown);
-        QVERIFY(!paper(event, 9).shown);
+        // Paper 9 is not shown: it leaves nothing, not even its category.
+        QVERIFY(std::none_of(event.papers.begin(), event.papers.end(), [](const auto& p) { return p.id == 9; }));
 
         // Authors matched by their names in capitals; the first spelling is kept.
         QCOMPARE(authors(event), (QStringList{QStringLiteral("1 ANA CONCEIÇÃO"), QStringLiteral("2 JOÃO D'ÁVILA")}));
@@ -307,7 +334,7 @@ private slots:
         QCOMPARE(event.rooms[0].description, std::string("Sala Cedro"));
 
         QCOMPARE(lines(result.warnings), (QStringList{
-            QStringLiteral("trabalhos.csv:%1: a categoria \"Agroecologia\" não tem nenhum trabalho exibido").arg(secondPaperLine + 1),
+            QStringLiteral("trabalhos.csv:%1: a categoria \"Agroecologia\" não tem nenhum trabalho exibido: fica fora dos anais").arg(secondPaperLine + 1),
             QStringLiteral("trabalhos.csv:%1: o trabalho 15 não está em nenhuma sessão").arg(secondPaperLine + 2),
             QStringLiteral("programa.csv:2: a sessão \"Abertura\" não tem trabalhos")}));
     }
@@ -402,8 +429,12 @@ private slots:
             "programa.csv:2: trabalho 123 não existe em trabalhos.csv");
         row("time not HH:MM", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,8h30,10:00,12\n",
             "programa.csv:2: inicio: horário \"8h30\" não está no formato HH:MM");
-        row("hour past the day", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,24:00,12\n",
-            "programa.csv:2: fim: horário \"24:00\" não está no formato HH:MM");
+        row("hour past the day", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,25:00,12\n",
+            "programa.csv:2: fim: horário \"25:00\": hora inválida");
+        row("minutes past the hour", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:61,10:00,12\n",
+            "programa.csv:2: inicio: horário \"08:61\": minutos inválidos");
+        row("a session starting at 24:00", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,24:00,10:00,12\n",
+            "programa.csv:2: inicio: horário \"24:00\": hora inválida");
         row("ends before it starts", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,09:00,08:00,12\n",
             "programa.csv:2: a sessão termina (08:00) antes de começar (09:00)");
         row("unreadable date", "programa.csv", programmeHeader + "31/02/2024,Solos,101,Auditório,08:30,10:00,12\n",
@@ -417,20 +448,6 @@ private slots:
         row("one room, two names", "programa.csv",
             programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,10:00,12\n2024-08-20,Água,101,Sala 2,10:30,11:00,\n",
             "programa.csv:3: a sala 101 já se chama \"Auditório\" na linha 2");
-        row("title longer than its column", "trabalhos.csv", papersHeader + "12," + QByteArray(251, 'T') + ",Ana,Solos,Pôster\n",
-            "trabalhos.csv:2: título com 251 caracteres (máximo 250): \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT…\"");
-        row("author name longer than its column", "trabalhos.csv", papersHeader + "12,A," + QByteArray(151, 'a') + ",Solos,Pôster\n",
-            "trabalhos.csv:2: autor com 151 caracteres (máximo 150)");
-        row("category longer than its column", "trabalhos.csv", papersHeader + "12,A,Ana," + QByteArray(101, 'c') + ",Pôster\n",
-            "trabalhos.csv:2: categoria com 101 caracteres (máximo 100)");
-        row("format longer than its column", "trabalhos.csv", papersHeader + "12,A,Ana,Solos," + QByteArray(41, 'f') + "\n",
-            "trabalhos.csv:2: formato com 41 caracteres (máximo 40)");
-        row("session name longer than its column", "programa.csv",
-            programmeHeader + "2024-08-20," + QByteArray(51, 's') + ",101,Auditório,08:30,10:00,12\n",
-            "programa.csv:2: nome da sessão com 51 caracteres (máximo 50)");
-        row("room longer than its column", "programa.csv",
-            programmeHeader + "2024-08-20,Solos,101," + QByteArray(51, 'r') + ",08:30,10:00,12\n",
-            "programa.csv:2: sala com 51 caracteres (máximo 50)");
         row("control characters", "trabalhos.csv", papersHeader + "12,A,Ana\x01 \x7F,Solos,Pôster\n",
             "trabalhos.csv:2: autor: U+0001, U+007F são caracteres de controle");
         row("a control character", "trabalhos.csv", papersHeader + "12,A\xC2\x90,Ana,Solos,Pôster\n",
@@ -444,8 +461,6 @@ private slots:
         row("more fields than the header", "trabalhos.csv", papersHeader + "12,A,Ana,Solos,Pôster,extra\n",
             "trabalhos.csv:2: o registro tem 6 campos e o cabeçalho só 5");
         row("no papers", "trabalhos.csv", papersHeader, "trabalhos.csv:1: não há nenhum trabalho");
-        row("same author twice", "trabalhos.csv", papersHeader + "12,A,Ana;ANA,Solos,Pôster\n",
-            "trabalhos.csv:2: o autor \"ANA\" aparece duas vezes no trabalho 12");
         row("identity without a name", "evento.conf", "# só a cidade\ncidade=Santa Aurora\n",
             "evento.conf:1: falta o nome do evento (nome)");
         row("identity with an unreadable date", "evento.conf", "nome=Congresso\ninicio=20-08-2024\n",
@@ -468,22 +483,22 @@ private slots:
             "schedule.xml:3: id \"x1\" não é um número inteiro positivo");
         row("event without an id", "schedule.xml", conference + "<event>" + goodEvent + "</event>" + end,
             "schedule.xml:3: falta o valor de \"id\"");
-        row("track too long to name a session", "schedule.xml",
-            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type><track>"
-                + QByteArray(51, 'k') + "</track></event>" + end,
-            "schedule.xml:3: trilha (o nome da sessão) com 51 caracteres (máximo 50)");
-        row("event without a track", "schedule.xml",
-            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>P</type></event>" + end,
-            "schedule.xml:3: falta o valor de \"track\"");
         row("duration not HH:MM", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>30min</duration><title>T</title><type>P</type><track>K</track></event>" + end,
             "schedule.xml:3: duration: duração \"30min\" não está no formato HH:MM");
-        row("event past midnight", "schedule.xml",
-            conference + "<event id=\"1\"><start>23:30</start><duration>01:00</duration><title>T</title><type>P</type><track>K</track></event>" + end,
-            "schedule.xml:3: o evento termina depois da meia-noite (início 23:30, duração 01:00)");
         row("unreadable day", "schedule.xml",
             "<schedule><conference><title>T</title></conference>\n<day date=\"20.08.2024\"><room name=\"A\">\n<event id=\"1\">" + goodEvent + "</event>" + end,
             "schedule.xml:2: data do dia ilegível \"20.08.2024\" (escreva AAAA-MM-DD)");
+        row("an event's date unreadable", "schedule.xml",
+            conference + "<event id=\"1\"><date>28/12/2014 00:15</date>" + goodEvent + "</event>" + end,
+            "schedule.xml:3: date: \"28/12/2014 00:15\" não é uma data e hora (AAAA-MM-DDTHH:MM)");
+        row("an end before the start", "schedule.xml",
+            conference + "<event id=\"1\"><date>2014-12-28T10:00:00+01:00</date><end>2014-12-28T09:00:00+01:00</end>"
+                "<start>10:00</start><title>T</title><type>P</type><track>K</track></event>" + end,
+            "schedule.xml:3: end: o evento termina (2014-12-28T09:00:00+01:00) antes de começar");
+        row("neither duration nor end", "schedule.xml",
+            conference + "<event id=\"1\"><start>10:00</start><title>T</title><type>P</type><track>K</track></event>" + end,
+            "schedule.xml:3: falta a duração (\"duration\" ou \"end\")");
         row("duplicate event id", "schedule.xml",
             conference + "<event id=\"1\">" + goodEvent + "</event>\n<event id=\"1\">" + goodEvent + "</event>" + end,
             "schedule.xml:4: o trabalho 1 já aparece na linha 3");
@@ -507,7 +522,7 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         QString input;
-        if (kValidFolder.contains(file)) {
+        if (inTheFolder(file)) {
             input = writeFolder(dir, file, content);
         } else {
             input = dir.filePath(file);
@@ -529,6 +544,102 @@ private slots:
         QVERIFY2(reported(run.err.split(QLatin1Char('\n'))), qPrintable(run.err));
         QCOMPARE(run.out, QString());
         QCOMPARE(testbuilder::entries(dir.path()), before);
+    }
+
+    // What real inputs hold and the database cannot take as it is: the builder takes the nearest
+    // it can, says so, and builds.
+    void buildsWithAWarning_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("session"); // part of the first session's line, or empty
+        const auto row = [](const char* name, const char* file, const QByteArray& content, const QString& warning,
+                            const char* session = "") {
+            QTest::newRow(name) << QString::fromUtf8(file) << content << warning << QString::fromUtf8(session);
+        };
+        const QByteArray papersHeader = "id,titulo,autores,categoria,formato\n";
+        const QByteArray programmeHeader = "dia,sessao,sala,local,inicio,fim,trabalho\n";
+        const QByteArray words = "Manejo integrado de pragas em sistemas agroflorestais do semiárido; com ";
+
+        row("title longer than its column", "trabalhos.csv", papersHeader + "12," + words.repeated(4) + ",Ana,Solos,Pôster\n",
+            utf8("trabalhos.csv:2: título com 287 caracteres (máximo 250): fica \"") + QString::fromUtf8(words.repeated(3))
+                + utf8("Manejo integrado de pragas em…\""));
+        row("category longer than its column", "trabalhos.csv", papersHeader + "12,A,Ana," + words + words + ",Pôster\n",
+            utf8("trabalhos.csv:2: categoria com 143 caracteres (máximo 100): fica \"Manejo integrado de pragas em "
+                 "sistemas agroflorestais do semiárido; com Manejo integrado de pragas…\""));
+        row("a word longer than the column is cut inside", "trabalhos.csv", papersHeader + "12,A,Ana,Solos," + QByteArray(45, 'f') + "\n",
+            utf8("trabalhos.csv:2: formato com 45 caracteres (máximo 40): fica \"") + QString(39, u'f') + utf8("…\""));
+        row("session name longer than its column", "programa.csv",
+            programmeHeader + "2024-08-20," + words + ",101,Auditório,08:30,10:00,12\n",
+            utf8("programa.csv:2: nome da sessão com 71 caracteres (máximo 50): fica \"Manejo integrado de pragas em sistemas…\""),
+            "Manejo integrado de pragas em sistemas… |");
+        row("room longer than its column", "programa.csv",
+            programmeHeader + "2024-08-20,Solos,101," + words + ",08:30,10:00,12\n",
+            utf8("programa.csv:2: sala com 71 caracteres (máximo 50): fica \"Manejo integrado de pragas em sistemas…\""));
+        row("same author twice", "trabalhos.csv", papersHeader + "12,A,Ana;ANA,Solos,Pôster\n",
+            utf8("trabalhos.csv:2: o autor \"ANA\" aparece duas vezes no trabalho 12: fica uma vez"));
+        row("an author of punctuation alone", "trabalhos.csv", papersHeader + "12,A,Ana; -- ,Solos,Pôster\n",
+            utf8("trabalhos.csv:2: o autor \"--\" do trabalho 12 não tem letras: fica de fora"));
+        row("a paper left without authors", "trabalhos.csv", papersHeader + "12,A,-,Solos,Pôster\n",
+            utf8("trabalhos.csv:2: o trabalho 12 não tem autores"));
+        row("authors written as a sentence", "trabalhos.csv", papersHeader + "12,A,\"Ana Souza, Rui Lima e Eva Reis\",Solos,Pôster\n",
+            utf8("trabalhos.csv:2: autores: \"Ana Souza, Rui Lima e Eva Reis\" parece uma lista de nomes num só autor; "
+                 "separe os autores com \";\""));
+        row("a session ending at midnight", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,22:00,24:00,12\n",
+            QString(), "| 20/08/2024 - TERÇA-FEIRA | 22:00-24:00 |");
+        row("a session past midnight", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,23:00,01:30,12\n",
+            QString(), "| 20/08/2024 - TERÇA-FEIRA | 23:00-01:30 |");
+        row("rooms by their names", "programa.csv",
+            programmeHeader + "2024-08-20,Solos,Auditório A,,08:30,10:00,12\n2024-08-20,Água,101,Sala 101,10:30,11:00,\n"
+                "2024-08-21,Solos,Sala Ipê,Bloco B,08:30,10:00,\n2024-08-21,Água,Auditório A,,10:30,11:00,\n",
+            utf8("programa.csv:3: a sessão \"Água\" não tem trabalhos"), "| sala 1 | 12@1");
+        row("file names in capitals", "Trabalhos.CSV", papersHeader + "12,A,Ana,Solos,Pôster\n", QString(), "| sala 101 | 12@1");
+
+        const QByteArray conference = "<schedule><conference><title>T</title></conference>\n<day date=\"2024-08-20\"><room name=\"A\">\n";
+        const QByteArray end = "</room></day></schedule>\n";
+        row("an empty track", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                "<track/><persons><person>Ana</person></persons></event>" + end,
+            utf8("schedule.xml:3: o evento 1 não tem trilha: fica em \"Talk\""), "1 Talk | 20/08/2024");
+        row("an empty track and type", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                "<track> </track><persons><person>Ana</person></persons></event>" + end,
+            utf8("schedule.xml:3: o evento 1 não tem trilha: fica em \"Talk\""));
+        row("a person outside persons", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                "<track>K</track>\n<person id=\"4\">Ana</person></event>" + end,
+            utf8("schedule.xml:4: <person> fora de <persons>: lido como autor do evento"));
+        row("an end instead of a duration", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><end>10:15</end><title>T</title><type>Talk</type>"
+                "<track>K</track><persons><person>Ana</person></persons></event>" + end,
+            QString(), "1 K | 20/08/2024 - TERÇA-FEIRA | 09:00-10:15 |");
+        row("an event past midnight", "schedule.xml",
+            conference + "<event id=\"1\"><start>23:30</start><duration>01:00</duration><title>T</title><type>Talk</type>"
+                "<track>K</track><persons><person>Ana</person></persons></event>" + end,
+            QString(), "1 K | 20/08/2024 - TERÇA-FEIRA | 23:30-00:30 |");
+    }
+
+    void buildsWithAWarning()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, warning);
+        QFETCH(QString, session);
+        QTemporaryDir dir;
+        QString input = dir.filePath(file);
+        if (inTheFolder(file))
+            input = writeFolder(dir, file, content);
+        else
+            write(input, content);
+        const ReadResult result = builder::readEvent(input.toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        if (!warning.isEmpty())
+            QVERIFY2(lines(result.warnings).contains(warning), qPrintable(lines(result.warnings).join(QLatin1Char('\n'))));
+        else
+            QCOMPARE(lines(result.warnings), QStringList());
+        if (!session.isEmpty())
+            QVERIFY2(sessions(result.event).value(0).contains(session), qPrintable(sessions(result.event).join(QLatin1Char('\n'))));
     }
 
     void missingFilesAreNamed()

@@ -10,10 +10,12 @@
 #include "widgets/edit.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
+#include "widgets/panellist.h"
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <optional>
 
@@ -36,6 +38,24 @@ INSERT INTO PROC_TRAB_AUTORES VALUES (3, 'C ADUBAÇÃO', 2, 1, 'S', 'RUI LEITE',
 INSERT INTO PROC_TRAB_AUTORES VALUES (4, 'Z MILHO SAFRINHA', 1, 1, 'S', 'EVA MOTA', 'Semeadura tardia.');
 INSERT INTO PROC_TRAB_AUTORES VALUES (5, 'D MILHO E FEIJÃO', 1, 1, 'S', 'JOSÉ MILHOMEM', 'Consórcio de milho e feijão.');
 )";
+
+// Twelve papers with one word: more than a screen of the paper list.
+QString manyPapersSql()
+{
+    QString sql = QString::fromUtf8(R"(
+CREATE TABLE CAT_TRABALHOS (ID_CTT INTEGER NOT NULL, NOME_CAT VARCHAR(100), LNG CHAR(1) NOT NULL);
+CREATE TABLE FORMA_TRABALHOS (ID_FMT INTEGER NOT NULL, NOME VARCHAR(40));
+CREATE TABLE PROC_TRAB_AUTORES (ID_TRA INTEGER NOT NULL, TITULO VARCHAR(250), ID_CTT INTEGER, ID_FMT INTEGER,
+  STATUS CHAR(1), AUTORES VARCHAR(250), RESUMO BLOB SUB_TYPE TEXT);
+INSERT INTO CAT_TRABALHOS VALUES (1, 'Fitotecnia', 'P');
+INSERT INTO FORMA_TRABALHOS VALUES (1, 'Pôster');
+)");
+    for (int paper = 1; paper <= 12; ++paper)
+        sql += QStringLiteral("INSERT INTO PROC_TRAB_AUTORES VALUES (%1, 'MILHO %2', 1, 1, 'S', 'ANA LIMA', NULL);\n")
+                   .arg(paper)
+                   .arg(QChar(u'A' + 12 - paper)); // titles in the other order
+    return sql;
+}
 
 struct Bar {
     explicit Bar(const testsupport::FixtureDatabase& database) : window(database)
@@ -97,6 +117,7 @@ private slots:
     void enterListsThePapersWithTheUsualWayBack();
     void enterWithoutMatchKeepsTheList();
     void ctrlKOnAnyPageAndEscGivesThePageBack();
+    void enterPaintsTheFirstScreenWithTheWholeScrollBar();
     void databaseWithoutTheIndexHasNoFreeSearch();
 };
 
@@ -213,6 +234,28 @@ void FreeSearchTest::ctrlKOnAnyPageAndEscGivesThePageBack()
     bar.pressCtrlK(main.wbNavegador);
     QVERIFY(bar.isOpen());
     QCOMPARE(bar.search().edtBuscaLivre->selectedText(), utf8("agua")); // the last text, ready to replace
+    QCOMPARE(bar.reporter.messages, QStringList());
+}
+
+void FreeSearchTest::enterPaintsTheFirstScreenWithTheWholeScrollBar()
+{
+    testsupport::FixtureDatabase database(manyPapersSql().toStdString(), {.readOnly = true, .wordIndex = true});
+    Bar bar(database);
+    bar.pressCtrlK();
+    bar.type(utf8("milho"));
+    QTest::keyClick(bar.search().edtBuscaLivre, Qt::Key_Return);
+    auto& rows = bar.window.data.IBqryPesquisa;
+    auto& list = *bar.window.main->paperList->DBCtrlGrid2;
+    QVERIFY(rows.recordCount() < 12); // not every row before the first screen
+    QCOMPARE(list.scrollBar()->maximum(), 12 - 5);
+    QCOMPARE(rows.fieldText("ID_TRA"), "12"); // by title
+
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_End);
+    QCOMPARE(rows.recordCount(), 12);
+    QCOMPARE(rows.fieldText("ID_TRA"), "1");
+    QVERIFY(rows.eof());
+    QCOMPARE(list.scrollBar()->value(), 12 - 5);
     QCOMPARE(bar.reporter.messages, QStringList());
 }
 

@@ -122,6 +122,10 @@ void ReferencesTest::abntNames_data()
     QTest::newRow("one name only") << utf8("PELÉ") << utf8("PELÉ");
     QTest::newRow("a suffix after one name is the surname") << utf8("JOSÉ FILHO") << utf8("FILHO, José");
     QTest::newRow("extra blanks") << utf8("  ANA   SOUZA ") << utf8("SOUZA, Ana");
+    QTest::newRow("Polish") << utf8("ŁUKASZ WÓJCIK") << utf8("WÓJCIK, Łukasz");
+    QTest::newRow("Cyrillic") << utf8("БОРИС БОГОМОЛОВ") << utf8("БОГОМОЛОВ, Борис");
+    QTest::newRow("Greek") << utf8("ΕΛΈΝΗ ΠΑΠΑΔΟΠΟΎΛΟΥ") << utf8("ΠΑΠΑΔΟΠΟΎΛΟΥ, Ελένη");
+    QTest::newRow("Chinese, one name as written") << utf8("胡玮文") << utf8("胡玮文");
 }
 
 void ReferencesTest::abntNames()

@@ -74,7 +74,8 @@ const QByteArray kPage = "<html><head><meta http-equiv=\"Content-Type\" content=
                          "<title>Trabalho 7</title><style>body { font-size: 10pt; } h1 { font-size: 14pt; }</style>"
                          "</head><body><h1>Açúcar mascavo na agroindústria familiar</h1>"
                          "<p>O AÇÚCAR e a rapadura; o acucar refinado.</p>"
-                         "<p>Produção de açúcar orgânico.</p></body></html>";
+                         "<p>Produção de açúcar orgânico.</p>"
+                         "<p>Сахар и ЁЛКА; Ζάχαρη.</p></body></html>";
 const QByteArray kOtherPage = "<html><head><style>body { font-size: 10pt; }</style></head>"
                               "<body><p>Outra página, sem a palavra.</p></body></html>";
 
@@ -162,6 +163,8 @@ void TestPageTools::findsWithoutCaseOrAccentsAndGoesRound_data()
     QTest::newRow("accents typed") << text("AÇÚCAR") << texts({"Enter"}) << texts({"1 de 4", "2 de 4"})
                                    << text("AÇÚCAR");
     QTest::newRow("across words") << text("o acucar r") << QStringList() << texts({"1 de 1"}) << text("o acucar r");
+    QTest::newRow("Cyrillic, case and marks aside") << text("елка") << QStringList() << texts({"1 de 1"}) << text("ЁЛКА");
+    QTest::newRow("Greek, case and accents aside") << text("ΖΑΧΑΡΗ") << QStringList() << texts({"1 de 1"}) << text("Ζάχαρη");
     QTest::newRow("nothing found") << text("mel") << texts({"F3"})
                                    << texts({"Nenhuma ocorrência", "Nenhuma ocorrência"}) << QString();
 }
@@ -176,7 +179,8 @@ void TestPageTools::findsWithoutCaseOrAccentsAndGoesRound()
     QTest::keyClick(page.view(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(page.findBar().isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page.findBar().edit()));
-    QTest::keyClicks(page.findBar().edit(), typed);
+    for (const QChar c : typed) // as an input method delivers what no key has
+        QTest::sendKeyEvent(QTest::Click, page.findBar().edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 
     QStringList seen{page.findBar().status()};
     for (const QString& key : keys) {
@@ -299,6 +303,7 @@ void TestPageTools::savedPdfHoldsThePageText()
     const QString extracted = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
     QVERIFY2(extracted.contains(text("Açúcar mascavo na agroindústria familiar")), qPrintable(extracted));
     QVERIFY2(extracted.contains(text("Produção de açúcar orgânico.")), qPrintable(extracted));
+    QVERIFY2(extracted.contains(text("Сахар и ЁЛКА; Ζάχαρη.")), qPrintable(extracted));
     QCOMPARE(QDir(page.folder.path()).entryList(QDir::Files).size(), 3); // the two pages and the PDF, nothing else
 }
 
