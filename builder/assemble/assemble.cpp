@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace builder {
 namespace {
@@ -27,14 +28,6 @@ static_assert(schema::varcharWidth(schema::kPapersWithAuthors, "TITULO") == kTit
 
 const QString kAuthorSeparator = QStringLiteral("; ");
 const QString kEtAl = QStringLiteral("et al.");
-
-// Text holds no control characters but line breaks and tabs.
-bool isTextCharacter(char32_t c)
-{
-    if (c >= 0x20)
-        return c < 0x7F || c >= 0xA0;
-    return c == U'\n' || c == U'\t';
-}
 
 // Invisible characters pasted from web pages, which would only hide words from searches.
 bool isInvisible(char32_t c)
@@ -89,7 +82,7 @@ public:
             for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4()) {
                 if (isInvisible(c))
                     continue;
-                if (isTextCharacter(c))
+                if (!isControlCharacter(c))
                     result += QString::fromUcs4(&c, 1);
                 else if (std::find(controls.begin(), controls.end(), c) == controls.end())
                     controls.push_back(c);
@@ -208,6 +201,7 @@ private:
     void addAuthors(const std::vector<DraftAuthor>& authors, Paper& paper)
     {
         QStringList storedNames;
+        std::unordered_set<int> listed; // a paper may have a great many authors
         for (const DraftAuthor& draftAuthor : authors) {
             const bool hasLetters = std::any_of(draftAuthor.name.begin(), draftAuthor.name.end(),
                                                 [](QChar c) { return c.isLetterOrNumber(); });
@@ -227,7 +221,7 @@ private:
                 if (key != nameKey)
                     m_authorIds.try_emplace(nameKey, author->second);
             }
-            if (std::find(paper.authorIds.begin(), paper.authorIds.end(), author->second) != paper.authorIds.end()) {
+            if (!listed.insert(author->second).second) {
                 m_diagnostics.warning(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
                                       + std::to_string(paper.id) + ": fica uma vez");
                 continue;
@@ -255,15 +249,16 @@ private:
         session.start = clockText(draftSession.start);
         session.end = clockText(draftSession.end);
         session.roomCode = draftSession.roomCode;
+        std::unordered_set<int> presented;
         for (const DraftPlacement& placement : draftSession.papers) {
             const std::string paper = "trabalho " + std::to_string(placement.paperId);
             if (m_papersById.count(placement.paperId) == 0) {
-                m_diagnostics.error(placement.where, paper + " não existe em " + m_draft.papersFile);
+                // Of papers that could not be read, nothing more is said than their file's own error.
+                if (m_draft.papersRead)
+                    m_diagnostics.error(placement.where, paper + " não existe em " + m_draft.papersFile);
                 continue;
             }
-            const auto same = std::find_if(session.papers.begin(), session.papers.end(),
-                                           [&placement](const Placement& p) { return p.paperId == placement.paperId; });
-            if (same != session.papers.end()) {
+            if (!presented.insert(placement.paperId).second) {
                 m_diagnostics.error(placement.where, "o " + paper + " aparece duas vezes nesta sessão");
                 continue;
             }
@@ -276,7 +271,7 @@ private:
             session.papers.push_back(std::move(placed));
             m_scheduled.insert(placement.paperId);
         }
-        if (session.papers.empty())
+        if (session.papers.empty() && m_draft.papersRead)
             m_diagnostics.warning(session.where, "a sessão " + quoted(draftSession.name) + " não tem trabalhos");
         m_event.sessions.push_back(std::move(session));
     }

@@ -55,6 +55,7 @@ struct DraftSession {
 struct Draft {
     EventIdentity identity;
     std::string papersFile; // named when the programme refers to a paper it does not hold
+    bool papersRead = true; // false when that file could not be read: its papers are unknown, not missing
     std::string sessionNameLabel = "nome da sessão"; // what the organiser wrote it as, for messages
     std::vector<DraftPaper> papers;
     std::vector<DraftRoom> rooms;

@@ -24,6 +24,8 @@ EventIdentity identityFrom(const std::vector<IdentityEntry>& entries, const Sour
                               + std::to_string(earlier->second));
             continue;
         }
+        if (const std::string controls = controlCharacterProblem(entry.key, entry.value); !controls.empty())
+            diagnostics.error(entry.where, controls);
         std::string value = entry.value.toStdString();
         if (entry.key == "inicio" || entry.key == "fim") {
             const auto date = parseDate(entry.value);

@@ -7,6 +7,10 @@
 namespace builder {
 namespace {
 
+// Deeper nesting than any schedule has is refused rather than followed: Qt's own reading of an
+// element's text goes one call deeper a level, down the stack.
+constexpr int kDeepest = 64;
+
 class XmlReader {
 public:
     XmlReader(const QByteArray& bytes, const std::string& file, Diagnostics& diagnostics)
@@ -16,9 +20,25 @@ public:
 
     std::optional<Schedule> read()
     {
+        try {
+            return readSchedule();
+        } catch (const Refused& refused) {
+            m_diagnostics.error(here(), refused.message);
+            return std::nullopt;
+        }
+    }
+
+private:
+    // A document this reader will not go on with.
+    struct Refused {
+        std::string message;
+    };
+
+    std::optional<Schedule> readSchedule()
+    {
         Schedule schedule;
         bool hasConference = false;
-        if (m_xml.readNextStartElement()) {
+        if (readRootElement()) {
             if (m_xml.name() != QLatin1String("schedule")) {
                 m_diagnostics.error(here(), "não é uma programação no formato frab: o elemento principal é <"
                                     + m_xml.name().toString().toStdString() + ">, não <schedule>");
@@ -33,7 +53,7 @@ public:
                 } else if (m_xml.name() == QLatin1String("day")) {
                     schedule.days.push_back(readDay());
                 } else {
-                    m_xml.skipCurrentElement();
+                    skip();
                 }
             }
         }
@@ -49,10 +69,63 @@ public:
         return schedule;
     }
 
-private:
     SourceLocation here() const { return {m_file, static_cast<int>(m_xml.lineNumber())}; }
 
-    QString text() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
+    // Up to the first element. Entities that the document declares itself could expand a small
+    // file into gigabytes, or bring in another file; a schedule has no use for them.
+    bool readRootElement()
+    {
+        while (!m_xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = m_xml.readNext();
+            if (token == QXmlStreamReader::DTD && !m_xml.entityDeclarations().isEmpty())
+                throw Refused{"o DOCTYPE declara entidades (<!ENTITY>), que uma programação não usa; escreva o "
+                              "próprio texto no lugar delas"};
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+        }
+        return false;
+    }
+
+    // Reads to the end of the current element, one level at a time, keeping in `text` (when
+    // given) its text and that of every element inside it. An entity the reader cannot expand
+    // (one of HTML's, under a DOCTYPE that names a DTD elsewhere) is reported, not dropped.
+    void readToEnd(QString* text)
+    {
+        int depth = 0;
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (++depth > kDeepest)
+                    throw Refused{"aninhamento fundo demais"};
+                break;
+            case QXmlStreamReader::EndElement:
+                if (depth-- == 0)
+                    return;
+                break;
+            case QXmlStreamReader::Characters:
+                if (text)
+                    *text += m_xml.text();
+                break;
+            case QXmlStreamReader::EntityReference:
+                if (text)
+                    m_diagnostics.error(here(), "a entidade &" + m_xml.name().toString().toStdString()
+                                        + "; não está declarada; escreva o próprio caractere ou o seu número (&#233; "
+                                          "para é)");
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    QString text()
+    {
+        QString content;
+        readToEnd(&content);
+        return content;
+    }
+
+    void skip() { readToEnd(nullptr); }
 
     void readConference(Schedule& schedule)
     {
@@ -63,7 +136,7 @@ private:
         while (m_xml.readNextStartElement()) {
             const auto key = keys.find(m_xml.name().toString());
             if (key == keys.end()) {
-                m_xml.skipCurrentElement();
+                skip();
                 continue;
             }
             const SourceLocation where = here();
@@ -79,7 +152,7 @@ private:
                         m_xml.attributes().value(QLatin1String("start")).toString(), {}};
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("room")) {
-                m_xml.skipCurrentElement();
+                skip();
                 continue;
             }
             ScheduleRoom room{here(), m_xml.attributes().value(QLatin1String("name")).toString(), {}};
@@ -87,7 +160,7 @@ private:
                 if (m_xml.name() == QLatin1String("event"))
                     room.events.push_back(readEvent());
                 else
-                    m_xml.skipCurrentElement();
+                    skip();
             }
             day.rooms.push_back(std::move(room));
         }
@@ -114,7 +187,7 @@ private:
                 m_diagnostics.warning(here(), "<person> fora de <persons>: lido como autor do evento");
                 readPerson(event);
             } else {
-                m_xml.skipCurrentElement();
+                skip();
             }
         }
         return event;
@@ -126,7 +199,7 @@ private:
             if (m_xml.name() == QLatin1String("person"))
                 readPerson(event);
             else
-                m_xml.skipCurrentElement();
+                skip();
         }
     }
 

@@ -144,6 +144,7 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
                                   QStringLiteral("categoria"), QStringLiteral("formato")},
                                  {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave")},
                                  diagnostics);
+    draft.papersRead = table.has_value();
     if (!table)
         return;
     if (table->records().empty())

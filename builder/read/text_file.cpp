@@ -9,6 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace builder {
 namespace {
@@ -22,6 +28,76 @@ const std::array<bool, 256> kTextBytes = [] {
     }
     return fits;
 }();
+
+// The length of the well-formed UTF-8 sequence that starts `bytes`, or 0.
+std::size_t utf8SequenceLength(std::string_view bytes)
+{
+    const auto first = static_cast<unsigned char>(bytes.front());
+    if (first < 0x80)
+        return 1;
+    const std::size_t length = first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
+                             : first >= 0xF0 && first <= 0xF4 ? 4 : 0;
+    if (length == 0 || bytes.size() < length)
+        return 0;
+    char32_t code = first & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// UTF-8 read past the bytes that are not: the text without them, and where they are.
+struct Utf8Reading {
+    QByteArray wellFormed;
+    std::size_t sequences = 0;  // of more than one byte: what tells UTF-8 from a one-byte code page
+    std::vector<std::pair<int, std::string>> strayBytes; // line, the bytes in hexadecimal
+};
+
+Utf8Reading readUtf8(std::string_view bytes)
+{
+    Utf8Reading reading;
+    int line = 1;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = utf8SequenceLength(bytes.substr(i));
+        if (length == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[i]));
+            if (reading.strayBytes.empty() || reading.strayBytes.back().first != line)
+                reading.strayBytes.push_back({line, hex});
+            else
+                reading.strayBytes.back().second += std::string(" ") + hex;
+            ++i;
+            continue;
+        }
+        if (bytes[i] == '\n')
+            ++line;
+        reading.sequences += length > 1;
+        reading.wellFormed.append(bytes.data() + i, qsizetype(length));
+        i += length;
+    }
+    return reading;
+}
+
+std::string unreadableReason(int error)
+{
+    switch (error) {
+    case 0: return "não é um arquivo comum (é uma pasta, um pipe ou um dispositivo)";
+    case EACCES: return "sem permissão de leitura";
+    case ELOOP: return "é um link que leva a si mesmo";
+    default: return std::strerror(error);
+    }
+}
+
+int lineAt(const QByteArray& bytes, const char* position)
+{
+    return 1 + static_cast<int>(std::count(bytes.constData(), position, '\n'));
+}
 
 } // namespace
 
@@ -38,7 +114,7 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
         diagnostics.error({label, 0}, "não foi possível abrir o arquivo");
         break;
     case files::RegularFile::State::Unreadable:
-        diagnostics.error({label, 0}, "não foi possível ler o arquivo");
+        diagnostics.error({label, 0}, "não foi possível ler o arquivo: " + unreadableReason(file.error));
         break;
     case files::RegularFile::State::TooLarge:
         diagnostics.error({label, 0}, std::string("o arquivo passa de ") + largestInputText);
@@ -50,20 +126,47 @@ std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std
 std::optional<QString> decodeText(const QByteArray& bytes, const std::string& label,
                                   Diagnostics& diagnostics)
 {
-    const auto notText = std::find_if(bytes.begin(), bytes.end(), [](char b) {
+    // Many NULs: UTF-16, or a spreadsheet's own format. A few: stray bytes of a text, each
+    // reported on its line and dropped, so that the rest is read and checked as usual.
+    const auto nuls = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    if (nuls > 0 && nuls * 10 > static_cast<std::size_t>(bytes.size())) {
+        const int line = lineAt(bytes, std::find(bytes.begin(), bytes.end(), '\0'));
+        diagnostics.error({label, line}, "não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        return std::nullopt;
+    }
+    QByteArray cleaned = bytes;
+    if (nuls > 0) {
+        int line = 1, reported = 0;
+        for (const char byte : cleaned) {
+            if (byte == '\n')
+                ++line;
+            else if (byte == '\0' && line != reported)
+                diagnostics.error({label, reported = line}, "caractere nulo (NUL) no meio do texto; apague-o");
+        }
+        cleaned.replace('\0', QByteArrayView());
+    }
+
+    QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    QString decoded = fromUtf8(cleaned);
+    if (!fromUtf8.hasError())
+        return decoded;
+    QByteArrayView content(cleaned);
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content = content.sliced(3);
+    const Utf8Reading utf8 = readUtf8(std::string_view(content.data(), std::size_t(content.size())));
+    // A file that is UTF-8 but for a few bytes is UTF-8 still: those bytes are the errors.
+    if (utf8.sequences >= utf8.strayBytes.size()) {
+        for (const auto& [line, stray] : utf8.strayBytes)
+            diagnostics.error({label, line}, "bytes que não formam UTF-8 (" + stray + ") num arquivo em UTF-8; "
+                                             "corrija esses caracteres");
+        return QString::fromUtf8(utf8.wellFormed);
+    }
+    const auto notText = std::find_if(cleaned.begin(), cleaned.end(), [](char b) {
         return !kTextBytes[static_cast<unsigned char>(b)];
     });
-    // A NUL is neither encoding's text (a UTF-16 file, a spreadsheet's own format).
-    if (notText == bytes.end() || *notText != '\0') {
-        QStringDecoder fromUtf8(QStringDecoder::Utf8);
-        QString text = fromUtf8(bytes);
-        if (!fromUtf8.hasError())
-            return text;
-        if (notText == bytes.end())
-            return text::fromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    }
-    const int line = 1 + static_cast<int>(std::count(bytes.begin(), notText, '\n'));
-    diagnostics.error({label, line}, "não é um arquivo de texto em UTF-8 nem em Windows-1252");
+    if (notText == cleaned.end())
+        return text::fromCp1252(std::string_view(cleaned.constData(), static_cast<std::size_t>(cleaned.size())));
+    diagnostics.error({label, lineAt(cleaned, notText)}, "não é um arquivo de texto em UTF-8 nem em Windows-1252");
     return std::nullopt;
 }
 

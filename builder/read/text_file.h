@@ -14,9 +14,12 @@ namespace builder {
 std::optional<QByteArray> readBytes(const std::filesystem::path& path, const std::string& label,
                                     Diagnostics& diagnostics);
 
-// Text as spreadsheets and editors save it: valid UTF-8 (a byte-order mark dropped) is UTF-8,
-// anything else Windows-1252. A NUL, or outside UTF-8 a byte that Windows-1252 leaves
-// unassigned, makes it no text file at all: nullopt, with an error on that byte's line.
+// Text as spreadsheets and editors save it: UTF-8 (a byte-order mark dropped), or else
+// Windows-1252. A file that is UTF-8 but for a few bytes is UTF-8, with an error on each of
+// their lines; so is a stray NUL. Many NULs (UTF-16), or outside UTF-8 a byte that
+// Windows-1252 leaves unassigned, make it no text file at all: nullopt, with an error on that
+// byte's line. Otherwise the text comes back even after an error, the bad bytes left out, so
+// that the rest of the file is checked too.
 std::optional<QString> decodeText(const QByteArray& bytes, const std::string& label,
                                   Diagnostics& diagnostics);
 

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace builder {
 
@@ -98,6 +100,25 @@ std::string dayText(const QDate& date)
 std::string isoDate(const QDate& date)
 {
     return date.toString(Qt::ISODate).toStdString();
+}
+
+bool isControlCharacter(char32_t c)
+{
+    return (c < 0x20 && c != U'\n' && c != U'\t') || (c >= 0x7F && c < 0xA0);
+}
+
+std::string controlCharacterProblem(const std::string& label, const QString& text)
+{
+    std::vector<char32_t> found;
+    for (const char32_t c : text.toUcs4())
+        if (isControlCharacter(c) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+    if (found.empty())
+        return {};
+    std::string list;
+    for (const char32_t c : found)
+        list += (list.empty() ? "U+" : ", U+") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString();
+    return label + ": " + list + (found.size() == 1 ? " é um caractere de controle" : " são caracteres de controle");
 }
 
 QString paragraphs(const QString& text)

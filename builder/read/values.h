@@ -33,6 +33,12 @@ std::string clockText(int minutes);
 std::string dayText(const QDate& date);
 std::string isoDate(const QDate& date);
 
+// A control character (C0 or C1, DEL) other than a tab or a line break: no text holds one on purpose.
+bool isControlCharacter(char32_t c);
+// "título: U+0007 é um caractere de controle", naming each distinct control character of
+// `text`, or empty when it has none.
+std::string controlCharacterProblem(const std::string& label, const QString& text);
+
 // Line breaks as "\n", trailing spaces of lines and blank lines at the ends dropped: paragraphs
 // stay apart by their blank lines.
 QString paragraphs(const QString& text);

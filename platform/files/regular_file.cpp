@@ -14,18 +14,26 @@ namespace files {
 namespace {
 
 // The file at `path` opened for reading when it is a regular file of at most `limit` bytes, with
-// its size; else why not.
-RegularFile::State openRegular(const std::string& path, std::size_t limit, Descriptor& file, std::size_t& size)
+// its size; else why not (and errno, when a call failed).
+RegularFile::State openRegular(const std::string& path, std::size_t limit, Descriptor& file, std::size_t& size,
+                               int& error)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? RegularFile::State::Missing : RegularFile::State::Unreadable;
+    error = 0;
+    if (::stat(path.c_str(), &info) != 0) {
+        error = errno;
+        return error == ENOENT || error == ENOTDIR ? RegularFile::State::Missing : RegularFile::State::Unreadable;
+    }
     if (!S_ISREG(info.st_mode))
         return RegularFile::State::Unreadable;
     // Non-blocking, so that a named pipe put in the file's place meanwhile returns at once; the
     // type and size are checked again on what was opened.
     file = Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+        error = errno;
+        return RegularFile::State::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode))
         return RegularFile::State::Unreadable;
     size = std::size_t(info.st_size);
     return size > limit ? RegularFile::State::TooLarge : RegularFile::State::Read;
@@ -37,8 +45,9 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit)
 {
     Descriptor file;
     std::size_t size = 0;
-    if (const RegularFile::State state = openRegular(path, limit, file, size); state != RegularFile::State::Read)
-        return {state, {}};
+    int error = 0;
+    if (const RegularFile::State state = openRegular(path, limit, file, size, error); state != RegularFile::State::Read)
+        return {state, {}, error};
     // The file may grow while it is read: one byte beyond the limit is enough to tell.
     std::string bytes(size + 1, '\0');
     std::size_t filled = 0;
@@ -49,7 +58,7 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return {RegularFile::State::Unreadable, {}};
+            return {RegularFile::State::Unreadable, {}, errno};
         if (got == 0)
             break;
         filled += std::size_t(got);
@@ -65,7 +74,8 @@ CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::
     using State = CopiedFile::State;
     Descriptor source;
     std::size_t size = 0;
-    switch (openRegular(from, limit, source, size)) {
+    int error = 0;
+    switch (openRegular(from, limit, source, size, error)) {
     case RegularFile::State::Read: break;
     case RegularFile::State::Missing: return {State::Missing, 0};
     case RegularFile::State::Unreadable: return {State::Unreadable, 0};

@@ -11,6 +11,7 @@ struct RegularFile {
     enum class State { Read, Missing, Unreadable, TooLarge };
     State state = State::Missing;
     std::string bytes;
+    int error = 0; // when Unreadable: what the system said (errno), or 0 for a file that is not a regular one
 };
 
 // Reads the file at `path` when it is a regular file of at most `limit` bytes. Nothing else

@@ -456,6 +456,13 @@ private slots:
             "trabalhos.csv:2: não é um arquivo de texto em UTF-8 nem em Windows-1252");
         row("UTF-16", "programa.csv", QByteArray("\xFF\xFE" "d\0i\0a\0", 8),
             "programa.csv:1: não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        row("UTF-8 but for a few bytes", "trabalhos.csv",
+            papersHeader + "12,Adubação verde,Ana,Solos,Pôster\n13,Caf\xE9 e a\xE7\xFA" "car,Ana,Solos,Pôster\n",
+            "trabalhos.csv:3: bytes que não formam UTF-8 (0xE9 0xE7 0xFA) num arquivo em UTF-8; corrija esses caracteres");
+        row("a NUL inside a field", "trabalhos.csv", papersHeader + QByteArray("12,A\0B,Ana,Solos,Pôster\n", 25),
+            "trabalhos.csv:2: caractere nulo (NUL) no meio do texto; apague-o");
+        row("a control character in the identity", "evento.conf", "nome=Con\x1Bgresso\n",
+            "evento.conf:1: nome: U+001B é um caractere de controle");
         row("unclosed quote", "trabalhos.csv", papersHeader + "12,\"A,Ana,Solos,Pôster\n13,B,Ana,Solos,Pôster\n",
             "trabalhos.csv:2: aspas abertas neste registro não se fecham até o fim do arquivo");
         row("more fields than the header", "trabalhos.csv", papersHeader + "12,A,Ana,Solos,Pôster,extra\n",
@@ -508,6 +515,27 @@ private slots:
             "schedule.json:1: não é uma programação no formato frab: falta {\"schedule\": {\"conference\": {...}}}");
         row("JSON nested deeper than any schedule", "schedule.json", "{\"a\": " + QByteArray(100000, '[') + "\n",
             "schedule.json:1: não é JSON válido: aninhamento fundo demais");
+        row("XML nested deeper than any schedule", "schedule.xml",
+            conference + "<event id=\"1\"><title>" + QByteArray("<b>").repeated(100000) + "\n" + end,
+            "schedule.xml:3: aninhamento fundo demais");
+        row("XML nested deep inside an element the reader skips", "schedule.xml",
+            "<schedule><links>" + QByteArray("<a>").repeated(100000) + "\n",
+            "schedule.xml:1: aninhamento fundo demais");
+        // One entity of 4 000 characters referred to 200 000 times would be 800 MB of text.
+        row("XML that declares an entity", "schedule.xml",
+            "<!DOCTYPE schedule [\n<!ENTITY a \"" + QByteArray(4000, 'a') + "\">\n]>\n" + conference
+                + "<event id=\"1\"><title>" + QByteArray("&a;").repeated(200000) + "</title></event>" + end,
+            "schedule.xml:3: o DOCTYPE declara entidades (<!ENTITY>), que uma programação não usa; escreva o próprio "
+            "texto no lugar delas");
+        row("XML that declares an entity of another file", "schedule.xml",
+            "<!DOCTYPE schedule [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n" + conference + "<event id=\"1\">"
+                + goodEvent + "<abstract>&e;</abstract></event>" + end,
+            "schedule.xml:1: o DOCTYPE declara entidades (<!ENTITY>)");
+        row("XML with an entity its DTD elsewhere would declare", "schedule.xml",
+            "<!DOCTYPE schedule SYSTEM \"schedule.dtd\">\n" + conference + "<event id=\"1\">" + goodEvent
+                + "<abstract>\nCaf&eacute; e a&ccedil;&uacute;car</abstract></event>" + end,
+            "schedule.xml:5: a entidade &eacute; não está declarada; escreva o próprio caractere ou o seu número "
+            "(&#233; para é)");
         row("JSON days not a list", "schedule.json", "{\"schedule\": {\"conference\": {\"title\": \"T\",\n \"days\": {}}}}\n",
             "schedule.json:2: não é uma programação no formato frab: \"days\" deveria ser uma lista");
         row("neither XML nor JSON", "schedule.txt", "id;titulo\n1;T\n",
@@ -546,6 +574,25 @@ private slots:
         QCOMPARE(testbuilder::entries(dir.path()), before);
     }
 
+    // Each entity the reader cannot expand is named where it stands, none dropped in silence.
+    void undeclaredEntitiesAreEachReported()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath(QStringLiteral("schedule.xml")),
+              "<!DOCTYPE schedule SYSTEM \"schedule.dtd\">\n<schedule><conference><title>Caf&eacute;</title></conference>\n"
+              "<day date=\"2024-08-20\"><room name=\"A\"><event id=\"1\"><start>09:00</start><duration>00:30</duration>\n"
+              "<title>T</title><type>P</type><track>K</track><abstract>a&ccedil;&uacute;car&nbsp;!</abstract>\n"
+              "</event></room></day></schedule>\n");
+        const ReadResult result = builder::readEvent(dir.filePath(QStringLiteral("schedule.xml")).toStdString(), {});
+        QStringList named;
+        for (const QString& error : lines(result.errors))
+            named << error.section(QLatin1Char(';'), 0, 0);
+        QCOMPARE(named, (QStringList{QStringLiteral("schedule.xml:2: a entidade &eacute"),
+                                     QStringLiteral("schedule.xml:4: a entidade &ccedil"),
+                                     QStringLiteral("schedule.xml:4: a entidade &uacute"),
+                                     QStringLiteral("schedule.xml:4: a entidade &nbsp")}));
+    }
+
     // What real inputs hold and the database cannot take as it is: the builder takes the nearest
     // it can, says so, and builds.
     void buildsWithAWarning_data()
@@ -579,6 +626,12 @@ private slots:
             utf8("programa.csv:2: sala com 71 caracteres (máximo 50): fica \"Manejo integrado de pragas em sistemas…\""));
         row("same author twice", "trabalhos.csv", papersHeader + "12,A,Ana;ANA,Solos,Pôster\n",
             utf8("trabalhos.csv:2: o autor \"ANA\" aparece duas vezes no trabalho 12: fica uma vez"));
+        QByteArray manyAuthors;
+        for (int i = 1; i <= 100000; ++i)
+            manyAuthors += "Autora " + QByteArray::number(i) + ";";
+        row("same author twice among a hundred thousand", "trabalhos.csv",
+            papersHeader + "12,A," + manyAuthors + "Autora 99999,Solos,Pôster\n",
+            utf8("trabalhos.csv:2: o autor \"Autora 99999\" aparece duas vezes no trabalho 12: fica uma vez"));
         row("an author of punctuation alone", "trabalhos.csv", papersHeader + "12,A,Ana; -- ,Solos,Pôster\n",
             utf8("trabalhos.csv:2: o autor \"--\" do trabalho 12 não tem letras: fica de fora"));
         row("a paper left without authors", "trabalhos.csv", papersHeader + "12,A,-,Solos,Pôster\n",
@@ -655,14 +708,49 @@ private slots:
     }
 
     // A named pipe in a spreadsheet's place would wait for a writer forever if it were opened.
+    void inputThatIsNoRegularFileIsNamedNotRead_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("a named pipe") << true;
+        QTest::newRow("a folder") << false;
+    }
+
     void inputThatIsNoRegularFileIsNamedNotRead()
     {
+        QFETCH(bool, pipe);
         QTemporaryDir dir;
         for (const QString& name : {QStringLiteral("trabalhos.csv"), QStringLiteral("evento.conf")})
             write(dir.filePath(name), kValidFolder.value(name));
-        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("programa.csv"))).constData(), 0600), 0);
+        const QByteArray programme = QFile::encodeName(dir.filePath(QStringLiteral("programa.csv")));
+        QCOMPARE(pipe ? ::mkfifo(programme.constData(), 0600) : ::mkdir(programme.constData(), 0700), 0);
         const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
-        QCOMPARE(lines(result.errors), QStringList{QStringLiteral("programa.csv: não foi possível ler o arquivo")});
+        QCOMPARE(lines(result.errors), QStringList{QStringLiteral(
+            "programa.csv: não foi possível ler o arquivo: não é um arquivo comum (é uma pasta, um pipe ou um dispositivo)")});
+    }
+
+    // A papers file that cannot be read at all is one error: the programme's papers are unknown,
+    // not missing, and a stray NUL is one error on its line, the rest read as usual.
+    void aBadPapersFileIsOneErrorOnly_data()
+    {
+        QTest::addColumn<QByteArray>("papers");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "i\0d\0,\0t\0\n\0" "1\0" "2\0,\0T\0\n\0", 22)
+                                << QStringLiteral("trabalhos.csv:1: não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        QTest::newRow("a byte Windows-1252 leaves unassigned")
+            << QByteArray("id,titulo,autores,categoria,formato\n12,A\x81,Ana,Solos,P\xF4ster\n")
+            << QStringLiteral("trabalhos.csv:2: não é um arquivo de texto em UTF-8 nem em Windows-1252");
+        QTest::newRow("a NUL") << QByteArray("id,titulo,autores,categoria,formato\n12,Adubação\0,Ana,Solos,Pôster\n", 65)
+                               << QStringLiteral("trabalhos.csv:2: caractere nulo (NUL) no meio do texto; apague-o");
+    }
+
+    void aBadPapersFileIsOneErrorOnly()
+    {
+        QFETCH(QByteArray, papers);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const ReadResult result = builder::readEvent(writeFolder(dir, QStringLiteral("trabalhos.csv"), papers).toStdString(), {});
+        QCOMPARE(lines(result.errors), QStringList{error});
+        QCOMPARE(lines(result.warnings), QStringList());
     }
 
     // A thousand alike messages do not drown the rest: five of each kind, then how many more.
