@@ -179,14 +179,14 @@ void Screen::click(QPoint at, int times, int button) const
     xdotool(m_display, arguments);
 }
 
-void Screen::key(const QString& keys) const
-{
-    xdotool(m_display, {QStringLiteral("key"), keys});
-}
-
 void Screen::type(const QString& text) const
 {
     xdotool(m_display, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+void Screen::key(const QString& keys) const
+{
+    xdotool(m_display, {QStringLiteral("key"), keys});
 }
 
 void Screen::pressReturn(const QString& window) const

@@ -102,9 +102,9 @@ public:
 
     // `button` 1 is the left one, 3 the right one.
     void click(QPoint at, int times = 1, int button = 1) const;
-    // Keys as xdotool names them ("Return", "Up", "shift+F10"), to the window that has the focus.
-    void key(const QString& keys) const;
     void type(const QString& text) const;
+    // Keys as xdotool names them ("ctrl+k", "Return"), to the focused window.
+    void key(const QString& keys) const;
     void pressReturn(const QString& window) const;
 
 private:
