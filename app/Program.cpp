@@ -4,6 +4,8 @@
 #include "app/UfrmSplash.h"
 #include "assets/assets.h"
 #include "data/UdtmMain.h"
+#include "data/program_folder.h"
+#include "dataset/client_library.h"
 #include "process/termination.h"
 #include "widgets/guard.h"
 #include "widgets/plaintextboxes.h"
@@ -11,12 +13,16 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -61,12 +67,25 @@ void endOnTerminationSignals()
 
 QtMessageHandler qtMessages = nullptr;
 
+// What Qt says while it connects to the display, passed on once it has connected: without a
+// display, its warnings only say the same as ours, before it.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage>& heldMessages()
+{
+    static QList<HeldMessage> held;
+    return held;
+}
+
 // Qt's report that it found no display is fatal: Qt aborts right after it. It names the platform
 // plugin that could not start.
 void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg || !message.contains(QLatin1String("platform plugin"))) {
-        qtMessages(type, context, message);
+        heldMessages().append({type, context.category, message});
         return;
     }
     const QByteArray display = qgetenv("DISPLAY");
@@ -85,10 +104,22 @@ bool hasScreen()
 
 } // namespace
 
+std::unique_ptr<QTranslator> installQtTranslation()
+{
+    auto translator = std::make_unique<QTranslator>();
+    const QString translation = QStringLiteral("qtbase_pt_BR");
+    if (!translator->load(translation, QString::fromStdString(programFolder()) + QStringLiteral("translations"))
+        && !translator->load(translation, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
 Program::Program()
 {
     QApplication::setApplicationName(QStringLiteral("verdalia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Verdalia"));
+    m_qtTranslation = installQtTranslation();
     assets::init();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/verdalia.png")));
 
@@ -147,8 +178,33 @@ std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
     qtMessages = qInstallMessageHandler(endWithoutDisplay);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtMessages);
+    for (const HeldMessage& message : std::exchange(heldMessages(), {}))
+        qtMessages(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()), message.text);
     widgets::showMessageBoxesAsPlainText(*application);
     return application;
+}
+
+void keepQtFromWriting()
+{
+    // Qt's file dialog saves its state in the user's QtProject.conf whenever it closes; a folder
+    // that nobody, root included, can make takes the user's settings, so none is ever written.
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+
+    // Without XDG_RUNTIME_DIR Qt makes /tmp/runtime-USER at start-up and warns about it. The
+    // engine's lock folder, which every run has, is private to the user as a runtime folder must be.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    try {
+        dataset::ClientLibrary::useOwnLockFolder();
+    } catch (const std::exception&) {
+        return; // the data module reports it
+    }
+    const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+    struct stat info {};
+    if (lockFolder && stat(lockFolder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
+        && (info.st_mode & 07777) == 0700)
+        setenv("XDG_RUNTIME_DIR", lockFolder, 1);
 }
 
 int runProgram()

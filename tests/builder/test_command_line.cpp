@@ -138,7 +138,8 @@ private slots:
         QCOMPARE(entries(out), (QStringList{QStringLiteral(".verdalia-build"), QStringLiteral("conteudo"),
                                             QStringLiteral("evento.conf"), QStringLiteral("firebird"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
-                                            QStringLiteral("site"), QStringLiteral("verdalia")}));
+                                            QStringLiteral("site"), QStringLiteral("translations"),
+                                            QStringLiteral("verdalia")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
     }
 
@@ -155,9 +156,10 @@ private slots:
                                             QStringLiteral("fonts"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
                                             QStringLiteral("lib"), QStringLiteral("qt.conf"), QStringLiteral("site"),
-                                            QStringLiteral("verdalia")}));
+                                            QStringLiteral("translations"), QStringLiteral("verdalia")}));
         for (const char* file : {"lib/libQt6Widgets.so.6", "lib/libfbclient.so.2", "lib/qt6/plugins/platforms/libqxcb.so",
-                                 "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so", "fonts/tahoma.ttf"})
+                                 "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so", "fonts/tahoma.ttf",
+                                 "translations/qtbase_pt_BR.qm"})
             QVERIFY2(QFile::exists(out + QLatin1Char('/') + QLatin1String(file)), file);
         // The database is the organiser's, not the sample event's that the portable runtime came with.
         openWindow(out);

@@ -293,8 +293,10 @@ void HostileFolderTest::noDisplayIsSaidPlainlyWithStatus1()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     const QString report = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(program.exitCode() == 1, qPrintable(report));
-    QVERIFY2(report.contains(QStringLiteral("Verdalia: nenhuma tela gráfica foi encontrada")), qPrintable(report));
-    QVERIFY2(report.contains(QStringLiteral("No graphical display was found.")), qPrintable(report));
+    // The program's own line alone: Qt's warnings that it could not connect say the same, worse.
+    QVERIFY2(report.startsWith(QStringLiteral("Verdalia: nenhuma tela gráfica foi encontrada")), qPrintable(report));
+    QVERIFY2(report.endsWith(QStringLiteral("No graphical display was found.\n")), qPrintable(report));
+    QCOMPARE(report.count(QLatin1Char('\n')), 1);
     QVERIFY2(!report.contains(QStringLiteral("einstall")), qPrintable(report));
 }
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -116,6 +117,8 @@ void PortableFolderTest::initTestCase()
 {
     if (geteuid() != 0)
         skip(QStringLiteral("making a Debian root and mounting into it needs root"));
+    if (!namespacesAllowed(CLONE_NEWNS))
+        skip(QStringLiteral("this system refuses mount namespaces (a chroot or a container)"));
     makeRoot();
     m_server = std::make_unique<XServer>();
     QVERIFY2(m_server->started(), qPrintable(m_server->failure()));
@@ -138,6 +141,14 @@ void PortableFolderTest::portableFolderRunsWhereNeitherQtNorFirebirdIs()
     const QPoint main = screen.window(kMainWindow)->topLeft();
     const auto onPage = [&](QRect control) { return main + kPageOrigin + control.center(); };
     const QRect barButton(2, 402, 158, 36);
+    // Qt's own save dialog speaks the program's language: its translation comes from the folder.
+    QVERIFY_RUN(saveDialogOpens(screen, onPage(QRect(300, 200, 20, 20)), [] { return false; }),
+                "no save dialog appeared", process);
+    QVERIFY(sandbox.trace().opens(kInsideRoot + QStringLiteral("/translations/qtbase_pt_BR.qm")) > 0);
+    const auto dialog = screen.box(kSaveDialog);
+    QVERIFY(dialog);
+    screen.key(QStringLiteral("Escape"));
+    QVERIFY_RUN(waitFor([&] { return !screen.box(kSaveDialog); }), "the save dialog stayed", process);
     screen.click(onPage(QRect(162, 402, 158, 36))); // "Voltar para títulos"
     screen.click(onPage(barButton));                // "Menu de trabalhos"
     searchByAuthor(screen, QStringLiteral("silva"));
