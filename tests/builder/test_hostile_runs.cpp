@@ -5,6 +5,7 @@
 #include "builder_run.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -222,6 +223,55 @@ private slots:
         QVERIFY(copy.readAll() == copied);
         QVERIFY(QDir(out).removeRecursively());
         QCOMPARE(treeState(root), before);
+    }
+
+    // A start picture of the right size whose file holds less than its header says: Qt would
+    // read it as black where the bytes are missing, hiding the menu entries printed on it.
+    void damagedStartPicturesAreRefused_data()
+    {
+        QTest::addColumn<int>("keep");      // bytes kept of the file; 0: all
+        QTest::addColumn<int>("field");     // offset of a 32-bit header field to change, or -1
+        QTest::addColumn<quint32>("value"); // what it is set to
+        QTest::newRow("cut in half") << 500000 << -1 << 0u;
+        QTest::newRow("its last row missing") << 54 + 727 * 3 * 498 << -1 << 0u;
+        QTest::newRow("a file size larger than the file") << 0 << 2 << 2000000u;
+        QTest::newRow("pixels said to start past the end") << 0 << 10 << 1500000u;
+        QTest::newRow("rows of 32 bits said to be there") << 0 << 28 << 32u;
+    }
+
+    void damagedStartPicturesAreRefused()
+    {
+        QFETCH(int, keep);
+        QFETCH(int, field);
+        QFETCH(quint32, value);
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        QVERIFY(QDir().mkpath(organiser + QStringLiteral("/imagens")));
+        for (const char* file : {"trabalhos.csv", "programa.csv", "evento.conf"})
+            QVERIFY(QFile::copy(input("planilhas/") + QLatin1String(file), organiser + u'/' + QLatin1String(file)));
+        const QString picture = organiser + QStringLiteral("/imagens/abertura.bmp");
+        QImage white(727, 499, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        QVERIFY(white.save(picture, "BMP"));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), 54 + (727 * 3 + 3) * 499); // rows padded to four bytes
+        if (keep > 0)
+            bytes.truncate(keep);
+        if (field == 28)
+            bytes.replace(field, 2, QByteArray::fromRawData(reinterpret_cast<const char*>(&value), 2));
+        else if (field >= 0)
+            bytes.replace(field, 4, QByteArray::fromRawData(reinterpret_cast<const char*>(&value), 4));
+        QVERIFY(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+        const QStringList before = treeState(folder.path());
+
+        const Run run = runBuilder({QStringLiteral("--out"), folder.filePath(QStringLiteral("anais")), organiser});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("imagens/abertura.bmp: a imagem BMP está incompleta: o cabeçalho pede ")),
+                 qPrintable(run.err));
+        QCOMPARE(treeState(folder.path()), before);
     }
 
     // A folder the builder made is replaced whole, in one exchange with the new one: the path
