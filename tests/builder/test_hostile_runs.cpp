@@ -225,6 +225,29 @@ private slots:
         QCOMPARE(treeState(root), before);
     }
 
+    // The page is written as it is, and the organiser learns that the viewer will not open it.
+    void anAbstractPageLargerThanTheProgramOpensIsAWarning()
+    {
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        QByteArray abstract;
+        for (int i = 0; i < 30000; ++i)
+            abstract += "palavra" + QByteArray::number(i % 10) + " ";
+        writeFile(organiser + QStringLiteral("/trabalhos.csv"),
+                  "id,titulo,autores,categoria,formato,resumo\n12,Longo,Ana,Solos,Pôster," + abstract + "\n");
+        writeFile(organiser + QStringLiteral("/programa.csv"),
+                  "dia,sessao,sala,local,inicio,fim,trabalho\n2024-08-20,Solos,101,Auditório,08:00,10:00,12\n");
+        writeFile(organiser + QStringLiteral("/evento.conf"), "nome=Congresso\n");
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--out"), out, organiser});
+        QCOMPARE(run.status, 0);
+        const QString page = out + QStringLiteral("/conteudo/res/trab_12.htm");
+        QVERIFY(QFileInfo(page).size() > 256 * 1024);
+        QCOMPARE(run.err, QStringLiteral("trabalhos.csv:2: aviso: a página do resumo do trabalho 12 tem %1 KB; o programa "
+                                         "não abre páginas de mais de 256 KB: encurte o resumo\n")
+                              .arg((QFileInfo(page).size() + 1023) / 1024));
+    }
+
     // A start picture of the right size whose file holds less than its header says: Qt would
     // read it as black where the bytes are missing, hiding the menu entries printed on it.
     void damagedStartPicturesAreRefused_data()
