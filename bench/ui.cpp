@@ -104,6 +104,25 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                            requireSameRows("ui-authors-first-screen", data.IBqryAutores.recordCount(), fetched.rows);
                        }});
 
+    // The title list closed again each time, so that the press opens it; its first screen
+    // against the same rows of the fastest statement.
+    actions.push_back({"ui-title-list-first-screen",
+                       [&] {
+                           data.IBqryPesquisa.close();
+                           window.pgcMain->selectPage(TfrmMain::tbsPrincipal);
+                           return bench::pressUntilPainted(window.SpeedButton2, window.paperList->DBCtrlGrid2);
+                       },
+                       [&] {
+                           const int shown = data.IBqryPesquisa.recordCount();
+                           return bench::timed([&] {
+                               fetched = bare.fetchFirst(bench::fastest::titleList, shown);
+                               window.paperList->DBCtrlGrid2->repaint(); // one bare repaint of the same page
+                           });
+                       },
+                       [&] {
+                           requireSameRows("ui-title-list-first-screen", data.IBqryPesquisa.recordCount(), fetched.rows);
+                       }});
+
     for (const auto& action : actions) {
         if (!bench::selected(action.name))
             continue;

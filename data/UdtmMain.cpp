@@ -80,6 +80,8 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
     setSql(IBqryBuscaLivre, {"select PALAVRA, OCORRENCIAS from PALAVRAS where PALAVRA starting with :PALAVRA"});
     declare(IBqryOrdemTitulos, {integer("ID_TRA"), integer("ORDEM")});
     setSql(IBqryOrdemTitulos, {"select ID_TRA, ORDEM from ORDEM_TITULOS"});
+    declare(IBqryTotalTitulos, {integer("TOTAL")});
+    setSql(IBqryTotalTitulos, {"select coalesce(max(ORDEM), 0) as TOTAL from ORDEM_TITULOS"});
 
     runHandler(&TdtmMain::DataModuleCreate);
 }
@@ -110,6 +112,26 @@ void TdtmMain::runHandler(void (TdtmMain::*handler)())
         if (m_report)
             m_report(std::runtime_error("Unknown error"));
     }
+}
+
+bool TdtmMain::hasWordIndex()
+{
+    IBqryIndiceBusca.close();
+    IBqryIndiceBusca.open();
+    const bool indexed = IBqryIndiceBusca.fieldText("TABELAS") == "2";
+    IBqryIndiceBusca.close();
+    return indexed;
+}
+
+std::optional<int> TdtmMain::titleListRows()
+{
+    if (!hasWordIndex())
+        return std::nullopt;
+    IBqryTotalTitulos.close();
+    IBqryTotalTitulos.open();
+    const int rows = std::stoi(IBqryTotalTitulos.fieldText("TOTAL"));
+    IBqryTotalTitulos.close();
+    return rows;
 }
 
 void TdtmMain::attach()

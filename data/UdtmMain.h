@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The data module: the connection, its transaction and the six long-lived queries of the program.
@@ -40,6 +41,13 @@ public:
     dataset::Query IBqryIndiceBusca{"IBqryIndiceBusca", IBdbMain, IBtrsMain};
     dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
     dataset::Query IBqryOrdemTitulos{"IBqryOrdemTitulos", IBdbMain, IBtrsMain};
+    dataset::Query IBqryTotalTitulos{"IBqryTotalTitulos", IBdbMain, IBtrsMain};
+
+    // Whether the database has the free search's index (a database built before it has not).
+    bool hasWordIndex();
+    // The papers the title list shows, counted when the database was built, beside the index;
+    // nothing for a database without it.
+    std::optional<int> titleListRows();
 
     void DataModuleCreate();
     void DataModuleDestroy();

@@ -109,14 +109,10 @@ bool FreeSearch::hasIndex()
 {
     if (m_lookup)
         return true;
-    auto& tables = dtmMain->IBqryIndiceBusca;
-    tables.close();
-    tables.open();
-    const bool indexed = tables.fieldText("TABELAS") == "2";
-    tables.close();
-    if (indexed)
-        m_lookup = std::make_unique<WordLookup>(dtmMain->IBqryBuscaLivre, dtmMain->IBqryOrdemTitulos);
-    return indexed;
+    if (!dtmMain->hasWordIndex())
+        return false;
+    m_lookup = std::make_unique<WordLookup>(dtmMain->IBqryBuscaLivre, dtmMain->IBqryOrdemTitulos);
+    return true;
 }
 
 void FreeSearch::edtBuscaLivreChange()

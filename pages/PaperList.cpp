@@ -103,7 +103,14 @@ void PaperList::listAllByTitle()
     ours.insert(ours.end() - 1, "plan join (P order IX_PROC_TRAB_AUTORES_TITULO, C index (PK_CAT_TRABALHOS), "
                                 "FT index (PK_FORMA_TRABALHOS))");
     replaceSql(query, ours, std::move(written));
-    openAllRows(query);
+    // Counted when the database was built, the rows need not all be fetched before the first
+    // screen: the list fetches what it shows, its scroll bar spans them all, End fetches the rest.
+    if (const auto rows = dtmMain->titleListRows()) {
+        query.open();
+        query.expectRows(*rows);
+    } else {
+        openAllRows(query);
+    }
     showList(); // this list does not come from the search form
 }
 

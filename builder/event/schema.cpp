@@ -13,6 +13,9 @@ namespace {
 constexpr std::string_view kWordIndexByWord = "ALTER TABLE PALAVRAS ADD CONSTRAINT PK_PALAVRAS PRIMARY KEY (PALAVRA)";
 constexpr std::string_view kTitleOrderByPaper =
     "ALTER TABLE ORDEM_TITULOS ADD CONSTRAINT PK_ORDEM_TITULOS PRIMARY KEY (ID_TRA)";
+// The last number, the title list's length, read at once.
+constexpr std::string_view kTitleOrderFromTheEnd =
+    "CREATE DESCENDING INDEX IX_ORDEM_TITULOS_ORDEM ON ORDEM_TITULOS (ORDEM)";
 
 // The papers the title list shows, the ones a search may show.
 constexpr std::string_view kTitleOrderRows =
@@ -74,6 +77,7 @@ const std::vector<std::string_view>& keysAndIndexes()
         "CREATE INDEX IX_TRABALHOS_STATUS ON TRABALHOS (STATUS)",
         kWordIndexByWord,
         kTitleOrderByPaper,
+        kTitleOrderFromTheEnd,
     };
     return statements;
 }
@@ -91,7 +95,7 @@ std::string_view titleOrderRows()
 
 const std::vector<std::string_view>& wordIndexIndexes()
 {
-    static const std::vector<std::string_view> indexes = {kWordIndexByWord, kTitleOrderByPaper};
+    static const std::vector<std::string_view> indexes = {kWordIndexByWord, kTitleOrderByPaper, kTitleOrderFromTheEnd};
     return indexes;
 }
 

@@ -306,6 +306,7 @@ struct Query::Cursor {
     Descriptor parameters{1};
     std::vector<std::string> slots;      // each parameter's upper-case name, in the statement's order
     std::size_t nextKey = 0;             // the key whose run is being fetched
+    int expectedRows = 0;                // announced by expectRows()
     std::vector<std::string> boundTexts; // each parameter's text after its length
     std::vector<short> indicators;
     std::vector<int> columnOfField;      // -1 for a calculated field
@@ -528,9 +529,17 @@ int Query::recordCount() const noexcept
 
 int Query::expectedRowCount() const noexcept
 {
-    if (!m_cursor || m_cursor->ended || m_keys.empty())
+    if (!m_cursor || m_cursor->ended)
         return recordCount();
-    return recordCount() + static_cast<int>(m_keys.size() - m_cursor->nextKey - 1);
+    const int keysToRun = m_keys.empty() ? 0 : static_cast<int>(m_keys.size() - m_cursor->nextKey - 1);
+    return std::max(recordCount() + keysToRun, m_cursor->expectedRows);
+}
+
+void Query::expectRows(int rows)
+{
+    requireOpen();
+    m_cursor->expectedRows = rows;
+    notify(QueryEvent::RowsFetched); // the controls show the rows to come
 }
 
 int Query::currentRow() const noexcept

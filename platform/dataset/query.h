@@ -103,8 +103,12 @@ public:
     bool isEmpty() const noexcept;
     int recordCount() const noexcept; // rows fetched so far
     // What a scroll bar shows before every row is fetched: the rows fetched so far, and one for
-    // each key not yet run (setKeys); the record count once the result has ended, or without keys.
+    // each key not yet run (setKeys), or the rows expectRows() announced; the record count once
+    // the result has ended.
     int expectedRowCount() const noexcept;
+    // The open query's result will have `rows` rows, known before they are fetched (the database
+    // is read-only: counted when it was built). Forgotten when the query closes.
+    void expectRows(int rows);
     int currentRow() const noexcept;  // -1 while closed or empty
 
     // Fetches until at least `rows` rows are held or the result ends (a list showing rows);

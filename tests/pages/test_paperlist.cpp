@@ -9,10 +9,12 @@
 #include "widgets/findbar.h"
 #include "widgets/pagetools.h"
 #include "widgets/navigator.h"
+#include "widgets/panellist.h"
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace pagestest;
 
@@ -22,9 +24,11 @@ class PaperListTest : public QObject {
 private slots:
     void initTestCase() { setUpTestCase(); }
 
+    void listsEveryShownPaperByTitle_data();
     void listsEveryShownPaperByTitle();
     void pressingARowOpensItsAbstractAndTheWayBackKeepsTheRow_data();
     void pressingARowOpensItsAbstractAndTheWayBackKeepsTheRow();
+    void navigatorMovesWithoutOpeningAnAbstract_data();
     void navigatorMovesWithoutOpeningAnAbstract();
     void emptyListShowsABlankRowThatOpensTheEmptyLocation();
     void abstractLocation_data();
@@ -33,13 +37,30 @@ private slots:
     void pageKeysWorkOnTheShownPageOnly();
 };
 
+// A database from the builder counts the title list's papers when it is built: the list then
+// fetches only what it shows, with the same rows, scroll bar and navigator.
+void countedOrNot()
+{
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("counted when built") << true;
+    QTest::newRow("counted by fetching every row") << false;
+}
+
+void PaperListTest::listsEveryShownPaperByTitle_data()
+{
+    countedOrNot();
+}
+
 void PaperListTest::listsEveryShownPaperByTitle()
 {
+    QFETCH(bool, counted);
     RecordingReporter reporter;
-    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
+    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true, .wordIndex = counted});
     MainWindow window(database);
     clickOn(window.main->SpeedButton2);
 
+    QCOMPARE(window.data.IBqryPesquisa.recordCount() < 12, counted);
+    QCOMPARE(window.main->paperList->DBCtrlGrid2->scrollBar()->maximum(), 12 - 5);
     QCOMPARE(window.page(), 0);
     QVERIFY(window.main->paperList->botVoltarPesq->isHidden());
     // Shown papers of a P category, the one without authors included, in the titles' byte order
@@ -91,9 +112,15 @@ void PaperListTest::pressingARowOpensItsAbstractAndTheWayBackKeepsTheRow()
     QCOMPARE(reporter.messages, QStringList());
 }
 
+void PaperListTest::navigatorMovesWithoutOpeningAnAbstract_data()
+{
+    countedOrNot();
+}
+
 void PaperListTest::navigatorMovesWithoutOpeningAnAbstract()
 {
-    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
+    QFETCH(bool, counted);
+    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true, .wordIndex = counted});
     MainWindow window(database);
     clickOn(window.main->SpeedButton2);
     auto* navigator = window.main->paperList->DBNavigator1;
@@ -105,6 +132,8 @@ void PaperListTest::navigatorMovesWithoutOpeningAnAbstract()
     QTest::mouseClick(navigator->button(widgets::RecordNavigator::Button::Last), Qt::LeftButton);
     QVERIFY(!next->isEnabled());
     QCOMPARE(window.data.IBqryPesquisa.fieldText("ID_TRA"), std::string("11"));
+    QCOMPARE(window.data.IBqryPesquisa.recordCount(), 12);
+    QCOMPARE(window.main->paperList->DBCtrlGrid2->scrollBar()->value(), 12 - 5);
 }
 
 void PaperListTest::emptyListShowsABlankRowThatOpensTheEmptyLocation()
