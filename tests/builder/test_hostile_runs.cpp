@@ -248,6 +248,37 @@ private slots:
                               .arg((QFileInfo(page).size() + 1023) / 1024));
     }
 
+    // A cell's text nested a hundred thousand levels deep, which Qt's own reading follows down
+    // the stack: a clear error, no crash.
+    void aWorkbookNestedWithoutEndIsAnError()
+    {
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        QVERIFY(QDir().mkpath(organiser));
+        for (const char* file : {"programa.csv", "evento.conf"})
+            QVERIFY(QFile::copy(input("planilhas/") + QLatin1String(file), organiser + u'/' + QLatin1String(file)));
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
+            "import sys, zipfile\n"
+            "main = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+            "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+            "with zipfile.ZipFile(sys.argv[1], 'w') as book:\n"
+            "    book.writestr('xl/workbook.xml', f'<workbook xmlns=\"{main}\" xmlns:r=\"{rel}\"><sheets>"
+            "<sheet name=\"Trabalhos\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+            "    book.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/"
+            "package/2006/relationships\"><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"x\"/>"
+            "</Relationships>')\n"
+            "    book.writestr('xl/worksheets/sheet1.xml', f'<worksheet xmlns=\"{main}\"><sheetData><row r=\"1\">"
+            "<c r=\"A1\" t=\"inlineStr\"><is>' + '<r>' * 100000 + '</is></c></row></sheetData></worksheet>')\n"), organiser + QStringLiteral("/trabalhos.xlsx")});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        const QStringList before = treeState(folder.path());
+
+        const Run run = runBuilder({QStringLiteral("--out"), folder.filePath(QStringLiteral("anais")), organiser});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("trabalhos.xlsx: não é uma planilha")), qPrintable(run.err));
+        QCOMPARE(treeState(folder.path()), before);
+    }
+
     // A start picture of the right size whose file holds less than its header says: Qt would
     // read it as black where the bytes are missing, hiding the menu entries printed on it.
     void damagedStartPicturesAreRefused_data()
