@@ -7,7 +7,9 @@
 #include "dataset/client_library.h"
 #include "dataset/error.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -18,12 +20,13 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--session-gap MIN] --out PASTA ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--session-gap MIN] [--max-pdf-mb MB] --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
     "  --out PASTA: a pasta dos anais a criar\n"
     "  --force: substitui PASTA se ela já existe\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
     "  --session-gap MIN: minutos entre dois eventos de uma mesma sessão (30)\n"
+    "  --max-pdf-mb MB: o maior trabalho completo (pdf/ID.pdf) aceito, em MB (50; até 200)\n"
     "  --help: mostra este texto\n";
 
 struct Arguments {
@@ -39,12 +42,13 @@ struct UsageError {
     std::string message;
 };
 
-int minutes(std::string_view text)
+// A whole number from `least` to `most`, or the usage error `complaint` with the text.
+int number(std::string_view text, int least, int most, const std::string& complaint)
 {
     int value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        throw UsageError{"--session-gap espera um número de minutos: " + std::string(text)};
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        throw UsageError{complaint + ": " + std::string(text)};
     return value;
 }
 
@@ -68,7 +72,13 @@ Arguments parse(int argc, char* argv[])
         else if (argument == "--portable")
             arguments.portable = true;
         else if (argument == "--session-gap")
-            arguments.read.sessionGapMinutes = minutes(value());
+            arguments.read.sessionGapMinutes = number(value(), 0, std::numeric_limits<int>::max(),
+                                                      "--session-gap espera um número de minutos");
+        else if (argument == "--max-pdf-mb")
+            arguments.read.maxFullPaperBytes =
+                std::size_t(number(value(), 1, int(kLargestFullPaperMegabytes),
+                                   "--max-pdf-mb espera um número de 1 a " + std::to_string(kLargestFullPaperMegabytes)))
+                * 1024 * 1024;
         else if (argument == "--out")
             out = value();
         else if (argument.starts_with("-") && argument != "-")
@@ -92,16 +102,23 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos"
+// "190 trabalhos, 343 autores, 33 sessões, 4 dias, 2 avisos[, 12 com o trabalho completo]"
 std::string summary(const ReadResult& result)
 {
     const auto& event = result.event;
     std::set<std::string> days;
     for (const auto& session : event.sessions)
         days.insert(session.date);
-    return counted(event.papers.size(), "trabalho", "trabalhos") + ", " + counted(event.authors.size(), "autor", "autores")
-           + ", " + counted(event.sessions.size(), "sessão", "sessões") + ", " + counted(days.size(), "dia", "dias") + ", "
-           + counted(result.warnings.size(), "aviso", "avisos");
+    std::string line = counted(event.papers.size(), "trabalho", "trabalhos") + ", "
+                       + counted(event.authors.size(), "autor", "autores") + ", "
+                       + counted(event.sessions.size(), "sessão", "sessões") + ", "
+                       + counted(days.size(), "dia", "dias") + ", "
+                       + counted(result.warnings.size(), "aviso", "avisos");
+    const auto fullPapers = std::count_if(event.papers.begin(), event.papers.end(),
+                                          [](const Paper& paper) { return paper.fullPaper.has_value(); });
+    if (fullPapers > 0)
+        line += ", " + std::to_string(fullPapers) + " com o trabalho completo";
+    return line;
 }
 
 void print(const std::vector<std::string>& lines)

@@ -12,6 +12,8 @@
 #include "pages/Search.h"
 #include "widgets/dbgrid.h"
 #include "widgets/edit.h"
+#include "widgets/findbar.h"
+#include "widgets/pagetools.h"
 #include "widgets/speedbutton.h"
 
 #include <QApplication>
@@ -73,8 +75,25 @@ int main(int argc, char* argv[])
 
     frmMain->freeSearch->open();
     frmMain->freeSearch->edtBuscaLivre->setText(QStringLiteral("irrigação \"uso da água\""));
+    frmMain->freeSearch->countNow(); // as the pause after typing does
     save(frmMain, folder, "free-search-bar");
     frmMain->freeSearch->edtBuscaLivreReturn();
     save(frmMain, folder, "free-search");
+
+    // A word of a full paper alone: the first paper found opens there, at the word's page.
+    frmMain->freeSearch->open();
+    frmMain->freeSearch->edtBuscaLivre->setText(QStringLiteral("tukey"));
+    frmMain->freeSearch->edtBuscaLivreReturn();
+    frmMain->paperList->DBCtrlGrid2Click();
+    QTest::qWait(300); // the view draws its pages on a thread of its own
+    save(frmMain, folder, "full-paper");
+    auto& find = frmMain->paperList->abstractTools->findBar();
+    find.open();
+    find.edit()->setText(QStringLiteral("tukey"));
+    QTest::qWait(300);
+    save(frmMain, folder, "full-paper-find");
+    find.close();
+    frmMain->paperList->bttitleClick(); // back to its abstract, with the link to it
+    save(frmMain, folder, "abstract-full-paper");
     return 0;
 }

@@ -150,7 +150,10 @@ void FreeSearch::edtBuscaLivreReturn()
     // The list fetches the rows it shows; the papers it will have are known already.
     query.open();
     close();
-    m_paperList.showList();
+    // A paper that a term finds in its full paper alone opens there.
+    m_paperList.showFreeSearchResult([this, terms = typedTerms(*edtBuscaLivre)](const std::string& paperId) {
+        return m_lookup->termsBestIn(text::WordField::FullText, terms, std::stoi(paperId));
+    });
 }
 
 } // namespace pages

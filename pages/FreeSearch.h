@@ -23,10 +23,11 @@ class PaperList;
 class WordLookup;
 
 // The free search: a one-line bar laid over the bottom of whatever page is showing, searching
-// every word of the papers' titles, authors, categories and abstracts through the database's
-// word index, without minding accents or case. It says how many papers match once the visitor
-// pauses in typing, so that the window never waits on a count that a newer keystroke makes
-// useless; Enter shows them in the paper list, best first; Esc gives the page back.
+// every word of the papers' titles, authors, categories, abstracts and full papers through the
+// database's word index, without minding accents or case. It says how many papers match once
+// the visitor pauses in typing, so that the window never waits on a count that a newer keystroke
+// makes useless; Enter shows them in the paper list, best first (a paper that a term finds in
+// its full paper alone opens there); Esc gives the page back.
 class FreeSearch {
 public:
     FreeSearch(widgets::PageControl& pages, PaperList& paperList);

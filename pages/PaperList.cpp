@@ -5,15 +5,18 @@
 #include "pages/look.h"
 #include "pages/statements.h"
 #include "widgets/fonts.h"
+#include "widgets/guard.h"
 #include "widgets/navigator.h"
 #include "widgets/pagecontrol.h"
 #include "widgets/pagetools.h"
 #include "widgets/panel.h"
 #include "widgets/panellist.h"
+#include "widgets/pdfviewer.h"
 #include "widgets/speedbutton.h"
 #include "widgets/webbrowser.h"
 
 #include <QMenu>
+#include <QTextBrowser>
 
 namespace pages {
 namespace {
@@ -33,6 +36,11 @@ widgets::TextLook text(int pixelHeight, bool bold = false, QColor colour = Qt::b
 std::string abstractLocation(const std::string& paperId)
 {
     return programFolder() + "conteudo/res/trab_" + paperId + ".htm";
+}
+
+std::string fullPaperLocation(const std::string& paperId)
+{
+    return programFolder() + "conteudo/pdf/" + paperId + ".pdf";
 }
 
 PaperList::PaperList(widgets::PageControl& pages, std::optional<CitedEvent> event)
@@ -74,6 +82,11 @@ PaperList::PaperList(widgets::PageControl& pages, std::optional<CitedEvent> even
     QWidget* abstract = pages.page(kAbstractPage);
     wbResumo = new widgets::WebBrowser(abstract);
     wbResumo->setGeometry(0, 0, 741, 401);
+    pdfTrabalho = new widgets::PdfViewer(abstract);
+    pdfTrabalho->setGeometry(wbResumo->geometry());
+    pdfTrabalho->hide();
+    QObject::connect(wbResumo, &widgets::WebBrowser::pdfLinkClicked, pdfTrabalho,
+                     [this](const QString& location) { widgets::guarded([&] { openFullPaper(location); }); });
     Panel3 = look::navigationBar(abstract);
     SpeedButton19 = look::papersMenuButton(Panel3, {2, 3, 158, 36}, QStringLiteral("Menu de trabalhos"), pages);
     btsessiona = look::navigationButton(Panel3, {162, 3, 158, 36}, QStringLiteral("Voltar para sessões"),
@@ -84,6 +97,7 @@ PaperList::PaperList(widgets::PageControl& pages, std::optional<CitedEvent> even
     bttitle->onClick = [this] { bttitleClick(); };
     btsessiona->hide(); // whoever opens an abstract shows one of the two
     abstractTools = new widgets::PageTools(*wbResumo, *Panel3);
+    abstractTools->attachPdf(*pdfTrabalho);
     QMenu& menu = abstractTools->menu();
     references.addEntries(menu, [this] { return m_shownPaper; }, menu.insertSeparator(abstractTools->printAction()));
 }
@@ -111,27 +125,65 @@ void PaperList::listAllByTitle()
     } else {
         openAllRows(query);
     }
+    m_fullTextTerms = nullptr;
     showList(); // this list does not come from the search form
 }
 
 void PaperList::showSearchResult()
 {
+    m_fullTextTerms = nullptr;
     m_pages.selectPage(kGridPage);
     showWayBackToSearch(true);
+}
+
+void PaperList::showFreeSearchResult(FullTextTerms fullTextTerms)
+{
+    showList();
+    m_fullTextTerms = std::move(fullTextTerms);
 }
 
 void PaperList::openAbstract(const std::string& paperId, Origin origin)
 {
     m_shownPaper = currentPaper(origin == Origin::PaperList ? dtmMain->IBqryPesquisa : dtmMain->IBqryAgenda);
+    closeFullPaper();
     m_pages.selectPage(kAbstractPage);
     wbResumo->navigate(QString::fromStdString(abstractLocation(paperId)));
     btsessiona->setVisible(origin == Origin::Agenda);
     bttitle->setVisible(origin == Origin::PaperList);
 }
 
+void PaperList::openFullPaper(const QString& location, int page)
+{
+    pdfTrabalho->open(location);
+    pdfTrabalho->goToPage(page);
+    wbResumo->hide();
+    pdfTrabalho->show();
+    pdfTrabalho->raise();
+    abstractTools->setPdfShown(true);
+    pdfTrabalho->focusTarget().setFocus(Qt::OtherFocusReason);
+}
+
+void PaperList::closeFullPaper()
+{
+    if (!abstractTools->pdfShown())
+        return;
+    abstractTools->setPdfShown(false);
+    pdfTrabalho->hide();
+    wbResumo->show();
+    wbResumo->view()->setFocus(Qt::OtherFocusReason);
+}
+
 void PaperList::DBCtrlGrid2Click()
 {
-    openAbstract(dtmMain->IBqryPesquisa.fieldText("ID_TRA"), Origin::PaperList);
+    const std::string paperId = dtmMain->IBqryPesquisa.fieldText("ID_TRA");
+    openAbstract(paperId, Origin::PaperList);
+    if (!m_fullTextTerms || paperId.empty())
+        return;
+    const auto terms = m_fullTextTerms(paperId);
+    if (terms.empty())
+        return;
+    openFullPaper(QString::fromStdString(fullPaperLocation(paperId)));
+    pdfTrabalho->goToPage(pdfTrabalho->pageOf(terms.front()).value_or(0));
 }
 
 void PaperList::showList()
@@ -140,14 +192,21 @@ void PaperList::showList()
     showWayBackToSearch(false);
 }
 
+// The way back leads from the full paper to its abstract first.
 void PaperList::bttitleClick()
 {
-    showList();
+    if (abstractTools->pdfShown())
+        closeFullPaper();
+    else
+        showList();
 }
 
 void PaperList::btsessionaClick()
 {
-    m_pages.selectPage(kAgendaPage);
+    if (abstractTools->pdfShown())
+        closeFullPaper();
+    else
+        m_pages.selectPage(kAgendaPage);
 }
 
 void PaperList::botVoltarPesqClick()

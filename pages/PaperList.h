@@ -4,6 +4,12 @@
 #include "pages/references.h"
 
 #include "dataset/query.h"
+#include "text/fold.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
 
 #include <optional>
 #include <string>
@@ -13,6 +19,7 @@ class PageControl;
 class PageTools;
 class Panel;
 class PanelList;
+class PdfViewer;
 class RecordNavigator;
 class SpeedButton;
 class WebBrowser;
@@ -47,6 +54,8 @@ public:
     widgets::SpeedButton* SpeedButton19 = nullptr;
     widgets::SpeedButton* btsessiona = nullptr;
     widgets::SpeedButton* bttitle = nullptr;
+    // The paper's full paper, in the browser's place once its link is followed.
+    widgets::PdfViewer* pdfTrabalho = nullptr;
     // Find, text size, print and save as PDF on the abstract, with its references in the menu.
     widgets::PageTools* abstractTools = nullptr;
 
@@ -58,6 +67,14 @@ public:
     void showList();
     // Shows the abstract page of the paper `paperId` (decimal digits, or empty for a blank row).
     void openAbstract(const std::string& paperId, Origin origin);
+    // The free search's result: a paper that some term found only in its full paper opens
+    // there, at the first page holding that term. `fullTextTerms` tells those terms of a paper.
+    using FullTextTerms = std::function<std::vector<text::Phrase>(const std::string& paperId)>;
+    void showFreeSearchResult(FullTextTerms fullTextTerms);
+    // The PDF at `location` in the browser's place, at `page` (from 0).
+    void openFullPaper(const QString& location, int page = 0);
+    // Back from the PDF to the abstract.
+    void closeFullPaper();
 
     void DBCtrlGrid2Click();
     void bttitleClick();
@@ -69,9 +86,12 @@ private:
 
     widgets::PageControl& m_pages;
     std::optional<CitedPaper> m_shownPaper; // the paper whose abstract page 1 shows
+    FullTextTerms m_fullTextTerms;          // while the list holds a free search's result
 };
 
 // The location of a paper's abstract page inside the program folder.
 std::string abstractLocation(const std::string& paperId);
+// The location of a paper's full paper inside the program folder.
+std::string fullPaperLocation(const std::string& paperId);
 
 } // namespace pages

@@ -153,6 +153,19 @@ int WordLookup::count(const std::vector<text::Phrase>& terms)
     return static_cast<int>(std::count_if(weight.begin(), weight.end(), [](int w) { return w >= 0; }));
 }
 
+std::vector<text::Phrase> WordLookup::termsBestIn(WordField field, const std::vector<text::Phrase>& terms, int paper)
+{
+    const int rank = rankOf(paper);
+    if (rank < 0)
+        return {};
+    auto looked = m_lastLooked; // the search's own words, mostly
+    std::vector<text::Phrase> found;
+    for (const auto& term : terms)
+        if (bestFields(term, looked)[static_cast<std::size_t>(rank)] == field)
+            found.push_back(term);
+    return found;
+}
+
 std::vector<int> WordLookup::rankedPapers(const std::vector<text::Phrase>& terms)
 {
     const auto weight = weights(terms);

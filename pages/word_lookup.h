@@ -29,6 +29,8 @@ public:
     // matches in (text::fieldWeight), then by title.
     std::vector<int> rankedPapers(const std::vector<text::Phrase>& terms);
     int count(const std::vector<text::Phrase>& terms);
+    // The terms whose best match in `paper` is in `field`.
+    std::vector<text::Phrase> termsBestIn(text::WordField field, const std::vector<text::Phrase>& terms, int paper);
 
 private:
     struct Word {

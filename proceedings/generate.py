@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The sample event: VII Congresso Brasileiro de Agroecologia e Ambiente.
 
-    generate.py     write trabalhos.csv, programa.csv and evento.conf beside this file
+    generate.py     write trabalhos.csv, programa.csv and evento.conf beside this file, and the
+                    full papers of a few of the papers in pdf/
 
 They are the proceedings builder's input, as an organiser's spreadsheets would save them. The
 event is built from a fixed seed with a generator of our own, so every run on every Python 3
@@ -14,6 +15,7 @@ import io
 import pathlib
 import string
 import sys
+import textwrap
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -1162,6 +1164,88 @@ def programme_csv(event):
     return spreadsheet(PROGRAMME_COLUMNS, rows)
 
 
+# --- Full papers -----------------------------------------------------------------------------------
+
+FULL_PAPERS_FOLDER = HERE / "pdf"
+FULL_PAPER_COUNT = 4
+
+# Sections every full paper adds to its abstract; some of their words are in no abstract, so the
+# free search finds those papers through their full text alone.
+FULL_PAPER_SECTIONS = [
+    ("Introdução", "A pesquisa participativa aproxima o conhecimento científico do saber dos agricultores. "
+                   "Este trabalho descreve o problema, a área de estudo e as hipóteses que orientaram o ensaio, "
+                   "conduzido em parceria com as famílias agricultoras da região."),
+    ("Material e métodos", "O delineamento experimental foi em blocos casualizados, com quatro repetições. Os dados "
+                           "foram submetidos à análise de variância e as médias comparadas pelo teste de Tukey a 5 % "
+                           "de probabilidade. As coletas de campo seguiram o calendário agrícola local."),
+    ("Resultados e discussão", "Os tratamentos diferiram entre si nas variáveis avaliadas. A interação entre manejo "
+                               "e época de coleta foi significativa, o que indica a importância de acompanhar o "
+                               "sistema ao longo de mais de um ciclo produtivo."),
+    ("Conclusões", "O manejo de base agroecológica mostrou-se viável nas condições estudadas e merece ser "
+                   "acompanhado por mais safras, com a participação das famílias agricultoras."),
+    ("Referências", "ALTIERI, M. Agroecologia: bases científicas para uma agricultura sustentável. Guaíba: "
+                    "Agropecuária, 2002. GLIESSMAN, S. R. Agroecologia: processos ecológicos em agricultura "
+                    "sustentável. Porto Alegre: Editora da Universidade, 2000."),
+]
+
+
+def pdf_text(text):
+    """A PDF string literal in WinAnsi (Windows-1252), as the standard fonts read it."""
+    raw = text.encode("cp1252")
+    return b"(" + raw.replace(b"\\", b"\\\\").replace(b"(", b"\\(").replace(b")", b"\\)") + b")"
+
+
+def pdf_document(pages):
+    """A PDF of A4 pages, each a list of (font size, bold, text) lines, in the standard Helvetica."""
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", None,
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"]
+    kids = []
+    for lines in pages:
+        stream = [b"BT"]
+        y = 800
+        for size, bold, text in lines:
+            y -= size + 4
+            stream.append(b"/F%d %d Tf 1 0 0 1 56 %d Tm %s Tj" % (2 if bold else 1, size, y, pdf_text(text)))
+        stream.append(b"ET")
+        content = b"\n".join(stream)
+        objects.append(b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content))
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents %d 0 R "
+                       b"/Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> >>" % (len(objects)))
+        kids.append(len(objects))
+    objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (b" ".join(b"%d 0 R" % k for k in kids), len(kids))
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return bytes(out)
+
+
+def full_paper(paper):
+    """The paper laid out on A4 pages: title, authors, abstract, then the sections."""
+    lines = [(8, True, "VII Congresso Brasileiro de Agroecologia e Ambiente - Santa Aurora (RS), 2011"), (8, False, "")]
+    lines += [(14, True, line) for line in textwrap.wrap(paper.title, 62)]
+    lines += [(10, False, line) for line in textwrap.wrap(AUTHOR_SEPARATOR.join(as_written(a.name) for a in paper.authors), 90)]
+    lines += [(10, False, ""), (11, True, "Resumo")]
+    lines += [(10, False, line) for line in textwrap.wrap(" ".join(paper.abstract.split()), 92)]
+    for heading, text in FULL_PAPER_SECTIONS:
+        lines += [(10, False, ""), (11, True, heading)]
+        lines += [(10, False, line) for line in textwrap.wrap(text, 92)]
+    per_page = 30
+    return pdf_document([lines[i:i + per_page] for i in range(0, len(lines), per_page)])
+
+
+def full_papers(event):
+    """pdf/<id>.pdf for the first few shown papers of the programme, by id."""
+    shown = sorted((p for p in event.papers if p.status == STATUS_SHOWN), key=lambda p: p.id)
+    return {FULL_PAPERS_FOLDER / f"{p.id}.pdf": full_paper(p) for p in shown[:FULL_PAPER_COUNT]}
+
+
 def write_if_changed(path, content):
     # An unchanged file keeps its time, so the build does not make the program folder again.
     if not path.exists() or path.read_bytes() != content:
@@ -1175,6 +1259,9 @@ def main(argv):
     write_if_changed(PAPERS_FILE, papers_csv(event))
     write_if_changed(PROGRAMME_FILE, programme_csv(event))
     write_if_changed(IDENTITY_FILE, IDENTITY.encode("utf-8"))
+    FULL_PAPERS_FOLDER.mkdir(exist_ok=True)
+    for path, content in full_papers(event).items():
+        write_if_changed(path, content)
 
 
 if __name__ == "__main__":

@@ -60,8 +60,17 @@ ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& opti
         diagnostics.error({input.string(), 0}, "não existe");
 
     ReadResult result;
-    if (draft)
+    if (draft) {
         result.event = assembleEvent(*draft, diagnostics);
+        // Only for an event without errors: reading every PDF is the longest part of the reading.
+        if (!diagnostics.hasErrors()) {
+            const auto folder = std::filesystem::is_directory(input, error) ? input : input.parent_path();
+            auto fullPapers = readFullPapers(folder, *draft, options.maxFullPaperBytes, diagnostics);
+            for (Paper& paper : result.event.papers)
+                if (auto found = fullPapers.find(paper.id); found != fullPapers.end())
+                    paper.fullPaper = std::move(found->second);
+        }
+    }
     result.errors = diagnostics.errors();
     result.warnings = diagnostics.warnings();
     return result;

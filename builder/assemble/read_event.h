@@ -7,12 +7,13 @@
 //   ... write result.event ...
 //
 // INPUT is a frab schedule (XML or JSON, told apart by its first character) or a folder with
-// trabalhos.csv, programa.csv and evento.conf. Every problem found is reported, not just the
+// trabalhos.csv, programa.csv and evento.conf; beside either, pdf/ may hold the full papers. Every problem found is reported, not just the
 // first; while there are errors the event is incomplete and must not be written. Warnings
 // (a paper in no session, a session without papers, ...) do not stop the build.
 
 #include "builder/event/diagnostics.h"
 #include "builder/event/event.h"
+#include "builder/read/full_papers.h"
 
 #include <filesystem>
 #include <string>
@@ -24,6 +25,8 @@ struct ReadOptions {
     // How long after one event ends the next may start and still belong to its session
     // (schedules only: spreadsheets name their sessions).
     int sessionGapMinutes = 30;
+    // The largest full paper (pdf/<id>.pdf beside the input) taken into the folder.
+    std::size_t maxFullPaperBytes = kDefaultFullPaperMegabytes * 1024 * 1024;
 };
 
 struct ReadResult {

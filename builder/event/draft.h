@@ -27,6 +27,7 @@ struct DraftPaper {
     bool shown = true;
     QString abstract;
     QString keywords;
+    QString fullPaperFile; // the spreadsheet's "pdf": a file relative to the input's folder, or empty
 };
 
 struct DraftRoom {
@@ -36,6 +37,12 @@ struct DraftRoom {
 };
 
 struct DraftPlacement {
+    DraftPlacement() = default;
+    DraftPlacement(SourceLocation at, int paper, QDate day = {}, int from = -1, int to = -1)
+        : where(std::move(at)), paperId(paper), date(day), start(from), end(to)
+    {
+    }
+
     SourceLocation where;
     int paperId = 0;
     // The talk's own day and time where the input gives them (schedules), else the session's.

@@ -2,7 +2,9 @@
 // The event as the readers hand it to the writer: every text in UTF-8, already checked
 // (widths, control characters, keys), in the values and order the database will hold.
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,14 @@ struct Format {
     std::string name; // FORMA_TRABALHOS.NOME
 };
 
+// A paper's PDF, checked when read: copied into the folder as it is, its text indexed.
+struct FullPaper {
+    std::filesystem::path source;
+    std::string label;                 // as the organiser named it, for messages ("pdf/12.pdf")
+    int pageCount = 0;
+    std::vector<std::string> pageTexts; // UTF-8, one per page
+};
+
 struct Paper {
     int id = 0;               // ID_TRA
     std::string title;        // as written, for the abstract page
@@ -62,6 +72,7 @@ struct Paper {
     std::string abstract;     // RESUMO and the abstract page; paragraphs separated by blank lines
     std::string keywords;
     SourceLocation where;
+    std::optional<FullPaper> fullPaper;
 };
 
 struct Room {

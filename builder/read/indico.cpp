@@ -186,7 +186,7 @@ private:
             }
             DraftSession& session = draft.sessions[open[key]];
             session.end = std::max(session.end, t.end);
-            session.papers.push_back({t.where, t.paperId});
+            session.papers.push_back({t.where, t.paperId, t.date, t.start, t.end});
         }
     }
 

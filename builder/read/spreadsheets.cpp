@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -142,7 +143,8 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
     const auto table = readSpreadsheet(folder, kPapersSheet,
                                  {QStringLiteral("id"), QStringLiteral("titulo"), QStringLiteral("autores"),
                                   QStringLiteral("categoria"), QStringLiteral("formato")},
-                                 {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave")},
+                                 {QStringLiteral("situacao"), QStringLiteral("resumo"), QStringLiteral("palavras_chave"),
+                                  QStringLiteral("pdf")},
                                  diagnostics);
     draft.papersRead = table.has_value();
     if (!table)
@@ -170,6 +172,7 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
         paper.shown = status.isEmpty() || status.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
         paper.abstract = paragraphs(row.text(QStringLiteral("resumo")));
         paper.keywords = row.text(QStringLiteral("palavras_chave")).simplified();
+        paper.fullPaperFile = row.text(QStringLiteral("pdf")).trimmed();
         // Kept while its id is readable, so that the programme finds it and reports nothing more.
         if (paper.id > 0)
             draft.papers.push_back(std::move(paper));
@@ -178,29 +181,57 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
 
 } // namespace
 
-std::optional<std::filesystem::path> findSpreadsheet(const std::filesystem::path& folder, const QString& name)
+namespace {
+
+// The folder's files named `name` with an extension of `kinds`, case aside, in the order of
+// `kinds` (a CSV file first), then by name.
+std::vector<std::filesystem::path> filesNamed(const std::filesystem::path& folder, const QString& name,
+                                              const std::vector<std::string>& kinds)
 {
+    std::vector<std::pair<std::size_t, std::filesystem::path>> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const QString file = QString::fromStdString(entry.path().filename().string());
-        for (const std::string& kind : kSpreadsheetKinds)
-            if (file.compare(name + QString::fromStdString(kind), Qt::CaseInsensitive) == 0)
-                return entry.path();
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+            if (file.compare(name + QString::fromStdString(kinds[kind]), Qt::CaseInsensitive) == 0)
+                found.emplace_back(kind, entry.path());
     }
-    return std::nullopt;
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> paths;
+    for (auto& [kind, path] : found)
+        paths.push_back(std::move(path));
+    return paths;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> findSpreadsheet(const std::filesystem::path& folder, const QString& name)
+{
+    const auto found = filesNamed(folder, name, kSpreadsheetKinds);
+    return found.empty() ? std::nullopt : std::optional(found.front());
 }
 
 std::optional<Table> readSpreadsheet(const std::filesystem::path& folder, const QString& name,
                                      const std::vector<QString>& required, const std::vector<QString>& optional,
                                      Diagnostics& diagnostics)
 {
-    const auto path = findSpreadsheet(folder, name);
-    const std::string expected = name.toStdString() + ".csv";
-    if (!path) {
+    const auto found = filesNamed(folder, name, kSpreadsheetKinds);
+    if (found.empty()) {
+        const std::string expected = name.toStdString() + ".csv";
         diagnostics.reading(expected);
-        diagnostics.error({expected, 0}, "não foi possível abrir o arquivo");
+        if (const auto old = filesNamed(folder, name, {".xls"}); !old.empty())
+            diagnostics.error({old.front().filename().string(), 0},
+                              "planilhas .xls (Excel 97-2003) não são lidas: abra-a no Excel ou no LibreOffice Calc e "
+                              "salve-a como .xlsx, .ods ou CSV");
+        else
+            diagnostics.error({expected, 0}, "não foi possível abrir o arquivo");
         return std::nullopt;
     }
+    const auto path = found.begin();
+    if (found.size() > 1)
+        diagnostics.warning({path->filename().string(), 0},
+                            "há " + std::to_string(found.size()) + " planilhas chamadas " + name.toStdString()
+                                + " (maiúsculas e tipos à parte): fica esta");
     const std::string file = path->filename().string();
     std::optional<Table> table;
     if (isWorkbook(*path)) {

@@ -22,6 +22,7 @@ td.rotulo { color: #007a7a; font-weight: bold; padding-right: 10px; }
 h2 { color: #007a7a; font-size: 11pt; margin-top: 14px; margin-bottom: 4px; }
 p.resumo { text-align: justify; line-height: 130%; }
 p.aviso { color: #b04000; font-weight: bold; }
+p.completo { font-weight: bold; margin-top: 10px; margin-bottom: 0px; }
 p.rodape { color: #808080; font-size: 8pt; margin-top: 18px; }
 </style>
 </head>
@@ -108,6 +109,16 @@ std::string paragraphs(const std::string& text, const char* htmlClass)
     return html;
 }
 
+// The one line that leads from the abstract to the full paper, beside it in conteudo/pdf/.
+std::string fullPaperLink(const Paper& paper)
+{
+    if (!paper.fullPaper)
+        return {};
+    const int pages = paper.fullPaper->pageCount;
+    return "<p class=\"completo\"><a href=\"../pdf/" + AbstractPages::fullPaperFileName(paper) + "\">Trabalho completo (PDF, "
+           + std::to_string(pages) + (pages == 1 ? " página" : " páginas") + ")</a></p>\n";
+}
+
 void replaceAll(std::string& text, std::string_view placeholder, const std::string& value)
 {
     for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
@@ -171,6 +182,11 @@ std::string AbstractPages::fileName(const Paper& paper)
     return "trab_" + std::to_string(paper.id) + ".htm";
 }
 
+std::string AbstractPages::fullPaperFileName(const Paper& paper)
+{
+    return std::to_string(paper.id) + ".pdf";
+}
+
 std::string AbstractPages::page(const Paper& paper) const
 {
     const auto nameOf = [](const auto& index, int id) -> std::string {
@@ -210,7 +226,8 @@ std::string AbstractPages::page(const Paper& paper) const
     } else {
         html += "<tr><td class=\"rotulo\">Apresentação</td><td>Fora da programação das sessões</td></tr>\n";
     }
-    html += "</table>\n<h2>Resumo</h2>\n" + paragraphs(paper.abstract, "resumo");
+    html += "</table>\n" + fullPaperLink(paper);
+    html += "<h2>Resumo</h2>\n" + paragraphs(paper.abstract, "resumo");
     if (!paper.keywords.empty())
         html += "<p><b>Palavras-chave:</b> " + escapeHtml(paper.keywords) + "</p>\n";
     html += "<p class=\"rodape\">Anais do " + m_shortName + ". Os resumos são de inteira responsabilidade dos autores.</p>\n</body>\n</html>\n";

@@ -17,6 +17,8 @@ public:
 
     // conteudo/res/trab_<ID>.htm
     static std::string fileName(const Paper& paper);
+    // conteudo/pdf/<ID>.pdf, the copy of the paper's full paper
+    static std::string fullPaperFileName(const Paper& paper);
     // The whole page, UTF-8.
     std::string page(const Paper& paper) const;
 

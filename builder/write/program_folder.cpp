@@ -6,8 +6,8 @@
 #include "builder/write/word_index.h"
 #include "builder/write/progress.h"
 #include "builder/write/site_pages.h"
-
 #include "files/descriptor.h"
+#include "files/regular_file.h"
 #include "files/viewer_limits.h"
 
 #include <algorithm>
@@ -135,12 +135,22 @@ void copyFolder(const fs::path& from, const fs::path& to)
         throw BuildError("não foi possível copiar " + from.string() + ": " + error.message());
 }
 
-// The abstract pages are written on a thread of their own while the engine loads the database:
-// the two wait on different things. `stop` ends the writing early when the build fails.
+// The full paper as it was checked: read again as the bounded regular file it was.
+void copyFullPaper(const FullPaper& paper, const fs::path& to)
+{
+    const files::RegularFile file = files::readRegularFile(paper.source.string(), files::fullPaperLimit);
+    if (file.state != files::RegularFile::State::Read)
+        throw BuildError("não foi possível ler de novo " + paper.label);
+    writeFile(to, file.bytes);
+}
+
+// The abstract pages and the full papers are written on a thread of their own while the engine
+// loads the database: the two wait on different things. `stop` ends the writing early when the
+// build fails.
 class PageWriter {
 public:
-    PageWriter(const Event& event, fs::path folder)
-        : m_done(std::async(std::launch::async, [this, &event, folder = std::move(folder)] { write(event, folder); }))
+    PageWriter(const Event& event, fs::path content)
+        : m_done(std::async(std::launch::async, [this, &event, content = std::move(content)] { write(event, content); }))
     {
     }
     ~PageWriter()
@@ -164,19 +174,25 @@ public:
     }
 
 private:
-    void write(const Event& event, const fs::path& folder)
+    void write(const Event& event, const fs::path& content)
     {
-        fs::create_directories(folder);
+        const fs::path abstracts = content / "res";
+        const fs::path fullPapers = content / "pdf";
+        fs::create_directories(abstracts);
         const AbstractPages pages(event);
         for (const auto& paper : event.papers) {
             if (m_stop)
                 return;
             if (!paper.shown)
-                continue; // its abstract does not ship
+                continue; // its abstract does not ship, nor its full paper
             const std::string page = pages.page(paper);
             if (page.size() > files::pageLimit)
                 m_tooLarge.emplace_back(&paper, page.size());
-            writeFile(folder / AbstractPages::fileName(paper), page);
+            writeFile(abstracts / AbstractPages::fileName(paper), page);
+            if (paper.fullPaper) {
+                fs::create_directories(fullPapers);
+                copyFullPaper(*paper.fullPaper, fullPapers / AbstractPages::fullPaperFileName(paper));
+            }
         }
     }
 
@@ -326,7 +342,7 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     writePictures(event.identity, options.organiser, folder.path(), diagnostics);
     if (diagnostics.hasErrors())
         return false;
-    PageWriter pages(event, folder.path() / "conteudo" / "res");
+    PageWriter pages(event, folder.path() / "conteudo");
     writeDatabase(library, event, words, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
     writeFile(folder.path() / programFolderMarker, "Pasta de anais feita pelo verdalia-build, que a substitui com --force.\n");

@@ -40,6 +40,11 @@ WordIndex wordIndex(const Event& event)
         if (const auto category = categoryNames.find(paper.categoryId); category != categoryNames.end())
             index.add(paper.id, WordField::Category, *category->second);
         index.add(paper.id, WordField::Abstract, paper.abstract);
+        if (paper.fullPaper) {
+            int fullTextPosition = 0; // from the first page to the last, one run of words
+            for (const auto& page : paper.fullPaper->pageTexts)
+                fullTextPosition = index.add(paper.id, WordField::FullText, page, fullTextPosition);
+        }
     }
     return index;
 }

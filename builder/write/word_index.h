@@ -35,7 +35,7 @@ private:
 };
 
 // The index of `event`: its shown papers' titles, authors (a gap between two names, so that no
-// phrase runs from one into the next), keywords, categories and abstracts.
+// phrase runs from one into the next), keywords, categories, abstracts and full papers.
 WordIndex wordIndex(const Event& event);
 
 } // namespace builder

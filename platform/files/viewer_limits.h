@@ -9,5 +9,7 @@ namespace files {
 // passes them.
 inline constexpr std::size_t pageLimit = 256 * 1024;
 inline constexpr std::size_t resourceLimit = 8 * 1024 * 1024;
+// The largest full paper (PDF) the viewer shows; the builder takes none larger.
+inline constexpr std::size_t fullPaperLimit = std::size_t{200} << 20;
 
 } // namespace files

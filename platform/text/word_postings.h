@@ -15,6 +15,7 @@ enum class WordField : std::uint8_t {
     Keywords,
     Category,
     Abstract,
+    FullText, // the full paper's pages
     End, // not a field: one past the last
 };
 

@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <vector>
+
 namespace widgets {
 namespace {
 
@@ -30,8 +32,51 @@ QToolButton* barButton(QWidget* parent, const QString& caption, const QString& n
 
 } // namespace
 
+// Finds in a page's text.
+class TextFind final : public FindTarget {
+public:
+    explicit TextFind(QTextEdit& view) : m_view(view) {}
+
+    int findAll(const QString& wanted) override
+    {
+        m_matches.clear();
+        m_length = static_cast<int>(wanted.size());
+        // The raw text keeps one character per position of the document, paragraph ends included.
+        const QString page = foldedForSearch(m_view.document()->toRawText());
+        for (qsizetype at = page.indexOf(wanted); at >= 0; at = page.indexOf(wanted, at + wanted.size()))
+            m_matches.push_back(static_cast<int>(at));
+        return static_cast<int>(m_matches.size());
+    }
+
+    void select(int match) override
+    {
+        QTextCursor cursor(m_view.document());
+        cursor.setPosition(m_matches[static_cast<std::size_t>(match)]);
+        cursor.setPosition(cursor.position() + m_length, QTextCursor::KeepAnchor);
+        m_view.setTextCursor(cursor);
+        m_view.ensureCursorVisible();
+    }
+
+    void clearSelection() override
+    {
+        QTextCursor cursor = m_view.textCursor();
+        cursor.clearSelection();
+        m_view.setTextCursor(cursor);
+    }
+
+    QWidget& focusTarget() override { return m_view; }
+
+private:
+    QTextEdit& m_view;
+    std::vector<int> m_matches; // where each match starts in the page
+    int m_length = 0;
+};
+
 FindBar::FindBar(QTextEdit& view, Panel& navigationBar)
-    : QWidget(navigationBar.parentWidget()), m_view(view), m_navigationBar(navigationBar)
+    : QWidget(navigationBar.parentWidget()),
+      m_text(std::make_unique<TextFind>(view)),
+      m_target(m_text.get()),
+      m_navigationBar(navigationBar)
 {
     setAccessibleName(QStringLiteral("Localizar na página"));
     setGeometry(navigationBar.geometry());
@@ -72,8 +117,8 @@ FindBar::FindBar(QTextEdit& view, Panel& navigationBar)
     connect(m_next, &QToolButton::clicked, this, [this] { guarded([this] { findNext(); }); });
     connect(m_close, &QToolButton::clicked, this, [this] { guarded([this] { close(); }); });
     // A new page (or new text sizes) while the bar is open: its matches.
-    connect(&m_view, &QTextEdit::textChanged, this, [this] {
-        if (isVisible())
+    connect(&view, &QTextEdit::textChanged, this, [this] {
+        if (isVisible() && m_target == m_text.get())
             guarded([this] { search(); });
     });
 
@@ -86,6 +131,19 @@ FindBar::FindBar(QTextEdit& view, Panel& navigationBar)
     onPage(QKeySequence(Qt::Key_F3), &FindBar::findNext);
     onPage(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
     hide();
+}
+
+FindBar::~FindBar() = default;
+
+void FindBar::searchIn(FindTarget* target)
+{
+    FindTarget* const wanted = target ? target : m_text.get();
+    if (wanted == m_target)
+        return;
+    m_target->clearSelection();
+    m_target = wanted;
+    if (isVisible())
+        search();
 }
 
 void FindBar::open()
@@ -101,7 +159,7 @@ void FindBar::open()
 void FindBar::close()
 {
     hide();
-    m_view.setFocus(Qt::OtherFocusReason);
+    m_target->focusTarget().setFocus(Qt::OtherFocusReason);
 }
 
 void FindBar::findNext()
@@ -110,8 +168,8 @@ void FindBar::findNext()
         open();
         return;
     }
-    if (!m_matches.empty())
-        select((m_current + 1) % static_cast<int>(m_matches.size()));
+    if (m_matchCount > 0)
+        select((m_current + 1) % m_matchCount);
 }
 
 void FindBar::findPrevious()
@@ -120,9 +178,8 @@ void FindBar::findPrevious()
         open();
         return;
     }
-    const int count = static_cast<int>(m_matches.size());
-    if (count > 0)
-        select((m_current - 1 + count) % count);
+    if (m_matchCount > 0)
+        select((m_current - 1 + m_matchCount) % m_matchCount);
 }
 
 QString FindBar::status() const
@@ -133,19 +190,11 @@ QString FindBar::status() const
 // Every match in the page, the first of them selected.
 void FindBar::search()
 {
-    m_matches.clear();
     m_current = -1;
     const QString wanted = foldedForSearch(m_edit->text());
-    if (!wanted.isEmpty()) {
-        // The raw text keeps one character per position of the document, paragraph ends included.
-        const QString page = foldedForSearch(m_view.document()->toRawText());
-        for (qsizetype at = page.indexOf(wanted); at >= 0; at = page.indexOf(wanted, at + wanted.size()))
-            m_matches.push_back(static_cast<int>(at));
-    }
-    if (m_matches.empty()) {
-        QTextCursor cursor = m_view.textCursor();
-        cursor.clearSelection();
-        m_view.setTextCursor(cursor);
+    m_matchCount = wanted.isEmpty() ? 0 : m_target->findAll(wanted);
+    if (m_matchCount == 0) {
+        m_target->clearSelection();
         showStatus();
         return;
     }
@@ -155,11 +204,7 @@ void FindBar::search()
 void FindBar::select(int match)
 {
     m_current = match;
-    QTextCursor cursor(m_view.document());
-    cursor.setPosition(m_matches[static_cast<std::size_t>(match)]);
-    cursor.setPosition(cursor.position() + static_cast<int>(m_edit->text().size()), QTextCursor::KeepAnchor);
-    m_view.setTextCursor(cursor);
-    m_view.ensureCursorVisible();
+    m_target->select(match);
     showStatus();
 }
 
@@ -167,13 +212,13 @@ void FindBar::showStatus()
 {
     if (m_edit->text().isEmpty())
         m_status->clear();
-    else if (m_matches.empty())
+    else if (m_matchCount == 0)
         m_status->setText(QStringLiteral("Nenhuma ocorrência"));
     else
-        m_status->setText(QStringLiteral("%1 de %2").arg(m_current + 1).arg(m_matches.size()));
+        m_status->setText(QStringLiteral("%1 de %2").arg(m_current + 1).arg(m_matchCount));
     m_status->setAccessibleName(m_status->text());
-    m_previous->setEnabled(m_matches.size() > 1);
-    m_next->setEnabled(m_matches.size() > 1);
+    m_previous->setEnabled(m_matchCount > 1);
+    m_next->setEnabled(m_matchCount > 1);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)

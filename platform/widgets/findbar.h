@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include <vector>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +13,22 @@ namespace widgets {
 
 class Panel;
 
-// Finds a text in a page: a bar that stands over the page's navigation bar while it is open.
+// What a find bar searches in: a page's text, a PDF's pages.
+class FindTarget {
+public:
+    virtual ~FindTarget() = default;
+    // Finds every match of `wanted`, already folded for search, and returns how many there are.
+    virtual int findAll(const QString& wanted) = 0;
+    // Shows match `match` (0-based, of those found last) as the selection, scrolled into view.
+    virtual void select(int match) = 0;
+    virtual void clearSelection() = 0;
+    // Where the keyboard goes when the bar closes.
+    virtual QWidget& focusTarget() = 0;
+};
+
+class TextFind;
+
+// Finds a text in a page or a PDF: a bar that stands over the page's navigation bar while it is open.
 // Matches ignore case and accents ("acucar" finds "Açúcar"); Enter and F3 go to the next one,
 // Shift+Enter and Shift+F3 to the previous one, both round the end; the bar says "n de m" or
 // "Nenhuma ocorrência". Esc or its close button hides it and gives the navigation bar back.
@@ -22,6 +37,10 @@ class FindBar : public QWidget {
 public:
     // Covers `navigationBar` (same parent, same place) while open; finds in `view`.
     FindBar(QTextEdit& view, Panel& navigationBar);
+    ~FindBar() override;
+
+    // Finds in `target` from now on, or in the view again when it is null.
+    void searchIn(FindTarget* target);
 
     void open();
     void close();
@@ -41,14 +60,15 @@ private:
     void select(int match);
     void showStatus();
 
-    QTextEdit& m_view;
+    std::unique_ptr<TextFind> m_text;
+    FindTarget* m_target;
     Panel& m_navigationBar;
     QLineEdit* m_edit = nullptr;
     QLabel* m_status = nullptr;
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
     QToolButton* m_close = nullptr;
-    std::vector<int> m_matches; // where each match starts in the page
+    int m_matchCount = 0;
     int m_current = -1;
 };
 

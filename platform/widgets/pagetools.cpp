@@ -4,6 +4,7 @@
 #include "widgets/error.h"
 #include "widgets/findbar.h"
 #include "widgets/guard.h"
+#include "widgets/pdfviewer.h"
 #include "widgets/webbrowser.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -93,11 +95,7 @@ PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
     addPageAction(QStringLiteral("Texto no tamanho normal"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
                   [this] { resetZoom(); });
 
-    m_view.setContextMenuPolicy(Qt::CustomContextMenu);
-    openContextMenuOnShiftF10(m_view, *m_view.viewport(), {20, 20});
-    connect(&m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        m_menu->popup(m_view.viewport()->mapToGlobal(position));
-    });
+    takeContextMenu(m_view);
     // Every page shown takes the run's text size.
     connect(&m_view, &QTextEdit::textChanged, this, [this] {
         if (!m_scaling) {
@@ -106,6 +104,29 @@ PageTools::PageTools(WebBrowser& browser, Panel& navigationBar)
         }
     });
     m_viewport->installEventFilter(this);
+}
+
+void PageTools::takeContextMenu(QAbstractScrollArea& view)
+{
+    view.setContextMenuPolicy(Qt::CustomContextMenu);
+    openContextMenuOnShiftF10(view, *view.viewport(), {20, 20});
+    connect(&view, &QWidget::customContextMenuRequested, this, [this, &view](const QPoint& position) {
+        m_menu->popup(view.viewport()->mapToGlobal(position));
+    });
+}
+
+void PageTools::attachPdf(PdfViewer& pdf)
+{
+    m_pdf = &pdf;
+    takeContextMenu(*pdf.view());
+    pdf.view()->viewport()->installEventFilter(this);
+    pdf.setZoomPercent(zoomPercent());
+}
+
+void PageTools::setPdfShown(bool shown)
+{
+    m_pdfShown = shown && m_pdf;
+    m_findBar->searchIn(m_pdfShown ? m_pdf : nullptr);
 }
 
 // An action of the page: its keys work while the page is shown, wherever the keyboard focus is
@@ -164,12 +185,14 @@ void PageTools::applyZoom()
         scaleTextSizes(document, factor / m_appliedFactor);
     m_appliedFactor = factor;
     m_view.setAccessibleDescription(QStringLiteral("Texto em %1%").arg(zoomPercent()));
+    if (m_pdf)
+        m_pdf->setZoomPercent(zoomPercent());
 }
 
 bool PageTools::eventFilter(QObject* watched, QEvent* event)
 {
     // The type first: the view may be going, and its viewport with it.
-    if (event->type() == QEvent::Wheel && watched == m_viewport) {
+    if (event->type() == QEvent::Wheel && (watched == m_viewport || (m_pdf && watched == m_pdf->view()->viewport()))) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             m_wheelDelta += wheel->angleDelta().y();
@@ -185,21 +208,35 @@ bool PageTools::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// A PDF that could not be read shows a message: there is nothing to print or save.
+bool PageTools::hasNothingToGive() const
+{
+    return m_pdfShown && !m_pdf->hasDocument();
+}
+
 void PageTools::print()
 {
+    if (hasNothingToGive())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, m_browser.window());
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_view.document()->print(&printer);
+    if (m_pdfShown)
+        m_pdf->print(printer);
+    else
+        m_view.document()->print(&printer);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         throw Error("Não foi possível imprimir a página");
 }
 
 void PageTools::saveAsPdf()
 {
-    const QString suggested = QFileInfo(m_browser.location()).completeBaseName() + QStringLiteral(".pdf");
+    if (hasNothingToGive())
+        return;
+    const QString shown = m_pdfShown ? m_pdf->location() : m_browser.location();
+    const QString suggested = QFileInfo(shown).completeBaseName() + QStringLiteral(".pdf");
     QFileDialog dialog(m_browser.window(), QStringLiteral("Salvar como PDF"), QDir::home().filePath(suggested),
                        QStringLiteral("Documentos PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -231,7 +268,9 @@ void PageTools::writePdf(const QString& path) const
     };
     if (!file.open(QIODevice::WriteOnly))
         fail();
-    {
+    if (m_pdfShown) {
+        file.write(m_pdf->bytes());
+    } else {
         QPdfWriter writer(&file);
         writer.setTitle(m_view.documentTitle());
         writer.setCreator(QStringLiteral("Verdalia"));

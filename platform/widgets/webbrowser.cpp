@@ -94,7 +94,11 @@ WebBrowser::WebBrowser(QWidget* parent)
     connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         guarded([&] {
             const QUrl url = m_view->source().resolved(link);
-            if (m_view->folder().holds(url))
+            if (!m_view->folder().holds(url))
+                return;
+            if (QFileInfo(url.toLocalFile()).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+                emit pdfLinkClicked(url.toLocalFile());
+            else
                 open(url, url.toLocalFile());
         });
     });

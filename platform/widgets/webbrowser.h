@@ -12,7 +12,8 @@ class LocalTextBrowser;
 
 // Shows local HTML pages with their local pictures and style sheets, from the program's folder
 // only. It never touches the network: remote resources are not fetched and remote links are not
-// followed; links to pages of the folder open in the same browser, links elsewhere do nothing.
+// followed; links to pages of the folder open in the same browser, links to its PDFs are handed
+// to whoever shows them, links elsewhere do nothing.
 // A missing page, or one too large, shows a short message in the page area; a page too complex
 // to lay out at once shows its text alone.
 class WebBrowser : public QWidget {
@@ -26,6 +27,10 @@ public:
     const QString& location() const { return m_location; }
     // The view that shows the page, for the tools that work on it (find, zoom, print).
     QTextBrowser* view() const;
+
+signals:
+    // A link to a PDF of the folder was followed: the browser shows no PDF itself.
+    void pdfLinkClicked(const QString& location);
 
 private:
     void open(const QUrl& url, const QString& location);

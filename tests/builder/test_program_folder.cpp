@@ -43,15 +43,15 @@ builder::Event smallEvent()
     event.papers = {
         {.id = 10, .title = "Cobertura do solo", .storedTitle = "COBERTURA DO SOLO", .authorIds = {1, 2},
          .authorsText = "CÉLIA GONÇALVES; JOÃO D'ÁVILA", .categoryId = 1, .formatId = 2,
-         .abstract = "Um resumo.", .keywords = "solo; palhada", .where = {}},
+         .abstract = "Um resumo.", .keywords = "solo; palhada", .where = {}, .fullPaper = {}},
         {.id = 20, .title = "Água <img src=\"http://example.com/x.png\"> & <b>chuva</b>",
          .storedTitle = "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>", .authorIds = {2},
          .authorsText = "JOÃO D'ÁVILA", .categoryId = 2, .formatId = 1,
          .abstract = "Primeiro <script>alert(1)</script> parágrafo,\nna mesma linha.\n\nSegundo parágrafo.",
-         .keywords = "água; <i>chuva</i>", .where = {}},
+         .keywords = "água; <i>chuva</i>", .where = {}, .fullPaper = {}},
         {.id = 30, .title = "Não aprovado", .storedTitle = "NÃO APROVADO", .authorIds = {3},
          .authorsText = "OSVALDO RIBAS", .categoryId = 1, .formatId = 1, .shown = false,
-         .abstract = {}, .keywords = {}, .where = {}},
+         .abstract = {}, .keywords = {}, .where = {}, .fullPaper = {}},
     };
     event.rooms = {{101, "Auditório Ipê"}};
     event.sessions = {{.id = 1, .name = "Solos e Água", .day = "20/08/2024 - TERÇA-FEIRA", .date = "2024-08-20",

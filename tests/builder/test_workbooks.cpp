@@ -168,6 +168,17 @@ private slots:
                  (QStringList{QStringLiteral("trabalhos.xlsx: não é uma planilha do Excel (.xlsx) nem do LibreOffice (.ods) legível"),
                               QStringLiteral("programa.ods: não é uma planilha do Excel (.xlsx) nem do LibreOffice (.ods) legível")}));
     }
+
+    void oldExcelWorkbookSaysHowToSaveIt()
+    {
+        QTemporaryDir folder;
+        write(folder.filePath(QStringLiteral("Trabalhos.xls")), QByteArray("\xD0\xCF\x11\xE0", 4));
+        write(folder.filePath(QStringLiteral("evento.conf")), "nome=Congresso de Solos\n");
+        const builder::ReadResult result = builder::readEvent(folder.path().toStdString(), {});
+        QVERIFY(lines(result.errors).contains(
+            QStringLiteral("Trabalhos.xls: planilhas .xls (Excel 97-2003) não são lidas: abra-a no Excel ou no "
+                           "LibreOffice Calc e salve-a como .xlsx, .ods ou CSV")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWorkbooks)

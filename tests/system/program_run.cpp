@@ -194,6 +194,11 @@ void Screen::type(const QString& text) const
     xdotool(m_display, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
+void Screen::key(const QString& keys) const
+{
+    xdotool(m_display, {QStringLiteral("key"), keys});
+}
+
 void Screen::pressReturn(const QString& window) const
 {
     xdotool(m_display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});

@@ -103,6 +103,8 @@ public:
 
     void click(QPoint at, int times = 1) const;
     void type(const QString& text) const;
+    // Keys as xdotool names them ("ctrl+k", "Return"), to the focused window.
+    void key(const QString& keys) const;
     void pressReturn(const QString& window) const;
 
 private:

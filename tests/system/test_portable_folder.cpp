@@ -148,6 +148,12 @@ void PortableFolderTest::portableFolderRunsWhereNeitherQtNorFirebirdIs()
     screen.click(onPage(QRect(0, 0, 725, 28)));     // the first paper found
     QVERIFY_RUN(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/res/trab_")) >= 2; }),
                 "no abstract opened from the search by author", process);
+    screen.key(QStringLiteral("ctrl+k"));            // the free search, for a word of a full paper alone
+    screen.type(QStringLiteral("tukey"));
+    screen.key(QStringLiteral("Return"));
+    screen.click(onPage(QRect(0, 0, 725, 28)));     // the first paper found opens its PDF
+    QVERIFY_RUN(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/pdf/")) >= 1; }),
+                "no full paper opened from the free search", process);
     screen.click(onPage(barButton));                 // "Menu de trabalhos"
     screen.click(onPage(QRect(106, 312, 530, 50)));  // back to the start window
     QVERIFY(waitFor([&] { return !screen.window(kMainWindow); }));
@@ -159,6 +165,7 @@ void PortableFolderTest::portableFolderRunsWhereNeitherQtNorFirebirdIs()
     QVERIFY_NONE(changes(before, snapshot(folder)));
     // Every library the program loaded came from the folder or from the root's own set.
     QVERIFY(sandbox.trace().opens(kInsideRoot + QStringLiteral("/lib/libQt6Widgets.so.6")) > 0);
+    QVERIFY(sandbox.trace().opens(kInsideRoot + QStringLiteral("/lib/libQt6Pdf.so.6")) > 0);
     QVERIFY(sandbox.trace().opens(kInsideRoot + QStringLiteral("/firebird/intl/libfbintl.so")) > 0);
 }
 

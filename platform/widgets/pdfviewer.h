@@ -1,0 +1,89 @@
+#pragma once
+
+#include "widgets/findbar.h"
+#include "text/fold.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace pdf {
+class PdfFile;
+}
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPagedPaintDevice;
+class QPdfView;
+
+#include <QPolygonF>
+
+namespace widgets {
+
+class PageFolder;
+class PdfPages;
+
+// Shows a PDF of the program's folder in a page, every page one under the other, as wide as the
+// view at 100 %. It reads the file as pages are read, a regular file inside the folder of a
+// bounded size; one that is missing, too large, damaged or protected shows a short message
+// instead, and nothing else happens. It finds in its pages' text for the find bar.
+class PdfViewer : public QWidget, public FindTarget {
+    Q_OBJECT
+public:
+    explicit PdfViewer(QWidget* parent = nullptr);
+    ~PdfViewer() override;
+
+    // A local file path. Returns whether the PDF shows (else the message does).
+    bool open(const QString& location);
+    const QString& location() const noexcept { return m_location; }
+    bool hasDocument() const noexcept;
+    int pageCount() const;
+    // The page at the top of the view, from 0.
+    int currentPage() const;
+    void goToPage(int page);
+    // The message shown instead of the PDF, or empty while it shows.
+    QString message() const;
+    QPdfView* view() const noexcept;
+
+    // A percentage of the width that fits, which 100 is.
+    void setZoomPercent(int percent);
+
+    // The first page holding `phrase` as the free search matches it (its words side by side,
+    // each the beginning of a word of the page), or nullopt.
+    std::optional<int> pageOf(const text::Phrase& phrase) const;
+
+    // Every page drawn onto `device`, one a sheet, in its proportions.
+    void print(QPagedPaintDevice& device) const;
+    // The file's bytes, as read.
+    const QByteArray& bytes() const;
+
+    int findAll(const QString& wanted) override;
+    void select(int match) override;
+    void clearSelection() override;
+    QWidget& focusTarget() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Match {
+        int page = 0;
+        int index = 0;
+        int length = 0;
+    };
+    void showMessage(const QString& text);
+    void applyZoom();
+    void scrollTo(int page, qreal pointsDown);
+
+    std::unique_ptr<PageFolder> m_folder;
+    std::unique_ptr<pdf::PdfFile> m_file;
+    PdfPages* m_view = nullptr;
+    QLabel* m_message = nullptr;
+    QString m_location;
+    int m_zoomPercent = 100;
+    std::vector<Match> m_matches;
+};
+
+} // namespace widgets
