@@ -6,6 +6,7 @@
 #include "data/UdtmMain.h"
 #include "process/termination.h"
 #include "widgets/guard.h"
+#include "widgets/plaintextboxes.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -34,7 +35,10 @@ QString errorKind(const std::exception& error)
     return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
 }
 
-// Reads the held termination signals once the message loop runs, and ends it.
+bool g_terminationReceived = false;
+
+// Reads the held termination signals in whichever message loop runs, a box's during start-up
+// included, and ends them all.
 void endOnTerminationSignals()
 {
     const sigset_t held = process::terminationSignals();
@@ -46,7 +50,8 @@ void endOnTerminationSignals()
         signalfd_siginfo received {};
         while (read(signalFile, &received, sizeof received) == ssize_t(sizeof received)) {
         }
-        QCoreApplication::quit();
+        g_terminationReceived = true;
+        QCoreApplication::exit(0); // quit() would end no loop before the main one runs
     });
 }
 
@@ -111,6 +116,7 @@ void reportLastResort(const std::exception& error)
         // Window titles carry the display name after them; this caption stands alone.
         QGuiApplication::setApplicationDisplayName(QString());
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 }
@@ -130,11 +136,13 @@ std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
     qtMessages = qInstallMessageHandler(endWithoutDisplay);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtMessages);
+    widgets::showMessageBoxesAsPlainText(*application);
     return application;
 }
 
 int runProgram()
 {
+    endOnTerminationSignals();
     std::unique_ptr<Program> program;
     try {
         program = std::make_unique<Program>();
@@ -142,7 +150,10 @@ int runProgram()
         reportLastResort(error);
         return 1;
     }
-    endOnTerminationSignals();
+    // A signal during start-up (while its error box showed, say) ends the run as the exit
+    // hotspot does, without the start window.
+    if (g_terminationReceived)
+        return 0;
     return program->exec();
 }
 

@@ -137,6 +137,7 @@ std::optional<int> TdtmMain::titleListRows()
 void TdtmMain::attach()
 {
     IBdbMain.setDatabaseName(databaseFile);
+    IBdbMain.setReadOnlyDatabasesOnly(true);
     IBdbMain.params().clear();
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));

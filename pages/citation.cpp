@@ -131,22 +131,50 @@ QString proceedingsTitle(const CitedEvent& event)
     return joined({QStringLiteral("Anais do"), edition, event.name}, QStringLiteral(" "));
 }
 
-// A BibTeX field's text: its special characters escaped and, where asked, each capital in braces
-// so that styles keep it.
+// A BibTeX field's text, which BibTeX reads back as written and LaTeX prints as written: its
+// special characters as LaTeX commands and, where asked, each capital in braces so that styles
+// keep it. BibTeX counts every brace, a backslash before one or not: a lone one is spelled out.
 QString bibtexText(const QString& text, bool protectCapitals)
 {
     QString result;
     for (const QChar character : text) {
-        if (QStringLiteral("&%$#_{}").contains(character))
+        if (QStringLiteral("&%$#_").contains(character))
             result += QLatin1Char('\\') + character;
+        else if (character == QLatin1Char('{'))
+            result += QStringLiteral("\\textbraceleft{}");
+        else if (character == QLatin1Char('}'))
+            result += QStringLiteral("\\textbraceright{}");
         else if (character == QLatin1Char('\\'))
             result += QStringLiteral("\\textbackslash{}");
+        else if (character == QLatin1Char('^'))
+            result += QStringLiteral("\\textasciicircum{}");
+        else if (character == QLatin1Char('~'))
+            result += QStringLiteral("\\textasciitilde{}");
         else if (protectCapitals && character.isUpper())
             result += QLatin1Char('{') + character + QLatin1Char('}');
         else
             result += character;
     }
     return result;
+}
+
+// An author as BibTeX reads names, "Surname, Given names": a word that BibTeX would take for
+// the end of a name ("and", in any case) or for a part of one (a comma) in braces.
+QString bibtexName(const QString& storedName)
+{
+    const PersonName name = personName(storedName);
+    const auto words = [](const QStringList& stored, bool particlesInLowerCase) {
+        QStringList written;
+        for (const QString& word : titleCaseWords(stored, particlesInLowerCase).split(QLatin1Char(' '))) {
+            const QString text = bibtexText(word, false);
+            const bool separator = word.compare(QLatin1String("and"), Qt::CaseInsensitive) == 0 ||
+                                   word.contains(QLatin1Char(','));
+            written << (separator ? QLatin1Char('{') + text + QLatin1Char('}') : text);
+        }
+        return written.join(QLatin1Char(' '));
+    };
+    const QString surname = words(name.surname, false);
+    return name.given.isEmpty() ? surname : surname + QStringLiteral(", ") + words(name.given, true);
 }
 
 QString bibtexKey(const AuthorList& authors, const CitedPaper& paper, const CitedEvent& event)
@@ -227,7 +255,7 @@ QString bibtexReference(const CitedPaper& paper, const CitedEvent& event)
     const AuthorList authors = authorList(paper.authors);
     QStringList names;
     for (const QString& name : authors.names)
-        names << bibtexText(invertedName(name, false), false);
+        names << bibtexName(name);
     if (authors.cut)
         names << QStringLiteral("others");
     QString entry = QStringLiteral("@inproceedings{") + bibtexKey(authors, paper, event) + QStringLiteral(",\n");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace files {
 
@@ -67,6 +68,29 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit)
         return {RegularFile::State::TooLarge, {}};
     bytes.resize(filled);
     return {RegularFile::State::Read, std::move(bytes)};
+}
+
+RegularFile readRegularFileStart(const std::string& path, std::size_t count)
+{
+    Descriptor file;
+    std::size_t size = 0;
+    int error = 0;
+    if (const RegularFile::State state = openRegular(path, SIZE_MAX, file, size, error); state != RegularFile::State::Read)
+        return {state, {}, error};
+    std::string bytes(std::min(size, count), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {RegularFile::State::Unreadable, {}, errno};
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+    }
+    bytes.resize(filled);
+    return {RegularFile::State::Read, std::move(bytes), 0};
 }
 
 CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::size_t limit)

@@ -79,6 +79,8 @@ private slots:
         // title and the names as written.
         // The viewer's browser shows only its own folder's pages; the page's text is the
         // document's, read here as the browser would lay it out.
+        // Paper 9 is not shown: its abstract does not ship.
+        QVERIFY(!QFile::exists(out + QStringLiteral("/conteudo/res/trab_9.htm")));
         QFile file(out + QStringLiteral("/conteudo/res/trab_12.htm"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QTextDocument document;
