@@ -14,9 +14,11 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +40,10 @@ QString errorKind(const std::exception& error)
 bool g_terminationReceived = false;
 
 // Reads the held termination signals in whichever message loop runs, a box's during start-up
-// included, and ends them all.
+// included, and ends them all. Windows has no such signals.
 void endOnTerminationSignals()
 {
+#ifndef _WIN32
     const sigset_t held = process::terminationSignals();
     const int signalFile = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
     if (signalFile < 0)
@@ -53,6 +56,7 @@ void endOnTerminationSignals()
         g_terminationReceived = true;
         QCoreApplication::exit(0); // quit() would end no loop before the main one runs
     });
+#endif
 }
 
 QtMessageHandler qtMessages = nullptr;
@@ -123,16 +127,23 @@ void reportLastResort(const std::exception& error)
 
 void neverStartASessionBus()
 {
+#ifndef _WIN32 // Windows has no session bus
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         runtime = "/run/user/" + QByteArray::number(getuid());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (runtime + "/bus").toPercentEncoding("/", "~"));
+#endif
 }
 
 std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
 {
+#ifdef _WIN32
+    // FreeType draws the text on Windows too, so that both programs set the same pixels.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
     qtMessages = qInstallMessageHandler(endWithoutDisplay);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtMessages);

@@ -305,6 +305,27 @@ void copyRuntime(const fs::path& runtime, const fs::path& folder)
             copyFolder(runtime / name, folder / name);
 }
 
+void checkWindowsRuntime(const fs::path& windows)
+{
+    if (!fs::is_regular_file(windows / "verdalia.exe"))
+        throw BuildError("a pasta " + windows.string()
+                         + " não tem o programa do Windows (verdalia.exe); faça-a com: scripts/windows");
+}
+
+void addWindowsRuntime(const fs::path& windows, const fs::path& folder)
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(windows, error), end; !error && it != end; it.increment(error)) {
+        const auto into = folder / it->path().lexically_relative(windows);
+        if (it->is_directory())
+            fs::create_directories(into, error);
+        else if (!fs::exists(into))
+            fs::copy_file(it->path(), into, error);
+    }
+    if (error)
+        throw BuildError("não foi possível copiar " + windows.string() + ": " + error.message());
+}
+
 std::string identityFile(const EventIdentity& identity)
 {
     std::string text;
@@ -338,6 +359,8 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     Progress progress(databaseRows(event, words), Progress::onTerminal());
 
     copyRuntime(options.runtime, folder.path());
+    if (!options.windows.empty())
+        addWindowsRuntime(options.windows, folder.path());
     writeSitePages(event.identity, options.organiser, folder.path(), diagnostics);
     writePictures(event.identity, options.organiser, folder.path(), diagnostics);
     if (diagnostics.hasErrors())

@@ -1,5 +1,7 @@
 #include "files/regular_file.h"
 
+// The POSIX half; the Windows one is regular_file_windows.cpp.
+#ifndef _WIN32
 #include "files/descriptor.h"
 
 #include <fcntl.h>
@@ -134,3 +136,4 @@ CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::
 }
 
 } // namespace files
+#endif

@@ -259,6 +259,28 @@ bool firstAbstractOpensFromTheTitleList(const Screen& screen, const Sandbox& san
            && !screen.box(kErrorBox);
 }
 
+void searchByAuthor(const Screen& screen, const QString& author)
+{
+    const QPoint page = screen.window(kMainWindow)->topLeft() + kPageOrigin;
+    screen.click(page + QRect(106, 51, 530, 50).center());  // the search
+    screen.click(page + QRect(290, 132, 302, 21).center()); // the author field
+    screen.type(author);
+    screen.click(page + QRect(146, 258, 137, 50).center()); // "Iniciar busca"
+    screen.click(page + QRect(293, 258, 137, 50).center()); // "Ver resultado"
+}
+
+bool leaveBySair(const Screen& screen)
+{
+    const QPoint page = screen.window(kMainWindow)->topLeft() + kPageOrigin;
+    screen.click(page + QRect(2, 402, 158, 36).center());   // "Menu de trabalhos"
+    screen.click(page + QRect(106, 312, 530, 50).center()); // back to the start window
+    std::optional<QRect> start;
+    if (!waitFor([&] { return !screen.window(kMainWindow) && (start = screen.window(kStartWindow)); }))
+        return false;
+    screen.click(start->topLeft() + QRect(465, 217, 226, 28).center()); // SAIR
+    return true;
+}
+
 bool signalEndsTheProgram(Sandbox& sandbox, int signal)
 {
     const pid_t verdalia = sandbox.trace().processOf(sandbox.executable());

@@ -123,6 +123,12 @@ bool startWindowShowsWithoutError(const Screen& screen);
 // From the start window: the papers menu, the title list, and its first paper's abstract; no
 // error box on the way.
 bool firstAbstractOpensFromTheTitleList(const Screen& screen, const Sandbox& sandbox);
+// From the main window's papers menu: the search, `author` typed in the author field, and the
+// list of what it found.
+void searchByAuthor(const Screen& screen, const QString& author);
+// From a page of the main window: back to the start window by way of the papers menu, then SAIR.
+// False when the start window did not come back.
+bool leaveBySair(const Screen& screen);
 // Sends `signal` to the program, which ends as through its exit hotspot: status 0.
 bool signalEndsTheProgram(Sandbox& sandbox, int signal);
 

@@ -140,11 +140,7 @@ void PortableFolderTest::portableFolderRunsWhereNeitherQtNorFirebirdIs()
     const QRect barButton(2, 402, 158, 36);
     screen.click(onPage(QRect(162, 402, 158, 36))); // "Voltar para títulos"
     screen.click(onPage(barButton));                // "Menu de trabalhos"
-    screen.click(onPage(QRect(106, 51, 530, 50)));  // the search
-    screen.click(onPage(QRect(290, 132, 302, 21))); // the author field
-    screen.type(QStringLiteral("silva"));
-    screen.click(onPage(QRect(146, 258, 137, 50))); // "Iniciar busca"
-    screen.click(onPage(QRect(293, 258, 137, 50))); // "Ver resultado"
+    searchByAuthor(screen, QStringLiteral("silva"));
     screen.click(onPage(QRect(0, 0, 725, 28)));     // the first paper found
     QVERIFY_RUN(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/res/trab_")) >= 2; }),
                 "no abstract opened from the search by author", process);
@@ -154,11 +150,7 @@ void PortableFolderTest::portableFolderRunsWhereNeitherQtNorFirebirdIs()
     screen.click(onPage(QRect(0, 0, 725, 28)));     // the first paper found opens its PDF
     QVERIFY_RUN(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/pdf/")) >= 1; }),
                 "no full paper opened from the free search", process);
-    screen.click(onPage(barButton));                 // "Menu de trabalhos"
-    screen.click(onPage(QRect(106, 312, 530, 50)));  // back to the start window
-    QVERIFY(waitFor([&] { return !screen.window(kMainWindow); }));
-    const QPoint start = screen.window(kStartWindow)->topLeft();
-    screen.click(start + QRect(465, 217, 226, 28).center()); // SAIR
+    QVERIFY(leaveBySair(screen));
     QVERIFY_RUN(process.waitForFinished(kWaitMs), "the program did not end", process);
     QVERIFY_RUN(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, "the program failed",
                 process);
