@@ -154,7 +154,7 @@ void print(const std::vector<std::string>& lines)
 int build(const Arguments& arguments)
 {
     FolderOptions folder{.out = arguments.out, .force = arguments.force, .input = arguments.input,
-                         .runtime = installedRuntime(arguments.portable),
+                         .runtime = installedRuntime(arguments.portable), .windows = {},
                          .organiser = std::filesystem::is_directory(arguments.input)
                                           ? arguments.input
                                           : std::filesystem::absolute(arguments.input).parent_path()};

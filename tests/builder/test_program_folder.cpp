@@ -221,7 +221,7 @@ private:
         const bool built = builder::buildProgramFolder(smallEvent(),
                                                        {.out = out, .force = force, .input = organiser,
                                                         .runtime = fs::path(VERDALIA_VIEWER).parent_path(),
-                                                        .organiser = organiser},
+                                                        .windows = {}, .organiser = organiser},
                                                        m_library, diagnostics);
         QVERIFY(built);
         QVERIFY(diagnostics.warnings().empty());
