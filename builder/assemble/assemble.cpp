@@ -79,11 +79,12 @@ public:
             // Accents typed as separate marks (text saved decomposed) become the accented letters,
             // as the search edits type them.
             result.clear();
+            result.reserve(text.size());
             for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4()) {
                 if (isInvisible(c))
                     continue;
                 if (!isControlCharacter(c))
-                    result += QString::fromUcs4(&c, 1);
+                    result.append(QChar::fromUcs4(c));
                 else if (std::find(controls.begin(), controls.end(), c) == controls.end())
                     controls.push_back(c);
             }
