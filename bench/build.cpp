@@ -226,6 +226,7 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
         c.commit(c.status, &transaction);
         c.check("commit");
         statements(builder::keysAndIndexes());
+        statements(builder::listLengthRows());
         c.detach(c.status, &database);
         c.check("detach");
     });

@@ -65,6 +65,12 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
                                  "  A.ID_AUT = TA.ID_AUT", "AND", "  T.ID_TRA = TA.ID_TRA", "AND",
                                  "  T.STATUS = 'S'", "order by nome"});
 
+    declare(IBqryTemTotais, {integer("TABELAS")});
+    setSql(IBqryTemTotais, {"select cast(count(*) as integer) as TABELAS from RDB$RELATIONS",
+                            "where RDB$RELATION_NAME = 'TOTAIS'"});
+    declare(IBqryTotais, {text("LISTA", 20), integer("LINHAS")});
+    setSql(IBqryTotais, {"select LISTA, LINHAS from TOTAIS"});
+
     declare(IBqryDiaSessao, {text("DIA", 100)});
     setSql(IBqryDiaSessao, {"SELECT ", "    DISTINCT(DIA) ", "FROM ", "    SESSAO"});
 
@@ -141,10 +147,54 @@ std::optional<int> TdtmMain::titleListRows()
     return *m_titleListRows;
 }
 
+std::optional<int> TdtmMain::listRows(const std::string& list)
+{
+    if (!m_listRows) {
+        std::map<std::string, int> rows;
+        IBqryTemTotais.close();
+        IBqryTemTotais.open();
+        const bool counted = IBqryTemTotais.fieldText("TABELAS") == "1";
+        IBqryTemTotais.close();
+        if (counted) {
+            IBqryTotais.close();
+            for (IBqryTotais.open(); !IBqryTotais.eof(); IBqryTotais.next())
+                rows[IBqryTotais.fieldText("LISTA")] = std::stoi(IBqryTotais.fieldText("LINHAS"));
+            IBqryTotais.close();
+        }
+        m_listRows = std::move(rows);
+    }
+    const auto found = m_listRows->find(list);
+    return found == m_listRows->end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+std::optional<int> TdtmMain::authorsListRows()
+{
+    return listRows("AUTORES");
+}
+
+std::optional<int> TdtmMain::searchAllRows()
+{
+    return listRows("BUSCA");
+}
+
+void TdtmMain::openAuthors()
+{
+    if (IBqryAutores.active())
+        return;
+    if (const auto rows = authorsListRows())
+        IBqryAutores.setReverseSql({"select A.NOME from AUTORES A",
+                                    "where exists (select 1 from TRAB_AUTOR TA, TRABALHOS T",
+                                    "              where A.ID_AUT = TA.ID_AUT and T.ID_TRA = TA.ID_TRA and T.STATUS = 'S')",
+                                    "group by A.NOME", "plan (A order IX_AUTORES_NOME_DESC)", "order by A.NOME desc"},
+                                   *rows);
+    IBqryAutores.open();
+}
+
 void TdtmMain::attach()
 {
     m_hasWordIndex.reset();
     m_titleListRows.reset();
+    m_listRows.reset();
     IBdbMain.setDatabaseName(databaseFile);
     IBdbMain.setReadOnlyDatabasesOnly(true);
     IBdbMain.params().clear();

@@ -88,6 +88,12 @@ inline constexpr std::string_view kTitleOrder = "CREATE TABLE ORDEM_TITULOS ("
                                                 " ID_TRA INTEGER NOT NULL,"
                                                 " ORDEM INTEGER NOT NULL)";
 
+// The rows of the viewer's lists whose ends it reads without fetching every row before: counted
+// here, as the database is read-only once built.
+inline constexpr std::string_view kListLengths = "CREATE TABLE TOTAIS ("
+                                                 " LISTA VARCHAR(20) NOT NULL PRIMARY KEY,"
+                                                 " LINHAS INTEGER NOT NULL)";
+
 // The characters a VARCHAR column of a table above holds, read from its definition while
 // compiling: what the builder fits a text to is what the table declares.
 consteval int varcharWidth(std::string_view table, std::string_view column)
@@ -116,5 +122,10 @@ const std::vector<std::string_view>& wordIndexTables();
 // Numbers the papers of ORDEM_TITULOS from those of PROC_TRAB_AUTORES.
 std::string_view titleOrderRows();
 const std::vector<std::string_view>& wordIndexIndexes();
+// Fills TOTAIS, once every other table is filled and indexed: AUTORES, the authors list's
+// names; BUSCA, the papers a search with no criteria lists.
+const std::vector<std::string_view>& listLengthRows();
+// The index the viewer reads the authors list's end through.
+std::string_view authorsFromTheEnd();
 
 } // namespace builder

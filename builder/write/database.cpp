@@ -167,6 +167,9 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
         for (const auto statement : keysAndIndexes())
             writer.execute(statement);
         writer.commit();
+        for (const auto statement : listLengthRows())
+            writer.execute(statement);
+        writer.commit();
         writer.close();
     }
     dataset::markReadOnly(library, path.string());
