@@ -96,6 +96,7 @@ TdtmMain::~TdtmMain()
 std::shared_ptr<const dataset::ClientLibrary> TdtmMain::loadClientLibrary()
 {
     dataset::ClientLibrary::useOwnLockFolder();
+    dataset::ClientLibrary::removeStaleLockFiles();
     dataset::ClientLibrary::useEngineRoot(engineFolder() + "firebird");
     const auto fileName = deploymentSetting("VERDALIA_CLIENT_LIBRARY", "client_library");
     return std::make_shared<const dataset::ClientLibrary>(fileName.value_or(dataset::ClientLibrary::defaultFileName));

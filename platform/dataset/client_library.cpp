@@ -2,7 +2,11 @@
 
 #include "dataset/client_api.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +163,113 @@ void ClientLibrary::useOwnLockFolder()
     throw Error("No folder of your own for the database engine's lock files: " + std::string(std::strerror(errno)));
 }
 
+namespace {
+
+constexpr const char* kEngineRootPrefix = "engine-";
+
+std::string& ownEngineRoot()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Removes the entries of a folder the program made (links and the engine's log) and the folder.
+void removeMadeFolder(const std::string& folder)
+{
+    if (DIR* entries = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(entries))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                unlink((folder + "/" + entry->d_name).c_str());
+        closedir(entries);
+    }
+    rmdir(folder.c_str());
+}
+
+// The engine writes its log into its root: the program folder's would be written (a stick, a
+// lab's share). The run's own root, in the lock folder, links to everything of the shipped one
+// and takes the log; it goes at the end of the run.
+std::string rootOfTheRun(const std::string& shipped)
+{
+    const std::string lock = environment("FIREBIRD_LOCK");
+    if (lock.empty())
+        return shipped;
+    const std::string folder = lock + "/" + kEngineRootPrefix + std::to_string(getpid());
+    removeMadeFolder(folder); // a dead run's of the same number
+    if (mkdir(folder.c_str(), 0700) != 0)
+        return shipped;
+    bool linked = true;
+    if (DIR* entries = opendir(shipped.c_str())) {
+        while (const dirent* entry = readdir(entries))
+            if (entry->d_name[0] != '.')
+                linked = linked && symlink((shipped + "/" + entry->d_name).c_str(),
+                                           (folder + "/" + entry->d_name).c_str()) == 0;
+        closedir(entries);
+    } else {
+        linked = false;
+    }
+    if (!linked) {
+        removeMadeFolder(folder);
+        return shipped;
+    }
+    if (ownEngineRoot().empty())
+        std::atexit([] { removeMadeFolder(ownEngineRoot()); });
+    ownEngineRoot() = folder;
+    return folder;
+}
+
+// Whether no process holds a lock on the file: the engine holds one on each of its shared files
+// for as long as it uses it.
+bool unused(int folder, const char* name)
+{
+    const int file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool free = flock(file, LOCK_EX | LOCK_NB) == 0;
+    close(file);
+    return free;
+}
+
+bool startsWith(const char* name, const char* prefix)
+{
+    return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+} // namespace
+
+void ClientLibrary::removeStaleLockFiles()
+{
+    const std::string lock = environment("FIREBIRD_LOCK");
+    if (lock.empty())
+        return;
+    // Held, no engine starts meanwhile: each takes it while it opens and locks its shared files.
+    const int start = open((lock + "/fb_init").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
+    if (start < 0)
+        return;
+    DIR* entries = flock(start, LOCK_EX) == 0 ? opendir(lock.c_str()) : nullptr;
+    if (entries) {
+        const int folder = dirfd(entries);
+        // The trace file is shared by every live engine of the folder.
+        const bool noEngineRuns = unused(folder, "fb12_trace");
+        std::vector<std::string> stale;
+        while (const dirent* entry = readdir(entries)) {
+            const char* name = entry->d_name;
+            if (startsWith(name, kEngineRootPrefix)) {
+                const long pid = std::strtol(name + std::strlen(kEngineRootPrefix), nullptr, 10);
+                if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                    removeMadeFolder(lock + "/" + name);
+            } else if (std::strcmp(name, "fb_init") != 0 && startsWith(name, "fb")
+                       && (noEngineRuns || startsWith(name, "fb_lock_") || startsWith(name, "fb12_monitor_"))
+                       && unused(folder, name)) {
+                stale.emplace_back(name);
+            }
+        }
+        for (const auto& name : stale)
+            unlink((lock + "/" + name).c_str());
+        closedir(entries);
+    }
+    close(start);
+}
+
 void ClientLibrary::useEngineRoot(const std::string& root)
 {
     if (!environment("FIREBIRD").empty())
@@ -166,7 +277,7 @@ void ClientLibrary::useEngineRoot(const std::string& root)
     struct stat info {};
     if (stat((root + "/firebird.conf").c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
-    setenv("FIREBIRD", root.c_str(), 1);
+    setenv("FIREBIRD", rootOfTheRun(root).c_str(), 1);
     // The engine then finds its plugins and character sets under the root as its configuration
     // names them, not in the folders it was built for.
     setenv("FIREBIRD_BOOT_BUILD", "1", 1);

@@ -2,6 +2,7 @@
 #include "dataset/error.h"
 
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -241,11 +242,28 @@ private slots:
                                                                : std::optional<std::string>(userRoot.toStdString()));
         ScopedVariable boot("FIREBIRD_BOOT_BUILD", std::nullopt);
         ScopedVariable messageFolder("FIREBIRD_MSG", std::nullopt);
+        ScopedVariable noLock("FIREBIRD_LOCK", std::nullopt);
 
         dataset::ClientLibrary::useEngineRoot(root);
 
         const bool shipped = expected == "shipped";
-        QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD")), shipped ? text(root) : expected);
+        const QString named = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
+        if (shipped) {
+            // The run's own root, in the lock folder, which takes the engine's log.
+            ScopedVariable lock("FIREBIRD_LOCK", path("lock"));
+            std::filesystem::create_directory(path("lock"));
+            dataset::ClientLibrary::useEngineRoot(root); // the user's root, now
+            QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD")), named);
+            qunsetenv("FIREBIRD");
+            dataset::ClientLibrary::useEngineRoot(root);
+            const QString own = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
+            QCOMPARE(named, text(root)); // without a lock folder, the shipped root itself
+            QVERIFY2(own.startsWith(text(path("lock") + "/engine-")), qPrintable(own));
+            QCOMPARE(QFileInfo(own + QStringLiteral("/firebird.conf")).canonicalFilePath(),
+                     QFileInfo(text(root + "/firebird.conf")).canonicalFilePath());
+        } else {
+            QCOMPARE(named, expected);
+        }
         QCOMPARE(qEnvironmentVariableIsSet("FIREBIRD_BOOT_BUILD"), shipped);
         QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD_MSG")), shipped && messages ? text(root) : QString());
     }
