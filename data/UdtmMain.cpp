@@ -117,26 +117,34 @@ void TdtmMain::runHandler(void (TdtmMain::*handler)())
 
 bool TdtmMain::hasWordIndex()
 {
-    IBqryIndiceBusca.close();
-    IBqryIndiceBusca.open();
-    const bool indexed = IBqryIndiceBusca.fieldText("TABELAS") == "2";
-    IBqryIndiceBusca.close();
-    return indexed;
+    if (!m_hasWordIndex) {
+        IBqryIndiceBusca.close();
+        IBqryIndiceBusca.open();
+        m_hasWordIndex = IBqryIndiceBusca.fieldText("TABELAS") == "2";
+        IBqryIndiceBusca.close();
+    }
+    return *m_hasWordIndex;
 }
 
 std::optional<int> TdtmMain::titleListRows()
 {
-    if (!hasWordIndex())
-        return std::nullopt;
-    IBqryTotalTitulos.close();
-    IBqryTotalTitulos.open();
-    const int rows = std::stoi(IBqryTotalTitulos.fieldText("TOTAL"));
-    IBqryTotalTitulos.close();
-    return rows;
+    if (!m_titleListRows) {
+        std::optional<int> rows;
+        if (hasWordIndex()) {
+            IBqryTotalTitulos.close();
+            IBqryTotalTitulos.open();
+            rows = std::stoi(IBqryTotalTitulos.fieldText("TOTAL"));
+            IBqryTotalTitulos.close();
+        }
+        m_titleListRows = rows;
+    }
+    return *m_titleListRows;
 }
 
 void TdtmMain::attach()
 {
+    m_hasWordIndex.reset();
+    m_titleListRows.reset();
     IBdbMain.setDatabaseName(databaseFile);
     IBdbMain.setReadOnlyDatabasesOnly(true);
     IBdbMain.params().clear();

@@ -46,7 +46,8 @@ public:
     // Whether the database has the free search's index (a database built before it has not).
     bool hasWordIndex();
     // The papers the title list shows, counted when the database was built, beside the index;
-    // nothing for a database without it.
+    // nothing for a database without it. Both are read once for each database attached: it is
+    // read-only.
     std::optional<int> titleListRows();
 
     void DataModuleCreate();
@@ -58,6 +59,8 @@ private:
     void runHandler(void (TdtmMain::*handler)());
 
     std::function<void(const std::exception&)> m_report;
+    std::optional<bool> m_hasWordIndex;
+    std::optional<std::optional<int>> m_titleListRows;
 };
 
 extern TdtmMain* dtmMain;
