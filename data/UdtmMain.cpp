@@ -82,6 +82,7 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
     setSql(IBqryOrdemTitulos, {"select ID_TRA, ORDEM from ORDEM_TITULOS"});
     declare(IBqryTotalTitulos, {integer("TOTAL")});
     setSql(IBqryTotalTitulos, {"select coalesce(max(ORDEM), 0) as TOTAL from ORDEM_TITULOS"});
+    declare(IBqryTituloEscrito, {text("TITULO", 250)});
 
     runHandler(&TdtmMain::DataModuleCreate);
 }

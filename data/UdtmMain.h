@@ -42,6 +42,9 @@ public:
     dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
     dataset::Query IBqryOrdemTitulos{"IBqryOrdemTitulos", IBdbMain, IBtrsMain};
     dataset::Query IBqryTotalTitulos{"IBqryTotalTitulos", IBdbMain, IBtrsMain};
+    // A paper's title as written, for its references, where the database keeps one beside the
+    // capitals. Its text is set before each open.
+    dataset::Query IBqryTituloEscrito{"IBqryTituloEscrito", IBdbMain, IBtrsMain};
 
     // Whether the database has the free search's index (a database built before it has not).
     bool hasWordIndex();

@@ -223,6 +223,11 @@ QString citedTitle(const QString& storedTitle)
     return title;
 }
 
+QString citedTitle(const CitedPaper& paper)
+{
+    return paper.writtenTitle.isEmpty() ? citedTitle(paper.title) : paper.writtenTitle.simplified();
+}
+
 QString abntReference(const CitedPaper& paper, const CitedEvent& event)
 {
     const AuthorList authors = authorList(paper.authors);
@@ -235,7 +240,7 @@ QString abntReference(const CitedPaper& paper, const CitedEvent& event)
             inverted << abntName(name);
         names = inverted.join(QStringLiteral("; "));
     }
-    QString title = citedTitle(paper.title);
+    QString title = citedTitle(paper);
     if (names.isEmpty()) { // the entry is the title, its first word in capitals
         const qsizetype space = title.indexOf(QLatin1Char(' '));
         const qsizetype firstWord = space < 0 ? title.size() : space;
@@ -264,7 +269,7 @@ QString bibtexReference(const CitedPaper& paper, const CitedEvent& event)
             entry += QStringLiteral("  %1 = {%2},\n").arg(QLatin1String(name), value);
     };
     field("author", names.join(QStringLiteral(" and ")));
-    field("title", bibtexText(citedTitle(paper.title), true));
+    field("title", bibtexText(citedTitle(paper), true));
     field("booktitle", bibtexText(proceedingsTitle(event), true));
     field("address", bibtexText(event.city, false));
     field("year", bibtexText(event.year, false));
@@ -282,7 +287,7 @@ QString risReference(const CitedPaper& paper, const CitedEvent& event)
     tag("TY", QStringLiteral("CPAPER"));
     for (const QString& name : authorList(paper.authors).names)
         tag("AU", invertedName(name, false));
-    tag("TI", citedTitle(paper.title));
+    tag("TI", citedTitle(paper));
     tag("T2", proceedingsTitle(event));
     tag("CY", event.city);
     tag("PY", event.year);

@@ -21,6 +21,8 @@ constexpr qsizetype kCategoryWidth = schema::varcharWidth(schema::kCategories, "
 constexpr qsizetype kFormatWidth = schema::varcharWidth(schema::kFormats, "NOME");
 constexpr qsizetype kSessionNameWidth = schema::varcharWidth(schema::kSessions, "NOME_SESSAO");
 constexpr qsizetype kRoomWidth = schema::varcharWidth(schema::kRooms, "SSL_DESCRICAO");
+static_assert(schema::varcharWidth(schema::kWrittenTitles, "TITULO") == kTitleWidth,
+              "TITULOS_ESCRITOS.TITULO holds the title as TRABALHOS.TITULO does");
 static_assert(schema::varcharWidth(schema::kPapersWithAuthors, "TITULO") == kTitleWidth,
               "both tables hold the whole title");
 

@@ -2,6 +2,11 @@
 
 #include "dataset/client_api.h"
 
+#ifdef _WIN32
+#include "files/wide_path.h"
+
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -9,17 +14,82 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace dataset {
+namespace {
+
+#ifdef _WIN32
+using files::widePath;
+
+void* openLibrary(const std::string& fileName)
+{
+    return LoadLibraryW(widePath(fileName).c_str());
+}
+
+void closeLibrary(void* library)
+{
+    FreeLibrary(static_cast<HMODULE>(library));
+}
+
+void* librarySymbol(void* library, const char* symbol)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
+}
+
+// Through the wide table, so that the engine's narrow view of it holds the same path in the
+// system's code page.
+void setEnvironment(const char* name, const std::string& value)
+{
+    _wputenv_s(widePath(name).c_str(), widePath(value).c_str());
+}
+
+bool isRegularFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+#else
+void* openLibrary(const std::string& fileName)
+{
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void closeLibrary(void* library)
+{
+    dlclose(library);
+}
+
+void* librarySymbol(void* library, const char* symbol)
+{
+    return dlsym(library, symbol);
+}
+
+void setEnvironment(const char* name, const std::string& value)
+{
+    setenv(name, value.c_str(), 1);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+#endif
+
+} // namespace
 
 struct ClientLibrary::Handle {
     struct Closer {
-        void operator()(void* library) const noexcept { dlclose(library); }
+        void operator()(void* library) const noexcept { closeLibrary(library); }
     };
 
     std::string fileName;
@@ -28,7 +98,7 @@ struct ClientLibrary::Handle {
 
     void* entryPoint(const char* symbol) const
     {
-        void* address = dlsym(library.get(), symbol);
+        void* address = librarySymbol(library.get(), symbol);
         if (!address)
             throw Error("Entry point " + std::string(symbol) + " not found in " + fileName);
         return address;
@@ -44,7 +114,7 @@ struct ClientLibrary::Handle {
 ClientLibrary::ClientLibrary(const std::string& fileName) : m_handle(std::make_unique<Handle>())
 {
     m_handle->fileName = fileName;
-    m_handle->library.reset(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL));
+    m_handle->library.reset(openLibrary(fileName));
     if (!m_handle->library)
         throw Error("InterBase library " + fileName
                     + " not found in the path. Please install InterBase to use this functionality");
@@ -95,6 +165,7 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+#ifndef _WIN32
 // A folder that only this user can write to: one planted by someone else (or a symbolic link to
 // one, or a folder that others may write into) would let another user tamper with the engine's
 // lock files.
@@ -139,12 +210,26 @@ std::vector<std::string> temporaryFolders()
     return folders;
 }
 
+#endif
+
 } // namespace
 
 void ClientLibrary::useOwnLockFolder()
 {
     if (!environment("FIREBIRD_LOCK").empty())
         return;
+#ifdef _WIN32
+    // The user's local application data is the user's own, and one folder there serves every
+    // program of the user.
+    const wchar_t* localData = _wgetenv(L"LOCALAPPDATA");
+    if (!localData || !*localData)
+        throw Error("No folder of your own for the database engine's lock files: LOCALAPPDATA is not set");
+    const std::wstring folder = std::wstring(localData) + L"\\verdalia-firebird";
+    if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        throw Error("No folder of your own for the database engine's lock files: error "
+                    + std::to_string(GetLastError()));
+    _wputenv_s(L"FIREBIRD_LOCK", folder.c_str());
+#else
     const auto temporary = temporaryFolders();
     for (const auto& folder : lockFolderCandidates(temporary)) {
         if (makePrivateFolder(folder)) {
@@ -161,11 +246,17 @@ void ClientLibrary::useOwnLockFolder()
         }
     }
     throw Error("No folder of your own for the database engine's lock files: " + std::string(std::strerror(errno)));
+#endif
 }
 
+#ifndef _WIN32
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kEngineRootPrefix = "engine-";
+// The engine's configuration files are a few kilobytes.
+constexpr std::uintmax_t kMaxConfigurationBytes = 1 << 20;
 
 std::string& ownEngineRoot()
 {
@@ -173,41 +264,74 @@ std::string& ownEngineRoot()
     return folder;
 }
 
-// Removes the entries of a folder the program made (links and the engine's log) and the folder.
+// Removes a root the program made: links, written files and the engine's log, never what a link
+// leads to.
 void removeMadeFolder(const std::string& folder)
 {
-    if (DIR* entries = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(entries))
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                unlink((folder + "/" + entry->d_name).c_str());
-        closedir(entries);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+// A configuration file of the shipped root, its modules named under `realRoot`.
+bool writeConfiguration(const fs::path& shipped, const fs::path& own, const std::string& realRoot)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(shipped, error) || fs::file_size(shipped, error) > kMaxConfigurationBytes || error)
+        return false;
+    std::ifstream in(shipped, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return false;
+    static const std::string macro = "$(root)";
+    for (auto at = text.find(macro); at != std::string::npos; at = text.find(macro, at + realRoot.size()))
+        text.replace(at, macro.size(), realRoot);
+    std::ofstream out(own, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return out.good();
+}
+
+// The engine loads a module only when it answers to its file's real path, so a root of links to
+// the shipped one cannot load its plugins or character sets: the configuration files, which name
+// them under $(root), are written into the run's root naming the shipped root's real path; every
+// other file is a link.
+bool mirror(const fs::path& shipped, const fs::path& own, const std::string& realRoot)
+{
+    std::error_code error;
+    fs::directory_iterator entries(shipped, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::path& from = entries->path();
+        const fs::path to = own / from.filename();
+        if (entries->is_directory(error)) {
+            if (!fs::create_directory(to, error) || !mirror(from, to, realRoot))
+                return false;
+        } else if (from.extension() == ".conf") {
+            if (!writeConfiguration(from, to, realRoot))
+                return false;
+        } else {
+            fs::create_symlink(fs::canonical(from, error), to, error);
+        }
+        if (error)
+            return false;
     }
-    rmdir(folder.c_str());
+    return !error;
 }
 
 // The engine writes its log into its root: the program folder's would be written (a stick, a
-// lab's share). The run's own root, in the lock folder, links to everything of the shipped one
-// and takes the log; it goes at the end of the run.
+// lab's share). The run's own root, in the lock folder, stands for the shipped one and takes the
+// log; it goes at the end of the run.
 std::string rootOfTheRun(const std::string& shipped)
 {
     const std::string lock = environment("FIREBIRD_LOCK");
-    if (lock.empty())
+    std::error_code error;
+    const std::string realRoot = fs::canonical(shipped, error).string();
+    if (lock.empty() || error)
         return shipped;
     const std::string folder = lock + "/" + kEngineRootPrefix + std::to_string(getpid());
     removeMadeFolder(folder); // a dead run's of the same number
     if (mkdir(folder.c_str(), 0700) != 0)
         return shipped;
-    bool linked = true;
-    if (DIR* entries = opendir(shipped.c_str())) {
-        while (const dirent* entry = readdir(entries))
-            if (entry->d_name[0] != '.')
-                linked = linked && symlink((shipped + "/" + entry->d_name).c_str(),
-                                           (folder + "/" + entry->d_name).c_str()) == 0;
-        closedir(entries);
-    } else {
-        linked = false;
-    }
-    if (!linked) {
+    if (!mirror(shipped, folder, realRoot)) {
         removeMadeFolder(folder);
         return shipped;
     }
@@ -269,21 +393,32 @@ void ClientLibrary::removeStaleLockFiles()
     }
     close(start);
 }
+#else
+void ClientLibrary::removeStaleLockFiles() {}
+
+namespace {
+
+std::string rootOfTheRun(const std::string& shipped)
+{
+    return shipped;
+}
+
+} // namespace
+#endif
 
 void ClientLibrary::useEngineRoot(const std::string& root)
 {
     if (!environment("FIREBIRD").empty())
         return;
-    struct stat info {};
-    if (stat((root + "/firebird.conf").c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!isRegularFile(root + "/firebird.conf"))
         return;
-    setenv("FIREBIRD", rootOfTheRun(root).c_str(), 1);
+    setEnvironment("FIREBIRD", rootOfTheRun(root));
     // The engine then finds its plugins and character sets under the root as its configuration
     // names them, not in the folders it was built for.
-    setenv("FIREBIRD_BOOT_BUILD", "1", 1);
+    setEnvironment("FIREBIRD_BOOT_BUILD", "1");
     // Its messages, when the root brings them, come from there too.
-    if (stat((root + "/firebird.msg").c_str(), &info) == 0 && environment("FIREBIRD_MSG").empty())
-        setenv("FIREBIRD_MSG", root.c_str(), 1);
+    if (isRegularFile(root + "/firebird.msg") && environment("FIREBIRD_MSG").empty())
+        setEnvironment("FIREBIRD_MSG", root);
 }
 
 } // namespace dataset

@@ -7,11 +7,15 @@ namespace dataset {
 
 struct ClientApi; // table of the client library's entry points; defined in client_api.h (private)
 
-// The database client library, loaded by name at run time. One object holds the dlopen handle
+// The database client library, loaded by name at run time. One object holds the library's handle
 // and the table of entry points; it is shared by the database, transaction and queries.
 class ClientLibrary {
 public:
+#ifdef _WIN32
+    static constexpr const char* defaultFileName = "fbclient.dll";
+#else
     static constexpr const char* defaultFileName = "libfbclient.so.2";
+#endif
 
     // Loads the library and resolves every entry point. Throws dataset::Error with
     // "InterBase library <fileName> not found in the path. Please install InterBase to use this
@@ -38,14 +42,14 @@ public:
 
     // Removes from the lock folder what runs that ended without the engine's own shutdown (a
     // kill -9) left: shared files that no live engine holds, and the roots of runs that are
-    // gone. Call after useOwnLockFolder, before loading.
+    // gone. Call after useOwnLockFolder, before loading. Does nothing on Windows.
     static void removeStaleLockFiles();
 
     // Points the engine at the configuration in `root` (firebird.conf, plugins.conf and the
     // character sets' intl/fbintl.conf, which say where the engine's modules are, and the
     // messages' firebird.msg when it is there) when `root` holds one and the user has named no
-    // root in FIREBIRD. The engine is given a root of the run's own in the lock folder, linked to
-    // `root`'s files, where it writes its log. Call after useOwnLockFolder, before loading.
+    // root in FIREBIRD. On Linux the engine is given a root of the run's own in the lock folder,
+    // standing for `root`, where it writes its log. Call after useOwnLockFolder, before loading.
     static void useEngineRoot(const std::string& root);
 
 private:

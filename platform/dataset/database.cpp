@@ -6,9 +6,11 @@
 #include "dataset/statement.h"
 #include "files/regular_file.h"
 
+#ifndef _WIN32
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -49,6 +51,14 @@ void addText(std::string& dpb, char tag, std::string_view value)
     dpb += value;
 }
 
+#ifdef _WIN32
+// The program's names are UTF-8 on Windows too; the engine takes them so marked.
+class Utf8FileName {
+public:
+    explicit Utf8FileName(const std::string&) {}
+    bool marked() const noexcept { return true; }
+};
+#else
 bool threadSpeaksUtf8()
 {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -96,6 +106,20 @@ private:
     locale_t m_previous = nullptr;
     bool m_marked = false;
 };
+#endif
+
+// Whether a colon in the name would be read as the end of a server's name. On Windows the colon
+// of a drive letter ("C:\\...") is none.
+bool holdsServerColon(const std::string& name)
+{
+#ifdef _WIN32
+    const bool driveLetter = name.size() > 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':'
+                             && (name[2] == '\\' || name[2] == '/');
+    return name.find(':', driveLetter ? 2 : 0) != std::string::npos;
+#else
+    return name.find(':') != std::string::npos;
+#endif
+}
 
 // The database parameter buffer: the "name=value" lines, the connection character set (unless
 // a line names one), the SQL dialect, whether the file name is UTF-8, and the embedded engine as
@@ -164,7 +188,7 @@ void Database::open()
     // The engine reads a colon as the end of a server's name, even after the path, and refuses
     // such a name for a local file whatever the folders are called; the program reaches its
     // folder by a name without one where the system lets it.
-    if (m_databaseName.find(':') != std::string::npos)
+    if (holdsServerColon(m_databaseName))
         throw Error("The database " + m_databaseName
                     + " cannot be opened: the database engine reads the colon in its path as a server's name."
                       " Move the folder, or rename it without the colon");

@@ -1,8 +1,9 @@
 #include "dataset/client_library.h"
 #include "dataset/error.h"
 
-#include <QTemporaryDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -51,6 +52,12 @@ QString lockVariable()
 QString text(const std::string& bytes)
 {
     return QString::fromStdString(bytes);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -234,8 +241,14 @@ private slots:
         QFETCH(QString, expected);
         const auto root = path("shipped");
         std::filesystem::create_directory(root);
-        if (configured)
+        if (configured) {
             std::ofstream(root + "/firebird.conf") << "ServerMode = SuperClassic\n";
+            std::ofstream(root + "/plugins.conf") << "Module = $(root)/plugins/libEngine12\n";
+            std::filesystem::create_directory(root + "/intl");
+            std::ofstream(root + "/intl/fbintl.conf") << "filename = $(root)/intl/fbintl\n";
+            std::filesystem::create_directory(root + "/plugins");
+            std::ofstream(root + "/plugins/libEngine12.so") << "module";
+        }
         if (messages)
             std::ofstream(root + "/firebird.msg") << "messages";
         ScopedVariable firebird("FIREBIRD", userRoot.isEmpty() ? std::nullopt
@@ -259,8 +272,15 @@ private slots:
             const QString own = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
             QCOMPARE(named, text(root)); // without a lock folder, the shipped root itself
             QVERIFY2(own.startsWith(text(path("lock") + "/engine-")), qPrintable(own));
-            QCOMPARE(QFileInfo(own + QStringLiteral("/firebird.conf")).canonicalFilePath(),
-                     QFileInfo(text(root + "/firebird.conf")).canonicalFilePath());
+            QCOMPARE(contentOf(own + QStringLiteral("/firebird.conf")), QByteArray("ServerMode = SuperClassic\n"));
+            // The engine loads a module only by its real path, never through a link.
+            const QString realRoot = QFileInfo(text(root)).canonicalFilePath();
+            QCOMPARE(contentOf(own + QStringLiteral("/plugins.conf")),
+                     QStringLiteral("Module = %1/plugins/libEngine12\n").arg(realRoot).toUtf8());
+            QCOMPARE(contentOf(own + QStringLiteral("/intl/fbintl.conf")),
+                     QStringLiteral("filename = %1/intl/fbintl\n").arg(realRoot).toUtf8());
+            QCOMPARE(QFileInfo(own + QStringLiteral("/plugins/libEngine12.so")).canonicalFilePath(),
+                     realRoot + QStringLiteral("/plugins/libEngine12.so"));
         } else {
             QCOMPARE(named, expected);
         }

@@ -134,6 +134,8 @@ private slots:
     void writableDatabaseIsNeverWritten_data();
     void writableDatabaseIsNeverWritten();
     void terminationSignalEndsTheStartUpErrorBox();
+    void engineLogStaysOutOfTheFolder();
+    void killedViewersLeaveNoLockFilesBehind();
     void markupInTheFolderNameShowsAsWritten();
 
 private:
@@ -293,8 +295,10 @@ void HostileFolderTest::noDisplayIsSaidPlainlyWithStatus1()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     const QString report = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(program.exitCode() == 1, qPrintable(report));
-    QVERIFY2(report.contains(QStringLiteral("Verdalia: nenhuma tela gráfica foi encontrada")), qPrintable(report));
-    QVERIFY2(report.contains(QStringLiteral("No graphical display was found.")), qPrintable(report));
+    // The program's own line alone: Qt's warnings that it could not connect say the same, worse.
+    QVERIFY2(report.startsWith(QStringLiteral("Verdalia: nenhuma tela gráfica foi encontrada")), qPrintable(report));
+    QVERIFY2(report.endsWith(QStringLiteral("No graphical display was found.\n")), qPrintable(report));
+    QCOMPARE(report.count(QLatin1Char('\n')), 1);
     QVERIFY2(!report.contains(QStringLiteral("einstall")), qPrintable(report));
 }
 
@@ -347,6 +351,64 @@ void HostileFolderTest::terminationSignalEndsTheStartUpErrorBox()
     QVERIFY(!screen.box(kErrorBox));
     QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("fb_init")});
+}
+
+QStringList lockEntries(const QString& lockFolder, const QString& pattern)
+{
+    return QDir(lockFolder).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// On an I/O error the engine writes a log into its root: never into the folder, here on a stick
+// that can be written.
+void HostileFolderTest::engineLogStaysOutOfTheFolder()
+{
+    Sandbox sandbox(std::nullopt, true, [](const QString& program) {
+        QFile database(program + QStringLiteral("/KAVEL.GDB"));
+        QVERIFY(database.resize(database.size() / 2));
+    });
+    QVERIFY(QFile::setPermissions(sandbox.program() + QStringLiteral("/firebird"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QStringList before = snapshot(sandbox.program());
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY_RUN(waitFor([&] { return bool(screen.box(kErrorBox)); }), "no error box during start-up", program);
+    // The log is kept meanwhile, in the run's own root in the lock folder.
+    const QStringList roots = lockEntries(sandbox.lockFolder(), QStringLiteral("engine-*"));
+    QCOMPARE(roots.size(), 1);
+    QCOMPARE(lockEntries(sandbox.lockFolder() + QLatin1Char('/') + roots.first(), QStringLiteral("*.log")).size(), 1);
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", program);
+    QVERIFY_NONE(changes(before, snapshot(sandbox.program())));
+    QCOMPARE(lockEntries(sandbox.lockFolder(), QStringLiteral("*")), QStringList{QStringLiteral("fb_init")});
+}
+
+// A viewer killed outright leaves the engine's shared files of its database, a megabyte each, and
+// its root in the lock folder; the next start removes what no live viewer holds. Each run reads
+// a copy of its own, whose files would otherwise pile up beside the others'.
+void HostileFolderTest::killedViewersLeaveNoLockFilesBehind()
+{
+    Scratch shared;
+    const QString runtime = shared.folder(QStringLiteral("runtime"), 0700);
+    const QString lockFolder = runtime + QStringLiteral("/verdalia-firebird");
+    const Screen screen(m_server->display());
+    for (const bool killed : {true, true, false}) {
+        Sandbox sandbox(std::nullopt, true);
+        QProcess& program = sandbox.process();
+        sandbox.start(m_server->display(), {QStringLiteral("XDG_RUNTIME_DIR=") + runtime});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QVERIFY_RUN(startWindowShowsWithoutError(screen), "no start window appeared", program);
+        QCOMPARE(lockEntries(lockFolder, QStringLiteral("fb_lock_*")).size(), 1);
+        QCOMPARE(lockEntries(lockFolder, QStringLiteral("engine-*")).size(), 1);
+        if (killed) {
+            const pid_t verdalia = sandbox.trace().processOf(sandbox.executable());
+            QVERIFY(verdalia > 0 && kill(verdalia, SIGKILL) == 0);
+            QVERIFY(program.waitForFinished(kWaitMs));
+        } else {
+            QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", program);
+        }
+    }
+    QCOMPARE(lockEntries(lockFolder, QStringLiteral("*")), QStringList{QStringLiteral("fb_init")});
 }
 
 // The start-up error box names the database's path, and with it the folders' names.
