@@ -268,8 +268,15 @@ std::string& ownEngineRoot()
 // leads to.
 void removeMadeFolder(const std::string& folder)
 {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    std::error_code error;
+    std::vector<fs::path> made;
+    for (fs::recursive_directory_iterator entries(folder, error); !error && entries != fs::recursive_directory_iterator();
+         entries.increment(error))
+        made.push_back(entries->path());
+    // Each by its whole path, the deepest first.
+    for (auto entry = made.rbegin(); entry != made.rend(); ++entry)
+        fs::remove(*entry, error);
+    fs::remove(folder, error);
 }
 
 // A configuration file of the shipped root, its modules named under `realRoot`.
