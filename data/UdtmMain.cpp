@@ -2,6 +2,7 @@
 
 #include "data/deployment_settings.h"
 #include "data/program_folder.h"
+#include "dataset/error.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -144,6 +145,8 @@ std::optional<int> TdtmMain::titleListRows()
 
 void TdtmMain::attach()
 {
+    if (databaseDamage)
+        throw dataset::Error(*databaseDamage);
     m_hasWordIndex.reset();
     m_titleListRows.reset();
     IBdbMain.setDatabaseName(databaseFile);
@@ -152,6 +155,14 @@ void TdtmMain::attach()
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));
     IBdbMain.open();
+}
+
+void TdtmMain::readFirstStatements()
+{
+    attach();
+    titleListRows();
+    IBqryCategoria.open();
+    IBqryCategoria.close();
 }
 
 void TdtmMain::DataModuleCreate()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -136,6 +137,7 @@ private slots:
     void terminationSignalEndsTheStartUpErrorBox();
     void engineLogStaysOutOfTheFolder();
     void killedViewersLeaveNoLockFilesBehind();
+    void scrambledDatabaseIsReportedInTheErrorBox();
     void markupInTheFolderNameShowsAsWritten();
 
 private:
@@ -409,6 +411,53 @@ void HostileFolderTest::killedViewersLeaveNoLockFilesBehind()
         }
     }
     QCOMPARE(lockEntries(lockFolder, QStringLiteral("*")), QStringList{QStringLiteral("fb_init")});
+}
+
+// The body of every b-tree page replaced by noise: the engine dies on the file during the first
+// statement, in whichever process reads it.
+void scrambleIndexPages(const QString& database)
+{
+    QFile file(database);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int pageSize = quint8(bytes[16]) | quint8(bytes[17]) << 8;
+    constexpr char kBtreePage = 7;
+    constexpr int kPageHeader = 16;
+    QRandomGenerator noise(20111018);
+    for (qsizetype page = pageSize; page + pageSize <= bytes.size(); page += pageSize)
+        if (bytes[page] == kBtreePage)
+            for (qsizetype at = page + kPageHeader; at < page + pageSize; ++at)
+                bytes[at] = char(noise.bounded(256));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void HostileFolderTest::scrambledDatabaseIsReportedInTheErrorBox()
+{
+    Sandbox sandbox(std::nullopt, true,
+                    [](const QString& program) { scrambleIndexPages(program + QStringLiteral("/KAVEL.GDB")); });
+    const QString database = sandbox.program() + QStringLiteral("/KAVEL.GDB");
+    // The program's own reading apart, as the program runs it before the engine comes near it.
+    QProcess probe;
+    const QString probeLocks = sandbox.temporaryFolder() + QStringLiteral("/probe");
+    QVERIFY(QDir().mkdir(probeLocks));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), probeLocks);
+    probe.setProcessEnvironment(environment);
+    probe.start(sandbox.executable(), {QStringLiteral("--probe-database"), database});
+    QVERIFY(probe.waitForFinished(kWaitMs));
+    QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+
+    const QStringList before = snapshot(sandbox.program());
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY_RUN(dismissBox(screen, kErrorBox), "no error box during start-up", program);
+    QVERIFY_RUN(waitFor([&] { return bool(screen.window(kStartWindow)); }), "no start window appeared", program);
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", program);
+    QVERIFY_NONE(changes(before, snapshot(sandbox.program())));
+    QCOMPARE(lockEntries(sandbox.lockFolder(), QStringLiteral("*")), QStringList{QStringLiteral("fb_init")});
 }
 
 // The start-up error box names the database's path, and with it the folders' names.
