@@ -17,8 +17,9 @@ public:
     };
 
     OwnChild() = default; // nothing started
-    // Starts the executable with `arguments` after its own name, its standard input closed off.
-    // Starts nothing on Windows, or when the system refuses.
+    // Starts the executable with `arguments` after its own name, its standard streams on
+    // /dev/null: what it says, the program says itself. Starts nothing on Windows, or when the
+    // system refuses.
     explicit OwnChild(const std::vector<std::string>& arguments);
     ~OwnChild();
     OwnChild(OwnChild&& other) noexcept;
