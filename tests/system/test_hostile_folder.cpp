@@ -365,8 +365,9 @@ QStringList lockEntries(const QString& lockFolder, const QString& pattern)
 void HostileFolderTest::engineLogStaysOutOfTheFolder()
 {
     Sandbox sandbox(std::nullopt, true, [](const QString& program) {
+        // Its first pages alone: the attachment reads past the end.
         QFile database(program + QStringLiteral("/KAVEL.GDB"));
-        QVERIFY(database.resize(database.size() / 2));
+        QVERIFY(database.resize(16 * 1024));
     });
     QVERIFY(QFile::setPermissions(sandbox.program() + QStringLiteral("/firebird"),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
