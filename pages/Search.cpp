@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,9 +225,18 @@ void Search::SpeedButton6Click()
         query.setParam("titulo", containing(edtTitle->text()));
     if (byCategory)
         query.setParam("categoria", widgets::toDatabase(cbCategoria->currentText()));
-    openAllRows(query);
+    // Every paper a search may list, counted when the database was built: the rows come as the
+    // list shows them.
+    const bool none = !criteria.byAuthor && !criteria.byTitle && !criteria.byCategory;
+    const auto counted = none ? dtmMain->searchAllRows() : std::nullopt;
+    if (counted) {
+        query.open();
+        query.expectRows(*counted);
+    } else {
+        openAllRows(query);
+    }
 
-    const int count = query.recordCount();
+    const int count = counted.value_or(query.recordCount());
     lblResultado->setText(QString::number(count) + QStringLiteral(" registro(s) encontrado(s)"));
     SpeedButton5->setVisible(count > 0);
 }
