@@ -10,6 +10,7 @@
 #include "measure.h"
 
 #include "builder/write/database.h"
+#include "builder/write/trigram_index.h"
 #include "builder/write/word_index.h"
 #include "builder/assemble/read_event.h"
 #include "builder/event/schema.h"
@@ -270,7 +271,7 @@ int main()
             throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
         RecordedRows recorded;
         auto words = builder::wordIndex(result.event);
-        builder::emitRows(result.event, words, recorded);
+        builder::emitRows(result.event, words, builder::trigramIndex(result.event), recorded);
 
         Client client;
         const auto environment = bench::currentEnvironment();

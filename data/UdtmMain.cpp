@@ -89,6 +89,13 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
     declare(IBqryTotalTitulos, {integer("TOTAL")});
     setSql(IBqryTotalTitulos, {"select coalesce(max(ORDEM), 0) as TOTAL from ORDEM_TITULOS"});
     declare(IBqryTituloEscrito, {text("TITULO", 250)});
+    declare(IBqryIndiceTrigramas, {integer("TABELAS")});
+    setSql(IBqryIndiceTrigramas, {"select cast(count(*) as integer) as TABELAS from RDB$RELATIONS",
+                                  "where RDB$RELATION_NAME = 'TRIGRAMAS'"});
+    for (auto* papers : {&IBqryTrigramaNomes, &IBqryTrigramaTitulos})
+        declare(*papers, {{.name = "TRABALHOS", .kind = FieldKind::Blob}});
+    setSql(IBqryTrigramaNomes, {"select NOMES as TRABALHOS from TRIGRAMAS where TRIGRAMA = :TRIGRAMA"});
+    setSql(IBqryTrigramaTitulos, {"select TITULOS as TRABALHOS from TRIGRAMAS where TRIGRAMA = :TRIGRAMA"});
 
     runHandler(&TdtmMain::DataModuleCreate);
 }
@@ -121,15 +128,25 @@ void TdtmMain::runHandler(void (TdtmMain::*handler)())
     }
 }
 
+bool TdtmMain::hasTables(dataset::Query& query, int tables, std::optional<bool>& known)
+{
+    if (!known) {
+        query.close();
+        query.open();
+        known = query.fieldText("TABELAS") == std::to_string(tables);
+        query.close();
+    }
+    return *known;
+}
+
 bool TdtmMain::hasWordIndex()
 {
-    if (!m_hasWordIndex) {
-        IBqryIndiceBusca.close();
-        IBqryIndiceBusca.open();
-        m_hasWordIndex = IBqryIndiceBusca.fieldText("TABELAS") == "2";
-        IBqryIndiceBusca.close();
-    }
-    return *m_hasWordIndex;
+    return hasTables(IBqryIndiceBusca, 2, m_hasWordIndex);
+}
+
+bool TdtmMain::hasTrigramIndex()
+{
+    return hasTables(IBqryIndiceTrigramas, 1, m_hasTrigramIndex);
 }
 
 std::optional<int> TdtmMain::titleListRows()
@@ -193,6 +210,7 @@ void TdtmMain::openAuthors()
 void TdtmMain::attach()
 {
     m_hasWordIndex.reset();
+    m_hasTrigramIndex.reset();
     m_titleListRows.reset();
     m_listRows.reset();
     IBdbMain.setDatabaseName(databaseFile);

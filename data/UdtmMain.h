@@ -43,6 +43,11 @@ public:
     dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
     dataset::Query IBqryOrdemTitulos{"IBqryOrdemTitulos", IBdbMain, IBtrsMain};
     dataset::Query IBqryTotalTitulos{"IBqryTotalTitulos", IBdbMain, IBtrsMain};
+    // The search by author and title's index: whether the database has it; the papers whose
+    // authors' names, or whose title, hold the trigram :TRIGRAMA.
+    dataset::Query IBqryIndiceTrigramas{"IBqryIndiceTrigramas", IBdbMain, IBtrsMain};
+    dataset::Query IBqryTrigramaNomes{"IBqryTrigramaNomes", IBdbMain, IBtrsMain};
+    dataset::Query IBqryTrigramaTitulos{"IBqryTrigramaTitulos", IBdbMain, IBtrsMain};
     // A paper's title as written, for its references, where the database keeps one beside the
     // capitals. Its text is set before each open.
     dataset::Query IBqryTituloEscrito{"IBqryTituloEscrito", IBdbMain, IBtrsMain};
@@ -53,6 +58,8 @@ public:
 
     // Whether the database has the free search's index (a database built before it has not).
     bool hasWordIndex();
+    // Whether the database has the trigram index (one built before it, or not by the builder, has not).
+    bool hasTrigramIndex();
     // The papers the title list shows, counted when the database was built, beside the index;
     // nothing for a database without it. Both are read once for each database attached: it is
     // read-only.
@@ -73,9 +80,12 @@ public:
 private:
     static std::shared_ptr<const dataset::ClientLibrary> loadClientLibrary();
     void runHandler(void (TdtmMain::*handler)());
+    // Whether all `tables` that `query` counts exist; read once for each database attached.
+    bool hasTables(dataset::Query& query, int tables, std::optional<bool>& known);
 
     std::function<void(const std::exception&)> m_report;
     std::optional<bool> m_hasWordIndex;
+    std::optional<bool> m_hasTrigramIndex;
     std::optional<std::optional<int>> m_titleListRows;
     std::optional<int> listRows(const std::string& list);
     std::optional<std::map<std::string, int>> m_listRows;

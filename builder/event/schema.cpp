@@ -9,8 +9,10 @@ static_assert(schema::varcharWidth(schema::kWordIndex, "PALAVRA") == text::kWord
 
 namespace {
 
-// The words that begin with a prefix; a paper's place in the title order.
+// The words that begin with a prefix; a trigram's papers; a paper's place in the title order.
 constexpr std::string_view kWordIndexByWord = "ALTER TABLE PALAVRAS ADD CONSTRAINT PK_PALAVRAS PRIMARY KEY (PALAVRA)";
+constexpr std::string_view kTrigramsByTrigram =
+    "ALTER TABLE TRIGRAMAS ADD CONSTRAINT PK_TRIGRAMAS PRIMARY KEY (TRIGRAMA)";
 constexpr std::string_view kTitleOrderByPaper =
     "ALTER TABLE ORDEM_TITULOS ADD CONSTRAINT PK_ORDEM_TITULOS PRIMARY KEY (ID_TRA)";
 // The last number, the title list's length, read at once.
@@ -50,7 +52,7 @@ const std::vector<std::string_view>& tableDefinitions()
         schema::kAuthors,       schema::kPaperAuthors,      schema::kPapersWithAuthors,
         schema::kRooms,         schema::kSessions,          schema::kSessionPapers,
         schema::kWordIndex,     schema::kTitleOrder,    schema::kWrittenTitles,
-        schema::kListLengths,
+        schema::kTrigrams,      schema::kListLengths,
     };
     return tables;
 }
@@ -99,6 +101,7 @@ const std::vector<std::string_view>& keysAndIndexes()
         kWordIndexByWord,
         kTitleOrderByPaper,
         kTitleOrderFromTheEnd,
+        kTrigramsByTrigram,
         kAuthorsFromTheEnd,
     };
     return statements;
@@ -119,6 +122,11 @@ const std::vector<std::string_view>& wordIndexIndexes()
 {
     static const std::vector<std::string_view> indexes = {kWordIndexByWord, kTitleOrderByPaper, kTitleOrderFromTheEnd};
     return indexes;
+}
+
+std::string_view trigramKey()
+{
+    return kTrigramsByTrigram;
 }
 
 const std::vector<std::string_view>& listLengthRows()

@@ -82,6 +82,13 @@ inline constexpr std::string_view kWordIndex = "CREATE TABLE PALAVRAS ("
                                                " PALAVRA VARCHAR(30) NOT NULL,"
                                                " OCORRENCIAS BLOB SUB_TYPE BINARY NOT NULL)";
 
+// The search by author and title's index (text/trigrams.h): one row per trigram of the names
+// and titles, with the papers that hold it packed; the viewer reads the trigrams of what is typed.
+inline constexpr std::string_view kTrigrams = "CREATE TABLE TRIGRAMAS ("
+                                              " TRIGRAMA VARCHAR(3) NOT NULL,"
+                                              " NOMES BLOB SUB_TYPE BINARY,"
+                                              " TITULOS BLOB SUB_TYPE BINARY)";
+
 // The papers a search may show, numbered in the order of their titles as the engine sorts them:
 // the viewer ranks the free search's matches by it without asking for their titles.
 inline constexpr std::string_view kTitleOrder = "CREATE TABLE ORDEM_TITULOS ("
@@ -122,6 +129,8 @@ const std::vector<std::string_view>& wordIndexTables();
 // Numbers the papers of ORDEM_TITULOS from those of PROC_TRAB_AUTORES.
 std::string_view titleOrderRows();
 const std::vector<std::string_view>& wordIndexIndexes();
+// The key of the trigram index (schema::kTrigrams), among the above too: for the fixtures.
+std::string_view trigramKey();
 // Fills TOTAIS, once every other table is filled and indexed: AUTORES, the authors list's
 // names; BUSCA, the papers a search with no criteria lists.
 const std::vector<std::string_view>& listLengthRows();

@@ -278,7 +278,8 @@ public:
 
     const EventClock& clock() const { return m_clock; }
 
-    // Also notes the paper of each contribution's Indico id, which the timetable names.
+    // Also notes the paper of each contribution's database id (`db_id`; `id` is the number shown),
+    // which the timetable names.
     std::vector<Timed> read(Draft& draft, std::map<QString, int>& paperOfContribution)
     {
         std::vector<IdentityEntry> identity{{where(m_event), "nome", textOf(m_event, "title")}};
@@ -297,7 +298,7 @@ public:
             const std::size_t before = draft.papers.size();
             auto placed = addPaper(contribution, draft);
             if (draft.papers.size() > before)
-                paperOfContribution.emplace(textOf(contribution, "id"), draft.papers.back().id);
+                paperOfContribution.emplace(firstTextOf(contribution, {"db_id", "id"}), draft.papers.back().id);
             if (placed)
                 timed.push_back(std::move(*placed));
         }

@@ -237,6 +237,9 @@ private slots:
         QCOMPARE(talks(event.sessions.at(1)), kNightTalks);
         QCOMPARE(q(event.identity.place), QStringLiteral("Campus Vale Sereno"));
         QCOMPARE(q(paper(event, 1).keywords), QStringLiteral("múons; cintiladores"));
+        // Indico's descriptions are HTML: the abstract page renders it.
+        QVERIFY2(q(paper(event, 1).abstractHtml).contains(QStringLiteral("<b>cintiladores</b>")),
+                 paper(event, 1).abstractHtml.c_str());
         QStringList categories;
         for (const auto& category : event.categories)
             categories << q(category.name);
