@@ -4,18 +4,27 @@
 #include "app/UfrmSplash.h"
 #include "assets/assets.h"
 #include "data/UdtmMain.h"
+#include "data/program_folder.h"
+#include "dataset/client_library.h"
 #include "process/termination.h"
 #include "widgets/guard.h"
+#include "widgets/plaintextboxes.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSocketNotifier>
+#include <QTranslator>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +43,13 @@ QString errorKind(const std::exception& error)
     return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
 }
 
-// Reads the held termination signals once the message loop runs, and ends it.
+bool g_terminationReceived = false;
+
+// Reads the held termination signals in whichever message loop runs, a box's during start-up
+// included, and ends them all. Windows has no such signals.
 void endOnTerminationSignals()
 {
+#ifndef _WIN32
     const sigset_t held = process::terminationSignals();
     const int signalFile = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
     if (signalFile < 0)
@@ -46,18 +59,33 @@ void endOnTerminationSignals()
         signalfd_siginfo received {};
         while (read(signalFile, &received, sizeof received) == ssize_t(sizeof received)) {
         }
-        QCoreApplication::quit();
+        g_terminationReceived = true;
+        QCoreApplication::exit(0); // quit() would end no loop before the main one runs
     });
+#endif
 }
 
 QtMessageHandler qtMessages = nullptr;
+
+// What Qt says while it connects to the display, passed on once it has connected: without a
+// display, its warnings only say the same as ours, before it.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage>& heldMessages()
+{
+    static QList<HeldMessage> held;
+    return held;
+}
 
 // Qt's report that it found no display is fatal: Qt aborts right after it. It names the platform
 // plugin that could not start.
 void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg || !message.contains(QLatin1String("platform plugin"))) {
-        qtMessages(type, context, message);
+        heldMessages().append({type, context.category, message});
         return;
     }
     const QByteArray display = qgetenv("DISPLAY");
@@ -76,10 +104,22 @@ bool hasScreen()
 
 } // namespace
 
+std::unique_ptr<QTranslator> installQtTranslation()
+{
+    auto translator = std::make_unique<QTranslator>();
+    const QString translation = QStringLiteral("qtbase_pt_BR");
+    if (!translator->load(translation, QString::fromStdString(programFolder()) + QStringLiteral("translations"))
+        && !translator->load(translation, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
 Program::Program()
 {
     QApplication::setApplicationName(QStringLiteral("verdalia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Verdalia"));
+    m_qtTranslation = installQtTranslation();
     assets::init();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/verdalia.png")));
 
@@ -111,30 +151,65 @@ void reportLastResort(const std::exception& error)
         // Window titles carry the display name after them; this caption stands alone.
         QGuiApplication::setApplicationDisplayName(QString());
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 }
 
 void neverStartASessionBus()
 {
+#ifndef _WIN32 // Windows has no session bus
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         runtime = "/run/user/" + QByteArray::number(getuid());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (runtime + "/bus").toPercentEncoding("/", "~"));
+#endif
 }
 
 std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
 {
+#ifdef _WIN32
+    // FreeType draws the text on Windows too, so that both programs set the same pixels.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
     qtMessages = qInstallMessageHandler(endWithoutDisplay);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtMessages);
+    for (const HeldMessage& message : std::exchange(heldMessages(), {}))
+        qtMessages(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()), message.text);
+    widgets::showMessageBoxesAsPlainText(*application);
     return application;
+}
+
+void keepQtFromWriting()
+{
+    // Qt's file dialog saves its state in the user's QtProject.conf whenever it closes; a folder
+    // that nobody, root included, can make takes the user's settings, so none is ever written.
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+
+    // Without XDG_RUNTIME_DIR Qt makes /tmp/runtime-USER at start-up and warns about it. The
+    // engine's lock folder, which every run has, is private to the user as a runtime folder must be.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    try {
+        dataset::ClientLibrary::useOwnLockFolder();
+    } catch (const std::exception&) {
+        return; // the data module reports it
+    }
+    const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+    struct stat info {};
+    if (lockFolder && stat(lockFolder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
+        && (info.st_mode & 07777) == 0700)
+        setenv("XDG_RUNTIME_DIR", lockFolder, 1);
 }
 
 int runProgram()
 {
+    endOnTerminationSignals();
     std::unique_ptr<Program> program;
     try {
         program = std::make_unique<Program>();
@@ -142,7 +217,10 @@ int runProgram()
         reportLastResort(error);
         return 1;
     }
-    endOnTerminationSignals();
+    // A signal during start-up (while its error box showed, say) ends the run as the exit
+    // hotspot does, without the start window.
+    if (g_terminationReceived)
+        return 0;
     return program->exec();
 }
 

@@ -9,6 +9,7 @@ class TfrmSplash;
 class TfrmMain;
 class TdtmMain;
 class QApplication;
+class QTranslator;
 
 namespace app {
 
@@ -27,10 +28,15 @@ public:
     int exec();
 
 private:
+    std::unique_ptr<QTranslator> m_qtTranslation; // outlives the windows
     std::unique_ptr<TfrmSplash> m_splash;
     std::unique_ptr<TdtmMain> m_data;
     std::unique_ptr<TfrmMain> m_main;
 };
+
+// Qt's own texts (its save and print dialogs) in the program's language, from translations/ in
+// the program folder, else from Qt's installation; none when neither has them.
+std::unique_ptr<QTranslator> installQtTranslation();
 
 // The report of a failure that no event handler caught: the kind of error and the program file,
 // then the message. Always written to standard error; also shown in a box when there is a screen.
@@ -41,6 +47,10 @@ void reportLastResort(const std::exception& error);
 // dbus-launch writes under ~/.dbus and leaves a daemon running. Naming the bus a desktop session
 // offers keeps it at that: where there is none, the bridge finds no bus. Call before QApplication.
 void neverStartASessionBus();
+
+// Qt writes nothing of its own: no settings file from its dialogs, no runtime folder when the
+// session names none. Call before QApplication, after neverStartASessionBus.
+void keepQtFromWriting();
 
 // The application object, connected to the display. Without a display to connect to (none named,
 // or one that does not answer) Qt would abort, advising to reinstall: this says plainly that no

@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     // message loop instead, which they end as the exit hotspot does.
     process::holdTerminationSignals();
     app::neverStartASessionBus();
+    app::keepQtFromWriting();
     const auto application = app::connectToDisplay(argc, argv);
     return app::runProgram();
 }

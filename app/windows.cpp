@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "data/program_folder.h"
+#include "files/bitmap.h"
 #include "files/regular_file.h"
 
 #include <QBuffer>
@@ -43,7 +44,7 @@ QImage eventPicture(const QString& relativePath, const QString& compiledIn, QSiz
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     // The size is read from the header, before anything is decoded.
-    if (file.state == files::RegularFile::State::Read && reader.size() == size)
+    if (file.state == files::RegularFile::State::Read && files::bitmapComplete(file.bytes) && reader.size() == size)
         if (const QImage own = reader.read(); own.size() == size)
             return own;
     return QImage(compiledIn);

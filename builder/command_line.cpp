@@ -11,6 +11,7 @@
 #include <charconv>
 #include <limits>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,12 +21,16 @@ namespace builder {
 namespace {
 
 constexpr const char* usage =
-    "uso: verdalia-build [--force] [--portable] [--session-gap MIN] [--max-pdf-mb MB] --out PASTA ENTRADA\n"
+    "uso: verdalia-build [--force] [--portable] [--windows PASTA] [--session-gap MIN] [--abstract-format FORMATO]\n"
+    "                      [--max-pdf-mb MB] --out PASTA ENTRADA\n"
     "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
     "  --out PASTA: a pasta dos anais a criar\n"
     "  --force: substitui PASTA se ela já existe\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"
+    "  --windows PASTA: junta à pasta portátil o programa do Windows da PASTA que scripts/windows faz\n"
     "  --session-gap MIN: minutos entre dois eventos de uma mesma sessão (30)\n"
+    "  --abstract-format auto|text|html|markdown: como os resumos estão escritos (auto: HTML ou\n"
+    "      Markdown numa programação, conforme o que a maioria traz; texto simples nas planilhas)\n"
     "  --max-pdf-mb MB: o maior trabalho completo (pdf/ID.pdf) aceito, em MB (50; até 200)\n"
     "  --help: mostra este texto\n";
 
@@ -33,6 +38,7 @@ struct Arguments {
     bool help = false;
     bool force = false;
     bool portable = false;
+    std::filesystem::path windows;
     ReadOptions read;
     std::filesystem::path out;
     std::filesystem::path input;
@@ -50,6 +56,17 @@ int number(std::string_view text, int least, int most, const std::string& compla
     if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
         throw UsageError{complaint + ": " + std::string(text)};
     return value;
+}
+
+AbstractFormat abstractFormat(std::string_view text)
+{
+    static const std::map<std::string_view, AbstractFormat> formats = {
+        {"auto", AbstractFormat::Auto}, {"text", AbstractFormat::Text},
+        {"html", AbstractFormat::Html}, {"markdown", AbstractFormat::Markdown}};
+    const auto format = formats.find(text);
+    if (format == formats.end())
+        throw UsageError{"--abstract-format espera auto, text, html ou markdown: " + std::string(text)};
+    return format->second;
 }
 
 Arguments parse(int argc, char* argv[])
@@ -71,6 +88,8 @@ Arguments parse(int argc, char* argv[])
             arguments.force = true;
         else if (argument == "--portable")
             arguments.portable = true;
+        else if (argument == "--windows")
+            arguments.windows = value();
         else if (argument == "--session-gap")
             arguments.read.sessionGapMinutes = number(value(), 0, std::numeric_limits<int>::max(),
                                                       "--session-gap espera um número de minutos");
@@ -79,6 +98,8 @@ Arguments parse(int argc, char* argv[])
                 std::size_t(number(value(), 1, int(kLargestFullPaperMegabytes),
                                    "--max-pdf-mb espera um número de 1 a " + std::to_string(kLargestFullPaperMegabytes)))
                 * 1024 * 1024;
+        else if (argument == "--abstract-format")
+            arguments.read.abstractFormat = abstractFormat(value());
         else if (argument == "--out")
             out = value();
         else if (argument.starts_with("-") && argument != "-")
@@ -92,6 +113,9 @@ Arguments parse(int argc, char* argv[])
         throw UsageError{"falta --out PASTA"};
     if (!input)
         throw UsageError{"falta a ENTRADA"};
+    // The Windows program shares the portable folder's engine configuration, Qt's and the font.
+    if (!arguments.windows.empty())
+        arguments.portable = true;
     arguments.out = *out;
     arguments.input = *input;
     return arguments;
@@ -130,10 +154,14 @@ void print(const std::vector<std::string>& lines)
 int build(const Arguments& arguments)
 {
     FolderOptions folder{.out = arguments.out, .force = arguments.force, .input = arguments.input,
-                         .runtime = installedRuntime(arguments.portable),
+                         .runtime = installedRuntime(arguments.portable), .windows = {},
                          .organiser = std::filesystem::is_directory(arguments.input)
                                           ? arguments.input
                                           : std::filesystem::absolute(arguments.input).parent_path()};
+    if (!arguments.windows.empty()) {
+        checkWindowsRuntime(arguments.windows);
+        folder.windows = arguments.windows;
+    }
     checkDestination(folder);
     ReadResult result = readEvent(arguments.input, arguments.read);
     if (!result.ok()) {

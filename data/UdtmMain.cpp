@@ -82,6 +82,7 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
     setSql(IBqryOrdemTitulos, {"select ID_TRA, ORDEM from ORDEM_TITULOS"});
     declare(IBqryTotalTitulos, {integer("TOTAL")});
     setSql(IBqryTotalTitulos, {"select coalesce(max(ORDEM), 0) as TOTAL from ORDEM_TITULOS"});
+    declare(IBqryTituloEscrito, {text("TITULO", 250)});
 
     runHandler(&TdtmMain::DataModuleCreate);
 }
@@ -116,27 +117,36 @@ void TdtmMain::runHandler(void (TdtmMain::*handler)())
 
 bool TdtmMain::hasWordIndex()
 {
-    IBqryIndiceBusca.close();
-    IBqryIndiceBusca.open();
-    const bool indexed = IBqryIndiceBusca.fieldText("TABELAS") == "2";
-    IBqryIndiceBusca.close();
-    return indexed;
+    if (!m_hasWordIndex) {
+        IBqryIndiceBusca.close();
+        IBqryIndiceBusca.open();
+        m_hasWordIndex = IBqryIndiceBusca.fieldText("TABELAS") == "2";
+        IBqryIndiceBusca.close();
+    }
+    return *m_hasWordIndex;
 }
 
 std::optional<int> TdtmMain::titleListRows()
 {
-    if (!hasWordIndex())
-        return std::nullopt;
-    IBqryTotalTitulos.close();
-    IBqryTotalTitulos.open();
-    const int rows = std::stoi(IBqryTotalTitulos.fieldText("TOTAL"));
-    IBqryTotalTitulos.close();
-    return rows;
+    if (!m_titleListRows) {
+        std::optional<int> rows;
+        if (hasWordIndex()) {
+            IBqryTotalTitulos.close();
+            IBqryTotalTitulos.open();
+            rows = std::stoi(IBqryTotalTitulos.fieldText("TOTAL"));
+            IBqryTotalTitulos.close();
+        }
+        m_titleListRows = rows;
+    }
+    return *m_titleListRows;
 }
 
 void TdtmMain::attach()
 {
+    m_hasWordIndex.reset();
+    m_titleListRows.reset();
     IBdbMain.setDatabaseName(databaseFile);
+    IBdbMain.setReadOnlyDatabasesOnly(true);
     IBdbMain.params().clear();
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));

@@ -42,11 +42,15 @@ public:
     dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
     dataset::Query IBqryOrdemTitulos{"IBqryOrdemTitulos", IBdbMain, IBtrsMain};
     dataset::Query IBqryTotalTitulos{"IBqryTotalTitulos", IBdbMain, IBtrsMain};
+    // A paper's title as written, for its references, where the database keeps one beside the
+    // capitals. Its text is set before each open.
+    dataset::Query IBqryTituloEscrito{"IBqryTituloEscrito", IBdbMain, IBtrsMain};
 
     // Whether the database has the free search's index (a database built before it has not).
     bool hasWordIndex();
     // The papers the title list shows, counted when the database was built, beside the index;
-    // nothing for a database without it.
+    // nothing for a database without it. Both are read once for each database attached: it is
+    // read-only.
     std::optional<int> titleListRows();
 
     void DataModuleCreate();
@@ -58,6 +62,8 @@ private:
     void runHandler(void (TdtmMain::*handler)());
 
     std::function<void(const std::exception&)> m_report;
+    std::optional<bool> m_hasWordIndex;
+    std::optional<std::optional<int>> m_titleListRows;
 };
 
 extern TdtmMain* dtmMain;

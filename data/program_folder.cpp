@@ -2,11 +2,17 @@
 
 #include "dataset/client_library.h"
 
+#ifdef _WIN32
+#include "files/wide_path.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +20,25 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+// On Windows a colon after a drive letter names no server: the engine opens the folder as it is.
+std::string programFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    path.resize(length);
+    return files::utf8Path(path.substr(0, path.find_last_of(L"\\/") + 1));
+}
+
+void reachProgramFolderWithoutColon() {}
+
+std::string engineFolder()
+{
+    return programFolder();
+}
+#else
 namespace {
 
 std::string& folderWithoutColon()
@@ -72,3 +97,4 @@ std::string engineFolder()
 {
     return folderWithoutColon().empty() ? programFolder() : folderWithoutColon();
 }
+#endif

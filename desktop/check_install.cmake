@@ -23,6 +23,7 @@ set(expected
     lib/verdalia/firebird/firebird.conf
     lib/verdalia/firebird/plugins.conf
     lib/verdalia/firebird/intl/fbintl.conf
+    lib/verdalia/translations/qtbase_pt_BR.qm
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/verdalia.svg)

@@ -131,22 +131,50 @@ QString proceedingsTitle(const CitedEvent& event)
     return joined({QStringLiteral("Anais do"), edition, event.name}, QStringLiteral(" "));
 }
 
-// A BibTeX field's text: its special characters escaped and, where asked, each capital in braces
-// so that styles keep it.
+// A BibTeX field's text, which BibTeX reads back as written and LaTeX prints as written: its
+// special characters as LaTeX commands and, where asked, each capital in braces so that styles
+// keep it. BibTeX counts every brace, a backslash before one or not: a lone one is spelled out.
 QString bibtexText(const QString& text, bool protectCapitals)
 {
     QString result;
     for (const QChar character : text) {
-        if (QStringLiteral("&%$#_{}").contains(character))
+        if (QStringLiteral("&%$#_").contains(character))
             result += QLatin1Char('\\') + character;
+        else if (character == QLatin1Char('{'))
+            result += QStringLiteral("\\textbraceleft{}");
+        else if (character == QLatin1Char('}'))
+            result += QStringLiteral("\\textbraceright{}");
         else if (character == QLatin1Char('\\'))
             result += QStringLiteral("\\textbackslash{}");
+        else if (character == QLatin1Char('^'))
+            result += QStringLiteral("\\textasciicircum{}");
+        else if (character == QLatin1Char('~'))
+            result += QStringLiteral("\\textasciitilde{}");
         else if (protectCapitals && character.isUpper())
             result += QLatin1Char('{') + character + QLatin1Char('}');
         else
             result += character;
     }
     return result;
+}
+
+// An author as BibTeX reads names, "Surname, Given names": a word that BibTeX would take for
+// the end of a name ("and", in any case) or for a part of one (a comma) in braces.
+QString bibtexName(const QString& storedName)
+{
+    const PersonName name = personName(storedName);
+    const auto words = [](const QStringList& stored, bool particlesInLowerCase) {
+        QStringList written;
+        for (const QString& word : titleCaseWords(stored, particlesInLowerCase).split(QLatin1Char(' '))) {
+            const QString text = bibtexText(word, false);
+            const bool separator = word.compare(QLatin1String("and"), Qt::CaseInsensitive) == 0 ||
+                                   word.contains(QLatin1Char(','));
+            written << (separator ? QLatin1Char('{') + text + QLatin1Char('}') : text);
+        }
+        return written.join(QLatin1Char(' '));
+    };
+    const QString surname = words(name.surname, false);
+    return name.given.isEmpty() ? surname : surname + QStringLiteral(", ") + words(name.given, true);
 }
 
 QString bibtexKey(const AuthorList& authors, const CitedPaper& paper, const CitedEvent& event)
@@ -195,6 +223,11 @@ QString citedTitle(const QString& storedTitle)
     return title;
 }
 
+QString citedTitle(const CitedPaper& paper)
+{
+    return paper.writtenTitle.isEmpty() ? citedTitle(paper.title) : paper.writtenTitle.simplified();
+}
+
 QString abntReference(const CitedPaper& paper, const CitedEvent& event)
 {
     const AuthorList authors = authorList(paper.authors);
@@ -207,7 +240,7 @@ QString abntReference(const CitedPaper& paper, const CitedEvent& event)
             inverted << abntName(name);
         names = inverted.join(QStringLiteral("; "));
     }
-    QString title = citedTitle(paper.title);
+    QString title = citedTitle(paper);
     if (names.isEmpty()) { // the entry is the title, its first word in capitals
         const qsizetype space = title.indexOf(QLatin1Char(' '));
         const qsizetype firstWord = space < 0 ? title.size() : space;
@@ -227,7 +260,7 @@ QString bibtexReference(const CitedPaper& paper, const CitedEvent& event)
     const AuthorList authors = authorList(paper.authors);
     QStringList names;
     for (const QString& name : authors.names)
-        names << bibtexText(invertedName(name, false), false);
+        names << bibtexName(name);
     if (authors.cut)
         names << QStringLiteral("others");
     QString entry = QStringLiteral("@inproceedings{") + bibtexKey(authors, paper, event) + QStringLiteral(",\n");
@@ -236,7 +269,7 @@ QString bibtexReference(const CitedPaper& paper, const CitedEvent& event)
             entry += QStringLiteral("  %1 = {%2},\n").arg(QLatin1String(name), value);
     };
     field("author", names.join(QStringLiteral(" and ")));
-    field("title", bibtexText(citedTitle(paper.title), true));
+    field("title", bibtexText(citedTitle(paper), true));
     field("booktitle", bibtexText(proceedingsTitle(event), true));
     field("address", bibtexText(event.city, false));
     field("year", bibtexText(event.year, false));
@@ -254,7 +287,7 @@ QString risReference(const CitedPaper& paper, const CitedEvent& event)
     tag("TY", QStringLiteral("CPAPER"));
     for (const QString& name : authorList(paper.authors).names)
         tag("AU", invertedName(name, false));
-    tag("TI", citedTitle(paper.title));
+    tag("TI", citedTitle(paper));
     tag("T2", proceedingsTitle(event));
     tag("CY", event.city);
     tag("PY", event.year);

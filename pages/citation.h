@@ -13,6 +13,7 @@ struct CitedPaper {
     QString id;
     QString title;   // stored in upper case
     QString authors; // the stored names (upper case) joined by "; ", perhaps cut short with "et al."
+    QString writtenTitle; // as the organiser wrote it, where the database keeps it; else empty
 };
 
 // The event the papers were presented at, as the references name it.
@@ -35,6 +36,8 @@ QString abntName(const QString& storedName);
 // The title as a reference writes it: the stored upper-case title in sentence case. Proper
 // nouns cannot be told apart in it, so only the first letter stays a capital.
 QString citedTitle(const QString& storedTitle);
+// The title a reference cites: the title as written where there is one, else citedTitle.
+QString citedTitle(const CitedPaper& paper);
 
 // The reference of a paper in event proceedings (ABNT NBR 6023): "SURNAME, Names; ... Title.
 // In: EVENT NAME, edition., year, city. Anais [...]. City: year."; more than three authors give

@@ -1,5 +1,7 @@
 #include "pages/references.h"
 
+#include "data/UdtmMain.h"
+#include "pages/statements.h"
 #include "widgets/guard.h"
 #include "widgets/panellist.h"
 #include "widgets/text.h"
@@ -17,11 +19,34 @@ namespace {
 
 using Format = QString (*)(const CitedPaper&, const CitedEvent&);
 
+// The title as the organiser wrote it, where the database keeps one (the builder's do); empty
+// in a database without it.
+QString writtenTitle(const QString& paperId)
+{
+    auto& query = dtmMain->IBqryTituloEscrito;
+    replaceSql(query, {"select RDB$RELATION_NAME as TITULO from RDB$RELATIONS",
+                       "where RDB$RELATION_NAME = 'TITULOS_ESCRITOS'"});
+    query.open();
+    const bool kept = !query.isEmpty();
+    query.close();
+    if (!kept)
+        return {};
+    replaceSql(query, {"select TITULO from TITULOS_ESCRITOS where ID_TRA = :paper"});
+    query.setParam("paper", widgets::toDatabase(paperId));
+    query.open();
+    const QString title = widgets::fromDatabase(query.fieldText("TITULO"));
+    query.close();
+    return title;
+}
+
 void copyReference(const std::optional<CitedEvent>& event, const PaperReferences::Paper& paper, Format format)
 {
     widgets::guarded([&] {
-        if (const auto cited = paper(); cited && event)
-            QGuiApplication::clipboard()->setText(format(*cited, *event));
+        auto cited = paper();
+        if (!cited || !event)
+            return;
+        cited->writtenTitle = writtenTitle(cited->id);
+        QGuiApplication::clipboard()->setText(format(*cited, *event));
     });
 }
 

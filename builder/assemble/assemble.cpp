@@ -21,6 +21,8 @@ constexpr qsizetype kCategoryWidth = schema::varcharWidth(schema::kCategories, "
 constexpr qsizetype kFormatWidth = schema::varcharWidth(schema::kFormats, "NOME");
 constexpr qsizetype kSessionNameWidth = schema::varcharWidth(schema::kSessions, "NOME_SESSAO");
 constexpr qsizetype kRoomWidth = schema::varcharWidth(schema::kRooms, "SSL_DESCRICAO");
+static_assert(schema::varcharWidth(schema::kWrittenTitles, "TITULO") == kTitleWidth,
+              "TITULOS_ESCRITOS.TITULO holds the title as TRABALHOS.TITULO does");
 static_assert(schema::varcharWidth(schema::kPapersWithAuthors, "TITULO") == kTitleWidth,
               "both tables hold the whole title");
 
@@ -139,10 +141,18 @@ int rowFor(std::vector<Row>& rows, std::map<QString, int>& ids, const QString& n
 // Builds the event from the draft, one part at a time.
 class Assembler {
 public:
-    Assembler(const Draft& draft, Diagnostics& diagnostics)
-        : m_draft(draft), m_diagnostics(diagnostics), m_text(diagnostics)
+    Assembler(const Draft& draft, AbstractFormat abstractFormat, Diagnostics& diagnostics)
+        : m_draft(draft), m_diagnostics(diagnostics), m_text(diagnostics), m_abstractFormat(abstractFormat)
     {
         m_event.identity = draft.identity;
+        if (m_abstractFormat == AbstractFormat::Auto && !draft.abstractsAreMarkup)
+            m_abstractFormat = AbstractFormat::Text;
+        if (m_abstractFormat == AbstractFormat::Auto) {
+            std::vector<QString> abstracts;
+            for (const DraftPaper& paper : draft.papers)
+                abstracts.push_back(paper.abstract);
+            m_abstractFormat = detectAbstractFormat(abstracts);
+        }
     }
 
     Event run()
@@ -191,7 +201,11 @@ private:
                                   m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
         paper.formatId = rowFor(m_event.formats, m_formatIds,
                                 m_text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
-        paper.abstract = m_text.fit(paper.where, "resumo", draftPaper.abstract).toStdString();
+        const RenderedAbstract abstract = renderAbstract(m_text.fit(paper.where, "resumo", draftPaper.abstract), m_abstractFormat);
+        // Markup may write characters the text does not hold as they are (&#1;).
+        paper.abstract = (m_abstractFormat == AbstractFormat::Text ? abstract.text
+                                                                   : m_text.fit(paper.where, "resumo", abstract.text)).toStdString();
+        paper.abstractHtml = abstract.html;
         paper.keywords = m_text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
         m_event.papers.push_back(std::move(paper));
     }
@@ -320,6 +334,7 @@ private:
     const Draft& m_draft;
     Diagnostics& m_diagnostics;
     TextRules m_text;
+    AbstractFormat m_abstractFormat;
     Event m_event;
     std::map<QString, int> m_categoryIds, m_formatIds;
     std::unordered_map<QString, int> m_authorIds;
@@ -329,9 +344,9 @@ private:
 
 } // namespace
 
-Event assembleEvent(const Draft& draft, Diagnostics& diagnostics)
+Event assembleEvent(const Draft& draft, AbstractFormat abstractFormat, Diagnostics& diagnostics)
 {
-    return Assembler(draft, diagnostics).run();
+    return Assembler(draft, abstractFormat, diagnostics).run();
 }
 
 } // namespace builder

@@ -61,7 +61,7 @@ ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& opti
 
     ReadResult result;
     if (draft) {
-        result.event = assembleEvent(*draft, diagnostics);
+        result.event = assembleEvent(*draft, options.abstractFormat, diagnostics);
         // Only for an event without errors: reading every PDF is the longest part of the reading.
         if (!diagnostics.hasErrors()) {
             const auto folder = std::filesystem::is_directory(input, error) ? input : input.parent_path();

@@ -11,6 +11,7 @@
 // first; while there are errors the event is incomplete and must not be written. Warnings
 // (a paper in no session, a session without papers, ...) do not stop the build.
 
+#include "builder/assemble/abstract_markup.h"
 #include "builder/event/diagnostics.h"
 #include "builder/event/event.h"
 #include "builder/read/full_papers.h"
@@ -25,6 +26,9 @@ struct ReadOptions {
     // How long after one event ends the next may start and still belong to its session
     // (schedules only: spreadsheets name their sessions).
     int sessionGapMinutes = 30;
+    // How the abstracts are written; Auto: HTML or Markdown in a schedule, told by what most of
+    // them hold, plain text in spreadsheets.
+    AbstractFormat abstractFormat = AbstractFormat::Auto;
     // The largest full paper (pdf/<id>.pdf beside the input) taken into the folder.
     std::size_t maxFullPaperBytes = kDefaultFullPaperMegabytes * 1024 * 1024;
 };

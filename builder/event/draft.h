@@ -64,6 +64,9 @@ struct Draft {
     std::string papersFile; // named when the programme refers to a paper it does not hold
     bool papersRead = true; // false when that file could not be read: its papers are unknown, not missing
     std::string sessionNameLabel = "nome da sessão"; // what the organiser wrote it as, for messages
+    // How the abstracts are written when the command line leaves it to the input: a schedule's
+    // are told by what they hold (HTML or Markdown), a spreadsheet's are plain text.
+    bool abstractsAreMarkup = false;
     std::vector<DraftPaper> papers;
     std::vector<DraftRoom> rooms;
     std::vector<DraftSession> sessions;

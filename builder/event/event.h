@@ -69,7 +69,8 @@ struct Paper {
     int categoryId = 0;
     int formatId = 0;
     bool shown = true;        // STATUS S, else N
-    std::string abstract;     // RESUMO and the abstract page; paragraphs separated by blank lines
+    std::string abstract;     // RESUMO and the index: the text alone, paragraphs separated by blank lines
+    std::string abstractHtml; // the abstract page's: harmless elements only (assemble/abstract_markup.h)
     std::string keywords;
     SourceLocation where;
     std::optional<FullPaper> fullPaper;

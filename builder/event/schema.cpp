@@ -32,7 +32,7 @@ const std::vector<std::string_view>& tableDefinitions()
         schema::kCategories,    schema::kFormats,           schema::kPapers,
         schema::kAuthors,       schema::kPaperAuthors,      schema::kPapersWithAuthors,
         schema::kRooms,         schema::kSessions,          schema::kSessionPapers,
-        schema::kWordIndex,     schema::kTitleOrder,
+        schema::kWordIndex,     schema::kTitleOrder,    schema::kWrittenTitles,
     };
     return tables;
 }
@@ -46,6 +46,7 @@ const std::vector<std::string_view>& keysAndIndexes()
         "ALTER TABLE AUTORES ADD CONSTRAINT PK_AUTORES PRIMARY KEY (ID_AUT)",
         "ALTER TABLE TRAB_AUTOR ADD CONSTRAINT PK_TRAB_AUTOR PRIMARY KEY (ID_TRA, ID_AUT)",
         "ALTER TABLE PROC_TRAB_AUTORES ADD CONSTRAINT PK_PROC_TRAB_AUTORES PRIMARY KEY (ID_TRA)",
+        "ALTER TABLE TITULOS_ESCRITOS ADD CONSTRAINT PK_TITULOS_ESCRITOS PRIMARY KEY (ID_TRA)",
         "ALTER TABLE SALAS_LOCAIS ADD CONSTRAINT PK_SALAS_LOCAIS PRIMARY KEY (SSL_CODIGO)",
         "ALTER TABLE SESSAO ADD CONSTRAINT PK_SESSAO PRIMARY KEY (ID_SES)",
         "ALTER TABLE TRABALHOS_SESSAO ADD CONSTRAINT PK_TRABALHOS_SESSAO PRIMARY KEY (ID_SES, ID_TRA)",
@@ -64,6 +65,8 @@ const std::vector<std::string_view>& keysAndIndexes()
         " FOREIGN KEY (ID_CTT) REFERENCES CAT_TRABALHOS (ID_CTT)",
         "ALTER TABLE PROC_TRAB_AUTORES ADD CONSTRAINT FK_PROC_TRAB_AUTORES_FORMA"
         " FOREIGN KEY (ID_FMT) REFERENCES FORMA_TRABALHOS (ID_FMT)",
+        "ALTER TABLE TITULOS_ESCRITOS ADD CONSTRAINT FK_TITULOS_ESCRITOS_TRABALHO"
+        " FOREIGN KEY (ID_TRA) REFERENCES TRABALHOS (ID_TRA)",
         "ALTER TABLE SESSAO ADD CONSTRAINT FK_SESSAO_SALA"
         " FOREIGN KEY (SSL_CODIGO) REFERENCES SALAS_LOCAIS (SSL_CODIGO)",
         "ALTER TABLE TRABALHOS_SESSAO ADD CONSTRAINT FK_TRABALHOS_SESSAO_TRABALHO"

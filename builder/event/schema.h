@@ -53,6 +53,12 @@ inline constexpr std::string_view kPapersWithAuthors = "CREATE TABLE PROC_TRAB_A
                                                        " AUTORES VARCHAR(250) COLLATE UNICODE,"
                                                        " RESUMO BLOB SUB_TYPE TEXT)";
 
+// Each title as the organiser wrote it, for the references: TITULO above holds it in capitals,
+// which the search compares, and capitals lose the proper nouns.
+inline constexpr std::string_view kWrittenTitles = "CREATE TABLE TITULOS_ESCRITOS ("
+                                                   " ID_TRA INTEGER NOT NULL,"
+                                                   " TITULO VARCHAR(250) NOT NULL)";
+
 inline constexpr std::string_view kRooms = "CREATE TABLE SALAS_LOCAIS ("
                                            " SSL_CODIGO INTEGER NOT NULL,"
                                            " SSL_DESCRICAO VARCHAR(50) NOT NULL COLLATE UNICODE)";

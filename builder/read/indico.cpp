@@ -2,7 +2,6 @@
 
 #include "builder/read/identity.h"
 #include "builder/read/json.h"
-#include "builder/read/text_file.h"
 #include "builder/read/values.h"
 
 #include <QDateTime>
@@ -205,10 +204,7 @@ bool isIndicoExport(const QByteArray& bytes)
 std::optional<Draft> readIndico(const QByteArray& bytes, int gapMinutes, const std::string& file,
                                 Diagnostics& diagnostics)
 {
-    const auto text = decodeText(bytes, file, diagnostics);
-    if (!text)
-        return std::nullopt;
-    const auto root = parseJson(*text, file, diagnostics);
+    const auto root = parseJson(bytes, file, diagnostics);
     if (!root)
         return std::nullopt;
     return IndicoReader(file, diagnostics).read(*root, gapMinutes);

@@ -1,5 +1,7 @@
 #include "builder/read/json.h"
 
+#include "builder/read/text_file.h"
+
 namespace builder {
 namespace {
 
@@ -208,6 +210,14 @@ std::optional<JsonValue> parseJson(const QString& text, const std::string& file,
         diagnostics.error({file, parser.line()}, failure.message);
         return std::nullopt;
     }
+}
+
+std::optional<JsonValue> parseJson(const QByteArray& bytes, const std::string& file, Diagnostics& diagnostics)
+{
+    const auto text = decodeText(bytes, file, diagnostics);
+    if (!text)
+        return std::nullopt;
+    return parseJson(*text, file, diagnostics);
 }
 
 } // namespace builder

@@ -3,6 +3,7 @@
 
 #include "builder/event/diagnostics.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -26,5 +27,7 @@ struct JsonValue {
 
 // nullopt with an error on the line where the text stops being JSON.
 std::optional<JsonValue> parseJson(const QString& text, const std::string& file, Diagnostics& diagnostics);
+// A file's bytes decoded as text files are, then parsed.
+std::optional<JsonValue> parseJson(const QByteArray& bytes, const std::string& file, Diagnostics& diagnostics);
 
 } // namespace builder

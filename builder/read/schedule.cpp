@@ -182,6 +182,7 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
     Draft draft;
     draft.papersFile = file;
     draft.sessionNameLabel = "trilha (o nome da sessão)";
+    draft.abstractsAreMarkup = true;
     draft.identity = identityFrom(schedule.identity, schedule.conference, diagnostics);
     std::map<QString, int> roomCodes;
     for (const ScheduleDay& day : schedule.days) {

@@ -1,6 +1,5 @@
 #include "builder/read/json.h"
 #include "builder/read/schedule.h"
-#include "builder/read/text_file.h"
 
 #include <map>
 
@@ -141,10 +140,7 @@ private:
 
 std::optional<Schedule> readScheduleJson(const QByteArray& bytes, const std::string& file, Diagnostics& diagnostics)
 {
-    const auto text = decodeText(bytes, file, diagnostics);
-    if (!text)
-        return std::nullopt;
-    const auto root = parseJson(*text, file, diagnostics);
+    const auto root = parseJson(bytes, file, diagnostics);
     if (!root)
         return std::nullopt;
     return JsonScheduleReader(file, diagnostics).read(*root);

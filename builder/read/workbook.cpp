@@ -108,8 +108,32 @@ public:
         return false;
     }
 
-    // The text inside the current element, that of nested elements included.
-    QString allText() { return readElementText(IncludeChildElements); }
+    // The text inside the current element, that of nested elements included, read one level at a
+    // time: Qt's own reading goes one call deeper a level, down the stack, and a sheet can nest
+    // without end. Deeper than any sheet nests is an error.
+    QString allText()
+    {
+        constexpr int deepest = 64;
+        QString content;
+        for (int depth = 0; !atEnd();) {
+            switch (readNext()) {
+            case StartElement:
+                if (++depth > deepest)
+                    raiseError(QStringLiteral("aninhamento fundo demais"));
+                break;
+            case EndElement:
+                if (depth-- == 0)
+                    return content;
+                break;
+            case Characters:
+                content += text();
+                break;
+            default:
+                break;
+            }
+        }
+        return content;
+    }
 };
 
 // Whether a sheet's name is the one wanted ("Trabalhos" for trabalhos.xlsx, "Authors" for author).

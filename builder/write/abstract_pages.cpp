@@ -81,34 +81,6 @@ std::string days(const EventIdentity& identity)
     return full(first) + " a " + full(last);
 }
 
-// Paragraphs are separated by blank lines; a single line break stays one.
-std::string paragraphs(const std::string& text, const char* htmlClass)
-{
-    std::string html;
-    std::string paragraph;
-    const auto flush = [&] {
-        if (!paragraph.empty())
-            html += "<p class=\"" + std::string(htmlClass) + "\">" + paragraph + "</p>\n";
-        paragraph.clear();
-    };
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos)
-            flush();
-        else
-            paragraph += (paragraph.empty() ? "" : "<br>\n") + escapeHtml(line);
-        start = end + 1;
-    }
-    flush();
-    return html;
-}
-
 // The one line that leads from the abstract to the full paper, beside it in conteudo/pdf/.
 std::string fullPaperLink(const Paper& paper)
 {
@@ -227,7 +199,7 @@ std::string AbstractPages::page(const Paper& paper) const
         html += "<tr><td class=\"rotulo\">Apresentação</td><td>Fora da programação das sessões</td></tr>\n";
     }
     html += "</table>\n" + fullPaperLink(paper);
-    html += "<h2>Resumo</h2>\n" + paragraphs(paper.abstract, "resumo");
+    html += "<h2>Resumo</h2>\n" + paper.abstractHtml;
     if (!paper.keywords.empty())
         html += "<p><b>Palavras-chave:</b> " + escapeHtml(paper.keywords) + "</p>\n";
     html += "<p class=\"rodape\">Anais do " + m_shortName + ". Os resumos são de inteira responsabilidade dos autores.</p>\n</body>\n</html>\n";

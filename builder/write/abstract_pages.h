@@ -10,7 +10,8 @@
 namespace builder {
 
 // The abstract page of each paper, from one template: every text of the organiser's is escaped,
-// so markup in a title or an abstract shows as written and loads nothing.
+// so markup in a title shows as written and loads nothing; the abstract is the assembled one,
+// already made harmless.
 class AbstractPages {
 public:
     explicit AbstractPages(const Event& event);

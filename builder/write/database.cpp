@@ -97,6 +97,10 @@ void emitRows(const Event& event, WordIndex& words, RowSink& sink)
              else
                  sink.textBlob(6, paper.abstract);
          });
+    rows(sink, "INSERT INTO TITULOS_ESCRITOS (ID_TRA, TITULO) VALUES (?, ?)", event.papers, [&sink](const Paper& paper) {
+        sink.integer(0, paper.id);
+        sink.text(1, paper.title);
+    });
     sink.table("INSERT INTO PALAVRAS (PALAVRA, OCORRENCIAS) VALUES (?, ?)");
     words.forEachWord([&sink](const std::string& word, const std::string& places) {
         sink.text(0, word);

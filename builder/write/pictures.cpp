@@ -1,7 +1,11 @@
 #include "builder/write/pictures.h"
 
 #include "assets/draw/canvas.h"
+#include "builder/event/limits.h"
 #include "builder/write/event_texts.h"
+#include "files/regular_file.h"
+
+#include <QBuffer>
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -9,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <optional>
@@ -89,10 +95,54 @@ std::map<std::string, std::vector<fs::path>> organisersPictures(const fs::path& 
     return found;
 }
 
+std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+// Why a BMP file holds less than its header says, or empty. Qt fills what is missing with black
+// and reports nothing: the start picture would come out dark, its menu entries unseen.
+std::string bmpShortfall(const std::string& bytes)
+{
+    constexpr std::size_t fileHeader = 14;
+    if (bytes.size() < fileHeader + 16)
+        return "o arquivo acaba no meio do cabeçalho";
+    const std::uint64_t claimed = littleEndian(bytes, 2, 4);
+    const std::uint64_t pixelsAt = littleEndian(bytes, 10, 4);
+    const std::uint32_t infoSize = littleEndian(bytes, fileHeader, 4);
+    std::uint64_t needed = std::max(claimed, pixelsAt);
+    if (infoSize >= 40 && bytes.size() >= fileHeader + 40) {
+        const auto width = std::uint64_t(std::abs(std::int64_t(std::int32_t(littleEndian(bytes, 18, 4)))));
+        const auto height = std::uint64_t(std::abs(std::int64_t(std::int32_t(littleEndian(bytes, 22, 4)))));
+        const std::uint32_t bitsPerPixel = littleEndian(bytes, 28, 2);
+        const std::uint32_t compression = littleEndian(bytes, 30, 4);
+        // Uncompressed rows (plain or with bit fields), each padded to four bytes.
+        if (compression == 0 || compression == 3)
+            needed = std::max(needed, pixelsAt + (bitsPerPixel * width + 31) / 32 * 4 * height);
+    }
+    if (needed <= bytes.size())
+        return {};
+    return "o cabeçalho pede " + std::to_string(needed) + " bytes e o arquivo tem " + std::to_string(bytes.size())
+           + ": está truncado ou danificado";
+}
+
 // The organiser's picture, flattened onto white, or nothing after an error.
 std::optional<QImage> readOwn(const Picture& picture, const fs::path& file, Diagnostics& diagnostics)
 {
-    QImageReader reader(QString::fromStdString(file.string()));
+    const files::RegularFile read = files::readRegularFile(file.string(), largestInput);
+    if (read.state != files::RegularFile::State::Read) {
+        diagnostics.error({inImages(file), 0}, read.state == files::RegularFile::State::TooLarge
+                                                   ? std::string("o arquivo passa de ") + largestInputText
+                                                   : std::string("não foi possível ler o arquivo"));
+        return std::nullopt;
+    }
+    const QByteArray bytes = QByteArray::fromStdString(read.bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
     // The size is read from the header, before anything is decoded.
     const QSize size = reader.size();
     if (size.isValid() && size != picture.size) {
@@ -100,6 +150,12 @@ std::optional<QImage> readOwn(const Picture& picture, const fs::path& file, Diag
                                                    " deve ter exatamente " + sizeText(picture.size) +
                                                    " (as imagens não são redimensionadas)");
         return std::nullopt;
+    }
+    if (reader.format() == "bmp") {
+        if (const std::string shortfall = bmpShortfall(read.bytes); !shortfall.empty()) {
+            diagnostics.error({inImages(file), 0}, "a imagem BMP está incompleta: " + shortfall);
+            return std::nullopt;
+        }
     }
     const QImage image = reader.read();
     if (image.isNull() || image.size() != picture.size) {

@@ -6,10 +6,9 @@
 #include "builder/write/word_index.h"
 #include "builder/write/progress.h"
 #include "builder/write/site_pages.h"
-#include "files/viewer_limits.h"
-#include "files/regular_file.h"
-
 #include "files/descriptor.h"
+#include "files/regular_file.h"
+#include "files/viewer_limits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +18,8 @@
 #include <fstream>
 #include <future>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -161,8 +162,16 @@ public:
     PageWriter(const PageWriter&) = delete;
     PageWriter& operator=(const PageWriter&) = delete;
 
-    // Waits for the last page; throws what the writing threw.
-    void finish() { m_done.get(); }
+    // Waits for the last page; throws what the writing threw. Each page the viewer will not
+    // open, for its size, is a warning.
+    void finish(Diagnostics& diagnostics)
+    {
+        m_done.get();
+        for (const auto& [paper, size] : m_tooLarge)
+            diagnostics.warning(paper->where, "a página do resumo do trabalho " + std::to_string(paper->id) + " tem "
+                                + std::to_string((size + 1023) / 1024) + " KB; o programa não abre páginas de mais de "
+                                + std::to_string(files::pageLimit / 1024) + " KB: encurte o resumo");
+    }
 
 private:
     void write(const Event& event, const fs::path& content)
@@ -176,7 +185,10 @@ private:
                 return;
             if (!paper.shown)
                 continue; // its abstract does not ship, nor its full paper
-            writeFile(abstracts / AbstractPages::fileName(paper), pages.page(paper));
+            const std::string page = pages.page(paper);
+            if (page.size() > files::pageLimit)
+                m_tooLarge.emplace_back(&paper, page.size());
+            writeFile(abstracts / AbstractPages::fileName(paper), page);
             if (paper.fullPaper) {
                 fs::create_directories(fullPapers);
                 copyFullPaper(*paper.fullPaper, fullPapers / AbstractPages::fullPaperFileName(paper));
@@ -185,6 +197,7 @@ private:
     }
 
     std::atomic<bool> m_stop = false;
+    std::vector<std::pair<const Paper*, std::size_t>> m_tooLarge; // the writing thread's until it ends
     std::future<void> m_done;
 };
 
@@ -287,9 +300,30 @@ fs::path installedRuntime(bool portable)
 
 void copyRuntime(const fs::path& runtime, const fs::path& folder)
 {
-    for (const char* name : {"verdalia", "qt.conf", "firebird", "lib", "fonts"})
+    for (const char* name : {"verdalia", "qt.conf", "firebird", "translations", "lib", "fonts"})
         if (fs::exists(runtime / name))
             copyFolder(runtime / name, folder / name);
+}
+
+void checkWindowsRuntime(const fs::path& windows)
+{
+    if (!fs::is_regular_file(windows / "verdalia.exe"))
+        throw BuildError("a pasta " + windows.string()
+                         + " não tem o programa do Windows (verdalia.exe); faça-a com: scripts/windows");
+}
+
+void addWindowsRuntime(const fs::path& windows, const fs::path& folder)
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(windows, error), end; !error && it != end; it.increment(error)) {
+        const auto into = folder / it->path().lexically_relative(windows);
+        if (it->is_directory())
+            fs::create_directories(into, error);
+        else if (!fs::exists(into))
+            fs::copy_file(it->path(), into, error);
+    }
+    if (error)
+        throw BuildError("não foi possível copiar " + windows.string() + ": " + error.message());
 }
 
 std::string identityFile(const EventIdentity& identity)
@@ -325,6 +359,8 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     Progress progress(databaseRows(event, words), Progress::onTerminal());
 
     copyRuntime(options.runtime, folder.path());
+    if (!options.windows.empty())
+        addWindowsRuntime(options.windows, folder.path());
     writeSitePages(event.identity, options.organiser, folder.path(), diagnostics);
     writePictures(event.identity, options.organiser, folder.path(), diagnostics);
     if (diagnostics.hasErrors())
@@ -333,7 +369,7 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     writeDatabase(library, event, words, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
     writeFile(folder.path() / programFolderMarker, "Pasta de anais feita pelo verdalia-build, que a substitui com --force.\n");
-    pages.finish();
+    pages.finish(diagnostics);
     putInPlace(folder, out, options.force);
     return true;
 }

@@ -27,6 +27,7 @@ struct FolderOptions {
     bool force = false;               // replace `out` when it exists and is a program folder
     std::filesystem::path input;      // the organiser's schedule or folder, which no output may touch
     std::filesystem::path runtime;    // the folder of the program to copy into it (see installedRuntime)
+    std::filesystem::path windows;    // the Windows program's folder (scripts/windows) to add beside it, or none
     std::filesystem::path organiser;  // the folder of the input, which may hold its own imagens/ and site/
 };
 
@@ -48,6 +49,13 @@ std::filesystem::path installedRuntime(bool portable);
 // Copies the viewer and what ships with it from `runtime` into `folder`: the program, the
 // engine's root, and for a portable runtime Qt's configuration, the libraries and the font.
 void copyRuntime(const std::filesystem::path& runtime, const std::filesystem::path& folder);
+
+// Throws BuildError when `windows` is not the Windows program's folder.
+void checkWindowsRuntime(const std::filesystem::path& windows);
+
+// Adds the Windows program and what it loads from `windows` into `folder`, beside the Linux
+// portable program: what both have (the engine's configuration, qt.conf, the font) is kept.
+void addWindowsRuntime(const std::filesystem::path& windows, const std::filesystem::path& folder);
 
 // evento.conf: the identity as UTF-8 key=value lines, the known keys first.
 std::string identityFile(const EventIdentity& identity);

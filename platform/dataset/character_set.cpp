@@ -1,12 +1,18 @@
 #include "dataset/character_set.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <utility>
 
 namespace dataset {
 namespace {
 
+#ifndef _WIN32
 const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+#endif
 
 // The length of the UTF-8 sequence that `lead` starts; 0 for a byte that starts none.
 std::size_t sequenceLength(unsigned char lead)
@@ -45,6 +51,35 @@ std::size_t utf8Prefix(std::string_view utf8, std::size_t characters)
     return std::min(at, utf8.size());
 }
 
+#ifdef _WIN32
+// Windows names the engine's single-byte sets by code page: WIN1252 is 1252, ISO8859_1 28591.
+StoredCharacterSet::StoredCharacterSet(std::string_view name)
+{
+    const std::string system = systemName(name);
+    if (system.starts_with("CP"))
+        m_codePage = unsigned(std::stoul(system.substr(2)));
+    else if (system.starts_with("ISO-8859-"))
+        m_codePage = 28590 + unsigned(std::stoul(system.substr(9)));
+}
+
+StoredCharacterSet::~StoredCharacterSet() = default;
+
+StoredCharacterSet::StoredCharacterSet(StoredCharacterSet&& other) noexcept
+    : m_codePage(std::exchange(other.m_codePage, 0))
+{
+}
+
+bool StoredCharacterSet::holds(std::string_view character) const
+{
+    wchar_t wide[2];
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, character.data(), int(character.size()), wide, 2);
+    char out[8];
+    BOOL substituted = FALSE;
+    return length > 0
+           && WideCharToMultiByte(m_codePage, WC_NO_BEST_FIT_CHARS, wide, length, out, sizeof out, nullptr, &substituted) > 0
+           && !substituted;
+}
+#else
 StoredCharacterSet::StoredCharacterSet(std::string_view name)
 {
     const std::string system = systemName(name);
@@ -76,10 +111,16 @@ bool StoredCharacterSet::holds(std::string_view character) const
     return iconv(m_toStored, &input, &inputLeft, &output, &outputLeft) != static_cast<std::size_t>(-1);
 }
 
+#endif
+
 std::string StoredCharacterSet::comparable(std::string_view utf8) const
 {
     const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+#ifdef _WIN32
+    if (m_codePage == 0 || ascii)
+#else
     if (m_toStored == kNone || ascii)
+#endif
         return std::string(utf8);
     std::string result;
     result.reserve(utf8.size());

@@ -2,7 +2,9 @@
 
 // Private to the dataset layer: texts travel in UTF-8, whatever character set a database keeps.
 
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <cstddef>
 #include <string>
@@ -35,7 +37,11 @@ public:
 private:
     bool holds(std::string_view character) const;
 
+#ifdef _WIN32
+    unsigned m_codePage = 0; // Windows' number of the set; 0 keeps every text
+#else
     iconv_t m_toStored = reinterpret_cast<iconv_t>(-1);
+#endif
 };
 
 } // namespace dataset

@@ -2,9 +2,15 @@
 
 #include "dataset/client_api.h"
 
+#ifdef _WIN32
+#include "files/wide_path.h"
+
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,10 +18,71 @@
 #include <vector>
 
 namespace dataset {
+namespace {
+
+#ifdef _WIN32
+using files::widePath;
+
+void* openLibrary(const std::string& fileName)
+{
+    return LoadLibraryW(widePath(fileName).c_str());
+}
+
+void closeLibrary(void* library)
+{
+    FreeLibrary(static_cast<HMODULE>(library));
+}
+
+void* librarySymbol(void* library, const char* symbol)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
+}
+
+// Through the wide table, so that the engine's narrow view of it holds the same path in the
+// system's code page.
+void setEnvironment(const char* name, const std::string& value)
+{
+    _wputenv_s(widePath(name).c_str(), widePath(value).c_str());
+}
+
+bool isRegularFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+#else
+void* openLibrary(const std::string& fileName)
+{
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void closeLibrary(void* library)
+{
+    dlclose(library);
+}
+
+void* librarySymbol(void* library, const char* symbol)
+{
+    return dlsym(library, symbol);
+}
+
+void setEnvironment(const char* name, const std::string& value)
+{
+    setenv(name, value.c_str(), 1);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+#endif
+
+} // namespace
 
 struct ClientLibrary::Handle {
     struct Closer {
-        void operator()(void* library) const noexcept { dlclose(library); }
+        void operator()(void* library) const noexcept { closeLibrary(library); }
     };
 
     std::string fileName;
@@ -24,7 +91,7 @@ struct ClientLibrary::Handle {
 
     void* entryPoint(const char* symbol) const
     {
-        void* address = dlsym(library.get(), symbol);
+        void* address = librarySymbol(library.get(), symbol);
         if (!address)
             throw Error("Entry point " + std::string(symbol) + " not found in " + fileName);
         return address;
@@ -40,7 +107,7 @@ struct ClientLibrary::Handle {
 ClientLibrary::ClientLibrary(const std::string& fileName) : m_handle(std::make_unique<Handle>())
 {
     m_handle->fileName = fileName;
-    m_handle->library.reset(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL));
+    m_handle->library.reset(openLibrary(fileName));
     if (!m_handle->library)
         throw Error("InterBase library " + fileName
                     + " not found in the path. Please install InterBase to use this functionality");
@@ -91,6 +158,7 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+#ifndef _WIN32
 // A folder that only this user can write to: one planted by someone else (or a symbolic link to
 // one, or a folder that others may write into) would let another user tamper with the engine's
 // lock files.
@@ -135,12 +203,26 @@ std::vector<std::string> temporaryFolders()
     return folders;
 }
 
+#endif
+
 } // namespace
 
 void ClientLibrary::useOwnLockFolder()
 {
     if (!environment("FIREBIRD_LOCK").empty())
         return;
+#ifdef _WIN32
+    // The user's local application data is the user's own, and one folder there serves every
+    // program of the user.
+    const wchar_t* localData = _wgetenv(L"LOCALAPPDATA");
+    if (!localData || !*localData)
+        throw Error("No folder of your own for the database engine's lock files: LOCALAPPDATA is not set");
+    const std::wstring folder = std::wstring(localData) + L"\\verdalia-firebird";
+    if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        throw Error("No folder of your own for the database engine's lock files: error "
+                    + std::to_string(GetLastError()));
+    _wputenv_s(L"FIREBIRD_LOCK", folder.c_str());
+#else
     const auto temporary = temporaryFolders();
     for (const auto& folder : lockFolderCandidates(temporary)) {
         if (makePrivateFolder(folder)) {
@@ -157,22 +239,22 @@ void ClientLibrary::useOwnLockFolder()
         }
     }
     throw Error("No folder of your own for the database engine's lock files: " + std::string(std::strerror(errno)));
+#endif
 }
 
 void ClientLibrary::useEngineRoot(const std::string& root)
 {
     if (!environment("FIREBIRD").empty())
         return;
-    struct stat info {};
-    if (stat((root + "/firebird.conf").c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!isRegularFile(root + "/firebird.conf"))
         return;
-    setenv("FIREBIRD", root.c_str(), 1);
+    setEnvironment("FIREBIRD", root);
     // The engine then finds its plugins and character sets under the root as its configuration
     // names them, not in the folders it was built for.
-    setenv("FIREBIRD_BOOT_BUILD", "1", 1);
+    setEnvironment("FIREBIRD_BOOT_BUILD", "1");
     // Its messages, when the root brings them, come from there too.
-    if (stat((root + "/firebird.msg").c_str(), &info) == 0 && environment("FIREBIRD_MSG").empty())
-        setenv("FIREBIRD_MSG", root.c_str(), 1);
+    if (isRegularFile(root + "/firebird.msg") && environment("FIREBIRD_MSG").empty())
+        setEnvironment("FIREBIRD_MSG", root);
 }
 
 } // namespace dataset

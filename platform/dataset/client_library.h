@@ -7,11 +7,15 @@ namespace dataset {
 
 struct ClientApi; // table of the client library's entry points; defined in client_api.h (private)
 
-// The database client library, loaded by name at run time. One object holds the dlopen handle
+// The database client library, loaded by name at run time. One object holds the library's handle
 // and the table of entry points; it is shared by the database, transaction and queries.
 class ClientLibrary {
 public:
+#ifdef _WIN32
+    static constexpr const char* defaultFileName = "fbclient.dll";
+#else
     static constexpr const char* defaultFileName = "libfbclient.so.2";
+#endif
 
     // Loads the library and resolves every entry point. Throws dataset::Error with
     // "InterBase library <fileName> not found in the path. Please install InterBase to use this

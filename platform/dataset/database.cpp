@@ -4,9 +4,13 @@
 #include "dataset/client_api.h"
 #include "dataset/client_library.h"
 #include "dataset/statement.h"
+#include "files/regular_file.h"
 
+#ifndef _WIN32
 #include <langinfo.h>
 #include <locale.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -47,6 +51,14 @@ void addText(std::string& dpb, char tag, std::string_view value)
     dpb += value;
 }
 
+#ifdef _WIN32
+// The program's names are UTF-8 on Windows too; the engine takes them so marked.
+class Utf8FileName {
+public:
+    explicit Utf8FileName(const std::string&) {}
+    bool marked() const noexcept { return true; }
+};
+#else
 bool threadSpeaksUtf8()
 {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -94,6 +106,20 @@ private:
     locale_t m_previous = nullptr;
     bool m_marked = false;
 };
+#endif
+
+// Whether a colon in the name would be read as the end of a server's name. On Windows the colon
+// of a drive letter ("C:\\...") is none.
+bool holdsServerColon(const std::string& name)
+{
+#ifdef _WIN32
+    const bool driveLetter = name.size() > 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':'
+                             && (name[2] == '\\' || name[2] == '/');
+    return name.find(':', driveLetter ? 2 : 0) != std::string::npos;
+#else
+    return name.find(':') != std::string::npos;
+#endif
+}
 
 // The database parameter buffer: the "name=value" lines, the connection character set (unless
 // a line names one), the SQL dialect, whether the file name is UTF-8, and the embedded engine as
@@ -121,6 +147,27 @@ std::string parameterBuffer(const std::vector<std::string>& params, const std::s
     return dpb;
 }
 
+// The start of a database file's header page: its page type, then, at byte 42, its flags.
+constexpr std::size_t kHeaderFlagsOffset = 42;
+constexpr char kHeaderPageType = 1;
+constexpr unsigned kReadOnlyFlag = 0x20;
+
+// Whether attaching the file would write to it: the engine writes the header and a transaction
+// page of a database not marked read-only at every attachment and transaction, wherever it can.
+// Anything that is no such database's header is left to the engine to report.
+bool attachingWrites(const std::string& file)
+{
+    if (access(file.c_str(), W_OK) != 0)
+        return false; // the engine opens it read-only and refuses a read-write database itself
+    const auto header = files::readRegularFileStart(file, kHeaderFlagsOffset + 2);
+    if (header.state != files::RegularFile::State::Read || header.bytes.size() < kHeaderFlagsOffset + 2
+        || header.bytes[0] != kHeaderPageType)
+        return false;
+    const auto byte = [&](std::size_t at) { return unsigned(static_cast<unsigned char>(header.bytes[at])); };
+    const unsigned flags = byte(kHeaderFlagsOffset) | byte(kHeaderFlagsOffset + 1) << 8;
+    return (flags & kReadOnlyFlag) == 0;
+}
+
 } // namespace
 
 Database::Database(std::shared_ptr<const ClientLibrary> library) : m_library(std::move(library)) {}
@@ -141,10 +188,14 @@ void Database::open()
     // The engine reads a colon as the end of a server's name, even after the path, and refuses
     // such a name for a local file whatever the folders are called; the program reaches its
     // folder by a name without one where the system lets it.
-    if (m_databaseName.find(':') != std::string::npos)
+    if (holdsServerColon(m_databaseName))
         throw Error("The database " + m_databaseName
                     + " cannot be opened: the database engine reads the colon in its path as a server's name."
                       " Move the folder, or rename it without the colon");
+    if (m_readOnlyOnly && attachingWrites(m_databaseName))
+        throw Error("The database " + m_databaseName
+                    + " is not marked read-only, and reading it would write to it. Mark it read-only"
+                      " (gfix -mode read_only)");
     const Utf8FileName fileName(m_databaseName);
     const auto dpb = parameterBuffer(m_params, m_characterSet, m_sqlDialect, fileName.marked());
     const auto& api = m_library->api();
@@ -244,9 +295,10 @@ void Transaction::start()
     const auto& api = m_database.library().api();
     auto transaction = std::make_unique<Handle>(api);
     Status status{};
-    // No parameter buffer: the client library's default, snapshot read-write wait.
-    api.startTransaction(status, &transaction->handle, 1, static_cast<isc_db_handle*>(m_database.handle()), 0,
-                         static_cast<const char*>(nullptr));
+    // Snapshot, wait, and read-only: nothing done through it can change the database.
+    static constexpr char readOnlySnapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    api.startTransaction(status, &transaction->handle, 1, static_cast<isc_db_handle*>(m_database.handle()),
+                         static_cast<short>(sizeof readOnlySnapshot), readOnlySnapshot);
     if (failed(status))
         throw statusError(api, status, "Could not start transaction");
     m_handle = std::move(transaction);

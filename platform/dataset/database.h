@@ -46,6 +46,10 @@ public:
     // text holds it). `reading` is a transaction on this database, to learn the set once.
     std::string comparable(std::string_view text, Transaction& reading);
 
+    // When set, open() refuses a database not marked read-only in a file this process may write,
+    // which the engine would write to at every attachment.
+    void setReadOnlyDatabasesOnly(bool only) noexcept { m_readOnlyOnly = only; }
+
     void open();   // attaches; a no-op when connected
     void close();  // detaches; a no-op when closed
     bool connected() const noexcept;
@@ -64,12 +68,13 @@ private:
     std::vector<std::string> m_params;
     std::string m_characterSet = "UTF8";
     int m_sqlDialect = 3;
+    bool m_readOnlyOnly = false;
     std::unique_ptr<Attachment> m_attachment;
     std::unique_ptr<StoredCharacterSet> m_stored; // learnt at the first text that needs it
     Listeners<ConnectionEvent> m_listeners;
 };
 
-// The client library's default transaction on one database: snapshot, read-write, wait.
+// The one transaction on one database: snapshot, wait, read-only.
 // Never committed: deactivating an active transaction rolls it back.
 class Transaction {
 public:

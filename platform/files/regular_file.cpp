@@ -1,6 +1,9 @@
 #include "files/regular_file.h"
 
+// The POSIX half; the Windows one is regular_file_windows.cpp.
+#ifndef _WIN32
 #include "files/descriptor.h"
+#include "files/read_up_to_limit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace files {
 
@@ -48,12 +52,33 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit)
     int error = 0;
     if (const RegularFile::State state = openRegular(path, limit, file, size, error); state != RegularFile::State::Read)
         return {state, {}, error};
-    // The file may grow while it is read: one byte beyond the limit is enough to tell.
-    std::string bytes(size + 1, '\0');
+    int readError = 0;
+    RegularFile result = readUpToLimit(size, limit, [&](char* buffer, std::size_t capacity) -> long long {
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer, capacity);
+            if (got >= 0)
+                return got;
+            if (errno != EINTR) {
+                readError = errno;
+                return -1;
+            }
+        }
+    });
+    if (result.state == RegularFile::State::Unreadable)
+        result.error = readError;
+    return result;
+}
+
+RegularFile readRegularFileStart(const std::string& path, std::size_t count)
+{
+    Descriptor file;
+    std::size_t size = 0;
+    int error = 0;
+    if (const RegularFile::State state = openRegular(path, SIZE_MAX, file, size, error); state != RegularFile::State::Read)
+        return {state, {}, error};
+    std::string bytes(std::min(size, count), '\0');
     std::size_t filled = 0;
-    while (filled <= limit) {
-        if (filled == bytes.size())
-            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    while (filled < bytes.size()) {
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
@@ -63,10 +88,8 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit)
             break;
         filled += std::size_t(got);
     }
-    if (filled > limit)
-        return {RegularFile::State::TooLarge, {}};
     bytes.resize(filled);
-    return {RegularFile::State::Read, std::move(bytes)};
+    return {RegularFile::State::Read, std::move(bytes), 0};
 }
 
 CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::size_t limit)
@@ -110,3 +133,4 @@ CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::
 }
 
 } // namespace files
+#endif

@@ -18,6 +18,10 @@ struct RegularFile {
 // blocks or is read: a named pipe or a device is not even opened, a huge file not read.
 RegularFile readRegularFile(const std::string& path, std::size_t limit);
 
+// The first `count` bytes of the regular file at `path` (all of it when it is shorter), read
+// with the same care.
+RegularFile readRegularFileStart(const std::string& path, std::size_t count);
+
 struct CopiedFile {
     // Unwritable: `to` exists already (a link there included) or cannot be written.
     enum class State { Copied, Missing, Unreadable, TooLarge, Unwritable };

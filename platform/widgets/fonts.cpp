@@ -26,7 +26,13 @@ void installFonts()
 
 QFont msSansSerif(int pixelHeight, bool bold)
 {
+#ifdef _WIN32
+    // Windows has an MS Sans Serif of its own, with other metrics: the program draws with the
+    // Tahoma file it brings, as it does on Linux.
+    QFont font(QStringLiteral("Tahoma"));
+#else
     QFont font(QStringLiteral("MS Sans Serif"));
+#endif
     // A height without internal leading is the point size at 96 dpi: 11 px -> 8 pt, 13 -> 10 pt.
     font.setPointSize(qRound(pixelHeight * 0.75));
     font.setBold(bold);

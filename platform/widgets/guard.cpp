@@ -14,6 +14,7 @@ public:
     {
         QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                         errorBoxText(message), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText); // messages name files, whose names may hold markup
         box.exec();
     }
 };

@@ -44,7 +44,7 @@ PageFolder::File PageFolder::read(const QUrl& url, qint64 limit) const
     const QString path = canonicalPath(url);
     if (path.isEmpty())
         return {};
-    files::RegularFile file = files::readRegularFile(QFile::encodeName(path).toStdString(), std::size_t(limit));
+    files::RegularFile file = files::readRegularFile(path.toStdString(), std::size_t(limit));
     return {file.state, QByteArray::fromStdString(file.bytes)};
 }
 

@@ -20,6 +20,10 @@ public:
     // Whether `url` names a local file that lies inside the folder (it need not exist).
     bool holds(const QUrl& url) const;
 
+    // The file `url` names, links resolved; empty when it lies outside the folder. Two names of
+    // one file (a query after one, a link for the other) give one path.
+    QString canonicalPath(const QUrl& url) const;
+
     struct File {
         files::RegularFile::State state = files::RegularFile::State::Missing;
         QByteArray bytes;
@@ -28,8 +32,6 @@ public:
     File read(const QUrl& url, qint64 limit) const;
 
 private:
-    QString canonicalPath(const QUrl& url) const;
-
     QString m_root; // canonical, with a trailing '/'
 };
 

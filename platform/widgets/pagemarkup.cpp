@@ -2,7 +2,7 @@
 
 #include "text/windows1252.h"
 
-#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -15,8 +15,10 @@
 namespace widgets {
 namespace {
 
-// Deep enough for any page a person writes; the layout of 40 nested lists takes milliseconds.
-constexpr std::size_t kMaxNesting = 40;
+// Deep enough for any page a person writes, as Qt nests it (a list item inside a paragraph
+// inside a list item is three levels): Qt's parser takes time that grows with the square of the
+// nesting, some tens of milliseconds for this many levels, seconds for ten times as many.
+constexpr std::size_t kMaxNesting = 1200;
 // Blocks and line breaks: each line costs the layout some microseconds.
 constexpr int kMaxLines = 10000;
 // Table cells, each weighing twice as much for every table around its own, as the layout's work
@@ -58,11 +60,16 @@ bool isOneOf(const QString& name, std::initializer_list<const char*> names)
     return std::any_of(names.begin(), names.end(), [&](const char* each) { return name == QLatin1String(each); });
 }
 
-// The pieces of a page's markup in order: text, and tags by their lower-case name. Comments go,
-// and so does what scripts, style sheets and the title hold, which is no text of the page.
+// How a page's markup is read: as Qt's parser reads it, to bound what the layout will be given
+// (every "<" opens a tag, after any spaces, a title's, a script's or a style sheet's among them);
+// or as a browser reads it, for the page's text alone (comments, and what scripts, style sheets
+// and the title hold, are no text of the page).
+enum class Reading { AsQt, ForText };
+
+// The pieces of a page's markup in order: text, and tags by their lower-case name.
 class MarkupReader {
 public:
-    explicit MarkupReader(const QString& html) : m_html(html) {}
+    MarkupReader(const QString& html, Reading reading) : m_html(html), m_reading(reading) {}
 
     struct Piece {
         QStringView text; // empty for a tag
@@ -88,27 +95,68 @@ public:
         }
         qsizetype at = m_at + 1;
         Piece tag;
-        tag.closing = m_html.at(at) == QLatin1Char('/');
+        if (m_reading == Reading::AsQt)
+            while (at < size && m_html.at(at).isSpace())
+                ++at;
+        tag.closing = at < size && m_html.at(at) == QLatin1Char('/');
         at += tag.closing;
-        const qsizetype nameStart = at;
-        while (at < size && m_html.at(at).isLetterOrNumber())
-            ++at;
-        tag.tag = m_html.mid(nameStart, at - nameStart).toLower();
+        tag.tag = m_reading == Reading::AsQt ? qtTagName(at) : browserTagName(at);
         skipPast(QStringLiteral(">"), at);
-        if (!tag.closing && isOneOf(tag.tag, {"script", "style", "title"}))
-            skipPast(QStringLiteral("</") + tag.tag, m_at, Qt::CaseInsensitive);
+        // Left open, they would hide the whole page.
+        if (m_reading == Reading::ForText && !tag.closing && isOneOf(tag.tag, {"script", "style", "title"}))
+            if (const qsizetype end = m_html.indexOf(QStringLiteral("</") + tag.tag, m_at, Qt::CaseInsensitive); end >= 0)
+                skipPast(QStringLiteral("</") + tag.tag, end);
         return tag;
     }
 
 private:
-    // "<" followed by a letter, "/" or "!" starts a tag (or a comment or declaration); any other
-    // "<" is text.
+    // For a browser, "<" followed by a letter, "/", "!" or "?" starts a tag (or a comment or a
+    // declaration), and any other "<" is text; for Qt, every "<" does.
     bool opensTag(qsizetype at) const
     {
+        if (m_reading == Reading::AsQt)
+            return true;
         if (at >= m_html.size())
             return false;
         const QChar c = m_html.at(at);
         return c.isLetter() || c == QLatin1Char('/') || c == QLatin1Char('!') || c == QLatin1Char('?');
+    }
+
+    QString browserTagName(qsizetype& at) const
+    {
+        const qsizetype start = at;
+        while (at < m_html.size() && m_html.at(at).isLetterOrNumber())
+            ++at;
+        return m_html.mid(start, at - start).toLower();
+    }
+
+    // Qt reads a tag's name up to a space, "=", "<", ">" or "/>", with its character references
+    // resolved: "t&#97;ble" is a table.
+    QString qtTagName(qsizetype& at) const
+    {
+        QString name;
+        const qsizetype size = m_html.size();
+        while (at < size) {
+            const QChar c = m_html.at(at);
+            if (c.isSpace() || c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>')
+                || (c == QLatin1Char('/') && at + 1 < size && m_html.at(at + 1) == QLatin1Char('>')))
+                break;
+            if (c == QLatin1Char('&')) {
+                static const QRegularExpression reference(QStringLiteral("&#(?:[xX]([0-9a-fA-F]{1,6})|([0-9]{1,7}));?"));
+                const auto match = reference.match(QStringView(m_html).mid(at, 16), 0, QRegularExpression::NormalMatch,
+                                                       QRegularExpression::AnchorAtOffsetMatchOption);
+                if (match.hasMatch()) {
+                    const bool hex = match.hasCaptured(1);
+                    const char32_t code = match.captured(hex ? 1 : 2).toUInt(nullptr, hex ? 16 : 10);
+                    name += QString::fromUcs4(&code, 1);
+                    at += match.capturedLength();
+                    continue;
+                }
+            }
+            name += c;
+            ++at;
+        }
+        return name.toLower();
     }
 
     void skipPast(const QString& end, qsizetype from, Qt::CaseSensitivity cs = Qt::CaseSensitive)
@@ -118,56 +166,46 @@ private:
     }
 
     const QString& m_html;
+    const Reading m_reading;
     qsizetype m_at = 0;
 };
 
-enum TagKind { Plain = 0, Void = 1, Block = 2 };
-
-// Asked of every tag of a page: one look-up.
-int kindOf(const QString& name)
-{
-    static const QHash<QString, int> kinds = [] {
-        QHash<QString, int> known;
-        for (const char* each : {"area", "base", "basefont", "br", "col", "embed", "img", "input", "link", "meta",
-                                 "param", "source", "track", "wbr", "frame", "isindex", "keygen"})
-            known.insert(QLatin1String(each), Void);
-        for (const char* each : {"address", "blockquote", "center", "dd", "div", "dl", "dt", "form", "h1", "h2", "h3",
-                                 "h4", "h5", "h6", "li", "ol", "p", "pre", "table", "ul"})
-            known.insert(QLatin1String(each), Block);
-        known.insert(QStringLiteral("hr"), Void | Block);
-        return known;
-    }();
-    return kinds.value(name, Plain);
-}
-
-bool isVoid(const QString& name)
-{
-    return kindOf(name) & Void;
-}
-
 bool isBlock(const QString& name)
 {
-    return kindOf(name) & Block;
+    static const QSet<QString> blocks = [] {
+        QSet<QString> known;
+        for (const char* each : {"address", "blockquote", "center", "dd", "div", "dl", "dt", "form", "h1", "h2", "h3",
+                                 "h4", "h5", "h6", "hr", "li", "ol", "p", "pre", "table", "ul"})
+            known.insert(QLatin1String(each));
+        return known;
+    }();
+    return blocks.contains(name);
 }
 
-// The open elements, as a browser nests them: the elements whose end tag may be left out end
-// where the next one like them (or a block, for a paragraph) begins.
+// The open elements, as Qt's parser nests them: only a picture, a rule, a line break and a meta
+// tag hold nothing; a paragraph or a list item ends where the next one begins right inside it;
+// a row goes into its table, a cell into its row (into a table and a row of their own where
+// there is none), a definition into its list; every other tag, one of no name or of a name
+// unknown included, holds what follows it until it is closed.
 class OpenElements {
 public:
     void open(const QString& name)
     {
-        if (name == QLatin1String("li"))
-            endWithin({"li"}, {"ul", "ol", "table"});
-        else if (isOneOf(name, {"dt", "dd"}))
-            endWithin({"dt", "dd"}, {"dl", "table"});
-        else if (isOneOf(name, {"td", "th"}))
-            endWithin({"td", "th"}, {"tr", "table"});
+        if (isOneOf(name, {"img", "hr", "br", "meta"}))
+            return;
+        if (!m_names.empty() && m_names.back() == name && isOneOf(name, {"p", "li"}))
+            m_names.pop_back();
+        if (isOneOf(name, {"td", "th"}))
+            placeWithin({"tr"}, {"table", "tr"});
         else if (name == QLatin1String("tr"))
-            endWithin({"tr"}, {"table"});
-        if (isBlock(name))
-            endWithin({"p"}, {"table", "td", "th", "li", "caption", "object", "button"});
-        if (!isVoid(name) && !name.isEmpty())
-            m_names.push_back(name);
+            placeWithin({"table", "thead", "tbody", "tfoot"}, {});
+        else if (isOneOf(name, {"thead", "tbody", "tfoot", "caption"}))
+            placeWithin({"table"}, {});
+        else if (name == QLatin1String("dt"))
+            placeWithin({"dl"}, {});
+        else if (name == QLatin1String("dd"))
+            placeWithin({"dt", "dl"}, {});
+        m_names.push_back(name);
     }
 
     void close(const QString& name)
@@ -181,17 +219,17 @@ public:
     int tables() const { return int(std::count(m_names.begin(), m_names.end(), QStringLiteral("table"))); }
 
 private:
-    // Ends the innermost of `names` with what it holds, unless one of `boundaries` comes first.
-    void endWithin(std::initializer_list<const char*> names, std::initializer_list<const char*> boundaries)
+    // Ends the elements inside the innermost of `parents`; without one, opens `made` first.
+    void placeWithin(std::initializer_list<const char*> parents, std::initializer_list<const char*> made)
     {
         for (auto it = m_names.rbegin(); it != m_names.rend(); ++it) {
-            if (isOneOf(*it, boundaries))
-                return;
-            if (isOneOf(*it, names)) {
-                m_names.erase(std::next(it).base(), m_names.end());
+            if (isOneOf(*it, parents)) {
+                m_names.erase(it.base(), m_names.end());
                 return;
             }
         }
+        for (const char* each : made)
+            m_names.push_back(QLatin1String(each));
     }
 
     std::vector<QString> m_names;
@@ -202,9 +240,9 @@ bool laysOutQuickly(const QString& html)
     OpenElements elements;
     double cellWork = 0;
     int lines = 0;
-    MarkupReader reader(html);
+    MarkupReader reader(html, Reading::AsQt);
     while (const auto piece = reader.next()) {
-        if (piece->tag.isEmpty())
+        if (!piece->text.isEmpty())
             continue;
         if (piece->closing) {
             elements.close(piece->tag);
@@ -232,7 +270,7 @@ QString textOnly(const QString& html)
     text.reserve(html.size());
     bool lineEnded = true; // one break for a run of ends of blocks, as deep nesting has
     int lines = 0;         // and no more of them than the layout takes at once
-    MarkupReader reader(html);
+    MarkupReader reader(html, Reading::ForText);
     while (const auto piece = reader.next()) {
         if (piece->tag.isEmpty()) {
             for (const QChar c : piece->text)

@@ -12,9 +12,9 @@ namespace widgets {
 QString pageText(const QByteArray& bytes);
 
 // The page as the browser lays it out in a fraction of a second: the page itself; or, when its
-// elements nest too deep, its tables hold too many cells or it has too many lines (the layout's
-// work grows with the square of the nesting and doubles with each table inside a table), a
-// message and the page's text without its markup.
+// elements nest too deep, its tables hold too many cells or it has too many lines as Qt's parser
+// reads its markup (the parser's work grows with the square of the nesting, the layout's doubles
+// with each table inside a table), a message and the page's text without its markup.
 QString boundedMarkup(const QString& html);
 
 } // namespace widgets

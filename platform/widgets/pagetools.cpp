@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -218,9 +219,17 @@ void PageTools::print()
 {
     if (hasNothingToGive())
         return;
+    // A file is written through the save dialog alone, which refuses what is no regular file and
+    // writes the whole file or none; the print dialog's own file printing names a file the
+    // visitor never chose and overwrites it as it goes. Without a printer, a file is all there is.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        saveAsPdf();
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, m_browser.window());
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (m_pdfShown)
@@ -261,11 +270,15 @@ void PageTools::writePdf(const QString& path) const
 {
     // Written beside its place and moved there once complete: a failure leaves no partial file.
     QSaveFile file(path);
-    const auto fail = [&path, &file] {
+    const auto failBecause = [&path](const QString& reason) {
         throw Error(QStringLiteral("Não foi possível salvar o PDF em \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString())
+                        .arg(QDir::toNativeSeparators(path), reason)
                         .toStdString());
     };
+    const auto fail = [&] { failBecause(file.errorString()); };
+    // A named pipe would take the PDF for ever, a device swallow it, a folder be replaced.
+    if (const QFileInfo target(path); target.exists() && !target.isFile())
+        failBecause(QStringLiteral("não é um arquivo comum"));
     if (!file.open(QIODevice::WriteOnly))
         fail();
     if (m_pdfShown) {

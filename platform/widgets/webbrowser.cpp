@@ -7,8 +7,11 @@
 #include "widgets/scrollbar.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,6 +21,8 @@ namespace {
 
 constexpr qint64 kPageLimit = files::pageLimit;
 constexpr qint64 kResourceLimit = files::resourceLimit;
+// The pictures of one page, decoded: 128 MB of 32-bit pixels, a dozen photographs at full size.
+constexpr qint64 kPicturePixelsPerPage = qint64(32) << 20;
 
 QString messagePage(const QString& title, const QString& location)
 {
@@ -52,20 +57,41 @@ public:
         const QUrl url = source().resolved(name);
         if (type == QTextDocument::HtmlResource)
             return page(url);
-        const PageFolder::File file = m_folder.read(url, kResourceLimit);
         if (type != QTextDocument::ImageResource)
-            return file.bytes;
-        const QImage picture = QImage::fromData(file.bytes);
-        if (!picture.isNull())
-            return picture;
-        QImage nothing(1, 1, QImage::Format_ARGB32);
-        nothing.fill(Qt::transparent);
-        return nothing;
+            return m_folder.read(url, kResourceLimit).bytes;
+        return picture(url);
     }
 
 private:
-    QString page(const QUrl& url) const
+    // Each file once per page, whatever the names it is loaded by, and no more pixels in all than
+    // the bound: past it, a picture shows as nothing.
+    QImage picture(const QUrl& url)
     {
+        const QString path = m_folder.canonicalPath(url);
+        if (const auto known = m_pictures.constFind(path); known != m_pictures.cend())
+            return *known;
+        QImage decoded;
+        QByteArray bytes = m_folder.read(url, kResourceLimit).bytes;
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size(); // from the header, before anything is decoded
+        const qint64 pixels = qint64(qMax(size.width(), 0)) * qMax(size.height(), 0);
+        if (pixels > 0 && pixels <= m_pixelsLeft) {
+            decoded = reader.read();
+            m_pixelsLeft -= pixels;
+        }
+        if (decoded.isNull()) {
+            decoded = QImage(1, 1, QImage::Format_ARGB32);
+            decoded.fill(Qt::transparent);
+        }
+        m_pictures.insert(path, decoded);
+        return decoded;
+    }
+
+    QString page(const QUrl& url)
+    {
+        m_pictures.clear();
+        m_pixelsLeft = kPicturePixelsPerPage;
         const PageFolder::File file = m_folder.read(url, kPageLimit);
         switch (file.state) {
         case files::RegularFile::State::Read:
@@ -80,6 +106,8 @@ private:
     }
 
     PageFolder m_folder;
+    QHash<QString, QImage> m_pictures; // the page's, by file
+    qint64 m_pixelsLeft = kPicturePixelsPerPage;
 };
 
 WebBrowser::WebBrowser(QWidget* parent)

@@ -42,6 +42,8 @@ private slots:
     void pictures_data();
     void pictures();
     void aPipeInPlaceOfThePictureDoesNotStopTheStart();
+    void aDamagedBitmapShowsTheCompiledInPicture_data();
+    void aDamagedBitmapShowsTheCompiledInPicture();
 };
 
 void EventPicturesTest::pictures_data()
@@ -91,6 +93,51 @@ void EventPicturesTest::aPipeInPlaceOfThePictureDoesNotStopTheStart()
     RecordingReporter reporter;
     app::Program program;
     QCOMPARE(frmSplash->Image1->image(), QImage(QStringLiteral(":/images/start.bmp")));
+}
+
+void EventPicturesTest::aDamagedBitmapShowsTheCompiledInPicture_data()
+{
+    QTest::addColumn<int>("keptBytes"); // of the bitmap's own; negative: from its end
+    QTest::addColumn<int>("claimedHeight"); // 0: as saved
+    QTest::addColumn<bool>("own");
+    QTest::newRow("whole, as saved") << 0 << 0 << true;
+    QTest::newRow("cut after half its rows") << -(499 / 2) * 727 * 3 << 0 << false;
+    QTest::newRow("cut by one byte") << -1 << 0 << false;
+    QTest::newRow("its headers alone") << 54 << 0 << false;
+    QTest::newRow("cut inside its headers") << 30 << 0 << false;
+    QTest::newRow("a header claiming twice its rows") << 0 << 998 << false;
+}
+
+// A bitmap decodes without an error even where its bytes end, into a black picture on which
+// the menu's entries cannot be read.
+void EventPicturesTest::aDamagedBitmapShowsTheCompiledInPicture()
+{
+    QFETCH(int, keptBytes);
+    QFETCH(int, claimedHeight);
+    QFETCH(bool, own);
+    const QColor colour(201, 13, 177);
+    placePicture(QStringLiteral("abertura.bmp"), QSize(727, 499), colour);
+    QFile file(folder + QStringLiteral("imagens/abertura.bmp"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.left(2), QByteArray("BM"));
+    if (keptBytes != 0)
+        bytes.truncate(keptBytes > 0 ? keptBytes : bytes.size() + keptBytes);
+    if (claimedHeight != 0) {
+        // Top-down rows keep the reader's size check, which reads the height's magnitude, passing.
+        const qint32 topDown = -claimedHeight;
+        bytes.replace(22, 4, QByteArray(reinterpret_cast<const char*>(&topDown), 4));
+        bytes.replace(2, 4, QByteArray(4, '\0'));
+    }
+    QVERIFY(file.resize(0) && file.write(bytes) == bytes.size());
+    file.close();
+
+    RecordingReporter reporter;
+    app::Program program;
+    if (own)
+        QCOMPARE(frmSplash->grab().toImage().pixelColor(300, 200), colour);
+    else
+        QCOMPARE(frmSplash->Image1->image(), QImage(QStringLiteral(":/images/start.bmp")));
 }
 
 QTEST_MAIN(EventPicturesTest)

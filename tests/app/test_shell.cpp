@@ -16,6 +16,9 @@
 #include "widgets/webbrowser.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTranslator>
+#include <QTreeView>
 #include <QFontInfo>
 #include <QProcess>
 #include <QTest>
@@ -48,6 +51,7 @@ private slots:
     void errorBoxText();
     void exitHotspotEndsTheMessageLoop();
     void missingClientLibraryEndsStartUpWithStatus1();
+    void qtDialogsSpeakPortuguese();
 };
 
 // The test program has no KAVEL.GDB beside it: the start of a program whose database is missing.
@@ -268,6 +272,20 @@ void ShellTest::missingClientLibraryEndsStartUpWithStatus1()
                                             "InterBase library libfbclient-absent.so.2 not found in the path. "
                                             "Please install InterBase to use this functionality.")),
              qPrintable(report));
+}
+
+// The save dialog's own texts, which the program does not set, come in Qt's translation.
+void ShellTest::qtDialogsSpeakPortuguese()
+{
+    const auto translation = app::installQtTranslation();
+    QVERIFY(translation);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* files = dialog.findChild<QTreeView*>();
+    QVERIFY(files);
+    const QAbstractItemModel* model = files->model();
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Tamanho"));
 }
 
 QTEST_MAIN(ShellTest)

@@ -10,8 +10,10 @@
 #include "pages/Programme.h"
 #include "support/recording_reporter.h"
 
-#include <QTemporaryDir>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <filesystem>
@@ -79,6 +81,8 @@ private slots:
         // title and the names as written.
         // The viewer's browser shows only its own folder's pages; the page's text is the
         // document's, read here as the browser would lay it out.
+        // Paper 9 is not shown: its abstract does not ship.
+        QVERIFY(!QFile::exists(out + QStringLiteral("/conteudo/res/trab_9.htm")));
         QFile file(out + QStringLiteral("/conteudo/res/trab_12.htm"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QTextDocument document;
@@ -134,7 +138,8 @@ private slots:
         QCOMPARE(entries(out), (QStringList{QStringLiteral(".verdalia-build"), QStringLiteral("conteudo"),
                                             QStringLiteral("evento.conf"), QStringLiteral("firebird"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
-                                            QStringLiteral("site"), QStringLiteral("verdalia")}));
+                                            QStringLiteral("site"), QStringLiteral("translations"),
+                                            QStringLiteral("verdalia")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
     }
 
@@ -151,15 +156,48 @@ private slots:
                                             QStringLiteral("fonts"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
                                             QStringLiteral("lib"), QStringLiteral("qt.conf"), QStringLiteral("site"),
-                                            QStringLiteral("verdalia")}));
+                                            QStringLiteral("translations"), QStringLiteral("verdalia")}));
         for (const char* file : {"lib/libQt6Widgets.so.6", "lib/libfbclient.so.2", "lib/qt6/plugins/platforms/libqxcb.so",
-                                 "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so", "fonts/tahoma.ttf"})
+                                 "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so", "fonts/tahoma.ttf",
+                                 "translations/qtbase_pt_BR.qm"})
             QVERIFY2(QFile::exists(out + QLatin1Char('/') + QLatin1String(file)), file);
         // The database is the organiser's, not the sample event's that the portable runtime came with.
         openWindow(out);
         m_window->main->paperList->listAllByTitle();
         QCOMPARE(column(m_window->data.IBqryPesquisa, "TITULO"),
                  texts({"ADUBAÇÃO VERDE EM <B>CAFÉ</B>", "IRRIGAÇÃO POR GOTEJAMENTO"}));
+    }
+
+    // One stick, both systems: the Windows program's folder (as scripts/windows lays it out) added
+    // to the portable one. What both have stays the portable folder's. That the Windows program
+    // runs from such a folder, system.test_windows_program shows.
+    void windowsProgramGoesBesideThePortableOne()
+    {
+        const QTemporaryDir windows;
+        const auto write = [&](const char* name, const QByteArray& bytes) {
+            const QString path = windows.filePath(QString::fromUtf8(name));
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("verdalia.exe", "MZ");
+        write("Qt6Widgets.dll", "MZ");
+        write("lib/qt6/plugins/platforms/qwindows.dll", "MZ");
+        write("firebird/plugins/libEngine12.dll", "MZ");
+        write("qt.conf", "not the portable folder's");
+        const QTemporaryDir folder;
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder(
+            {QStringLiteral("--windows"), windows.path(), QStringLiteral("--out"), out, input("planilhas")});
+        QCOMPARE(run.status, 0);
+        for (const char* file : {"verdalia", "verdalia.exe", "Qt6Widgets.dll", "lib/libQt6Widgets.so.6",
+                                 "lib/qt6/plugins/platforms/libqxcb.so", "lib/qt6/plugins/platforms/qwindows.dll",
+                                 "firebird/plugins/libEngine12.so", "firebird/plugins/libEngine12.dll", "KAVEL.GDB"})
+            QVERIFY2(QFile::exists(out + QLatin1Char('/') + QLatin1String(file)), file);
+        QFile qtConf(out + QStringLiteral("/qt.conf"));
+        QVERIFY(qtConf.open(QIODevice::ReadOnly));
+        QVERIFY(qtConf.readAll().contains("Plugins = lib/qt6/plugins"));
     }
 
     void failuresWriteNothing_data()
@@ -190,6 +228,12 @@ private slots:
             << utf8("programa.csv:3: trabalho 99 não existe em trabalhos.csv\n"
                     "programa.csv:4: a sessão termina (16:00) antes de começar (17:00)\n"
                     "trabalhos.csv:2: aviso: o trabalho 12 não está em nenhuma sessão");
+        QTest::newRow("--windows with a folder that has no Windows program")
+            << QStringList{QStringLiteral("--windows"), input("planilhas"), QStringLiteral("--out"), QStringLiteral("OUT"),
+                           input("planilhas")}
+            << 1
+            << utf8("verdalia-build: a pasta ") + input("planilhas")
+                   + utf8(" não tem o programa do Windows (verdalia.exe); faça-a com: scripts/windows");
         QTest::newRow("a folder without the spreadsheets")
             << QStringList{QStringLiteral("--out"), QStringLiteral("OUT"), QStringLiteral(VERDALIA_BUILDER_TEST_INPUTS)}
             << 1 << QString();

@@ -26,6 +26,15 @@ QStringList lines(const std::vector<builder::Diagnostic>& diagnostics)
     return out;
 }
 
+QList<int> paperIds(const builder::Event& event)
+{
+    QList<int> ids;
+    for (const auto& p : event.papers)
+        ids << p.id;
+    return ids;
+}
+
+// The paper of that id, which the test has seen in paperIds().
 const builder::Paper& paper(const builder::Event& event, int id)
 {
     const auto found = std::find_if(event.papers.begin(), event.papers.end(), [id](const auto& p) { return p.id == id; });
@@ -80,11 +89,8 @@ private slots:
         QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
         const builder::Event& event = result.event;
 
-        // accept and its variants are shown; reject and withdrawn are not.
-        QCOMPARE(paper(event, 1).shown, true);
-        QCOMPARE(paper(event, 2).shown, false);
-        QCOMPARE(paper(event, 3).shown, false);
-        QCOMPARE(paper(event, 4).shown, true);
+        // accept and its variants are shown; reject and withdrawn leave nothing.
+        QCOMPARE(paperIds(event), (QList<int>{1, 4}));
         // author.csv's order; "person #" 12 is one author across three papers.
         QCOMPARE(authorsOf(event, 1), QStringLiteral("Ana Lima; Rui Prado; Eva Reis"));
         QCOMPARE(authorsOf(event, 4), QStringLiteral("Rui Prado; João D'Ávila"));
@@ -132,10 +138,9 @@ private slots:
         QVERIFY2(fromWorkbook.ok(), qPrintable(lines(fromWorkbook.errors).join(QLatin1Char('\n'))));
         const builder::ReadResult fromCsv = builder::readEvent(easychair.toStdString(), {});
         QCOMPARE(sessions(fromWorkbook.event), sessions(fromCsv.event));
-        for (int id : {1, 2, 3, 4}) {
+        QCOMPARE(paperIds(fromWorkbook.event), paperIds(fromCsv.event));
+        for (int id : paperIds(fromCsv.event))
             QCOMPARE(authorsOf(fromWorkbook.event, id), authorsOf(fromCsv.event, id));
-            QCOMPARE(paper(fromWorkbook.event, id).shown, paper(fromCsv.event, id).shown);
-        }
 
         // A workbook without the authors' sheet says which one it lacks.
         QVERIFY(QFile::remove(folder.filePath(QStringLiteral("easychair-data.xlsx"))));

@@ -35,14 +35,14 @@ namespace {
 constexpr const char* kPapers = R"(id,titulo,autores,categoria,formato
 1,Zinco no solo,Zuleica Dias,Solos,Pôster
 2,Água de reúso,Álvaro Souza; Zélia Ramos,Solos,Pôster
-3,Ervas daninhas,Alves Pinto,Solos,Pôster
+3,Ervas daninhas,Alves Pinto; Jose Silva,Solos,Pôster
 4,Łąki i pastwiska,Łukasz Wójcik; Luiz Costa,Solos,Pôster
 5,Půda a voda,Řehoř Novák,Solos,Pôster
 6,Lúa gạo ở đồng bằng,Nguyễn Đức Thắng,Solos,Pôster
 7,Έδαφος και νερό,Ελένη Παπαδοπούλου,Solos,Pôster
 8,Почва и вода,Борис Богомолов,Solos,Pôster
 9,水稻灌溉,胡玮文,Solos,Pôster
-10,Érica e a chuva,José Silva; Jose Silva,Solos,Pôster
+10,Érica e a chuva,José Silva,Solos,Pôster
 )";
 
 constexpr const char* kProgramme = "dia,sessao,sala,local,inicio,fim,trabalho\n"
@@ -249,6 +249,7 @@ private slots:
         QTest::newRow("Cyrillic in lower case") << utf8("богомолов") << QStringList{QStringLiteral("8")};
         QTest::newRow("Greek with its accent") << utf8("ελένη") << QStringList{QStringLiteral("7")};
         QTest::newRow("an accent typed is an accent sought") << utf8("josé") << QStringList{QStringLiteral("10")};
+        QTest::newRow("and none typed, none") << utf8("jose") << QStringList{QStringLiteral("3")};
     }
 
     void searchByAuthor()

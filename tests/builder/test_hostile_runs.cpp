@@ -5,6 +5,7 @@
 #include "builder_run.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -222,6 +223,109 @@ private slots:
         QVERIFY(copy.readAll() == copied);
         QVERIFY(QDir(out).removeRecursively());
         QCOMPARE(treeState(root), before);
+    }
+
+    // The page is written as it is, and the organiser learns that the viewer will not open it.
+    void anAbstractPageLargerThanTheProgramOpensIsAWarning()
+    {
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        QByteArray abstract;
+        for (int i = 0; i < 30000; ++i)
+            abstract += "palavra" + QByteArray::number(i % 10) + " ";
+        writeFile(organiser + QStringLiteral("/trabalhos.csv"),
+                  "id,titulo,autores,categoria,formato,resumo\n12,Longo,Ana,Solos,Pôster," + abstract + "\n");
+        writeFile(organiser + QStringLiteral("/programa.csv"),
+                  "dia,sessao,sala,local,inicio,fim,trabalho\n2024-08-20,Solos,101,Auditório,08:00,10:00,12\n");
+        writeFile(organiser + QStringLiteral("/evento.conf"), "nome=Congresso\n");
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--out"), out, organiser});
+        QCOMPARE(run.status, 0);
+        const QString page = out + QStringLiteral("/conteudo/res/trab_12.htm");
+        QVERIFY(QFileInfo(page).size() > 256 * 1024);
+        QCOMPARE(run.err, QStringLiteral("trabalhos.csv:2: aviso: a página do resumo do trabalho 12 tem %1 KB; o programa "
+                                         "não abre páginas de mais de 256 KB: encurte o resumo\n")
+                              .arg((QFileInfo(page).size() + 1023) / 1024));
+    }
+
+    // A cell's text nested a hundred thousand levels deep, which Qt's own reading follows down
+    // the stack: a clear error, no crash.
+    void aWorkbookNestedWithoutEndIsAnError()
+    {
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        QVERIFY(QDir().mkpath(organiser));
+        for (const char* file : {"programa.csv", "evento.conf"})
+            QVERIFY(QFile::copy(input("planilhas/") + QLatin1String(file), organiser + u'/' + QLatin1String(file)));
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(
+            "import sys, zipfile\n"
+            "main = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+            "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+            "with zipfile.ZipFile(sys.argv[1], 'w') as book:\n"
+            "    book.writestr('xl/workbook.xml', f'<workbook xmlns=\"{main}\" xmlns:r=\"{rel}\"><sheets>"
+            "<sheet name=\"Trabalhos\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+            "    book.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/"
+            "package/2006/relationships\"><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"x\"/>"
+            "</Relationships>')\n"
+            "    book.writestr('xl/worksheets/sheet1.xml', f'<worksheet xmlns=\"{main}\"><sheetData><row r=\"1\">"
+            "<c r=\"A1\" t=\"inlineStr\"><is>' + '<r>' * 100000 + '</is></c></row></sheetData></worksheet>')\n"), organiser + QStringLiteral("/trabalhos.xlsx")});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        const QStringList before = treeState(folder.path());
+
+        const Run run = runBuilder({QStringLiteral("--out"), folder.filePath(QStringLiteral("anais")), organiser});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("trabalhos.xlsx: não é uma planilha")), qPrintable(run.err));
+        QCOMPARE(treeState(folder.path()), before);
+    }
+
+    // A start picture of the right size whose file holds less than its header says: Qt would
+    // read it as black where the bytes are missing, hiding the menu entries printed on it.
+    void damagedStartPicturesAreRefused_data()
+    {
+        QTest::addColumn<int>("keep");      // bytes kept of the file; 0: all
+        QTest::addColumn<int>("field");     // offset of a 32-bit header field to change, or -1
+        QTest::addColumn<quint32>("value"); // what it is set to
+        QTest::newRow("cut in half") << 500000 << -1 << 0u;
+        QTest::newRow("its last row missing") << 54 + 727 * 3 * 498 << -1 << 0u;
+        QTest::newRow("a file size larger than the file") << 0 << 2 << 2000000u;
+        QTest::newRow("pixels said to start past the end") << 0 << 10 << 1500000u;
+        QTest::newRow("rows of 32 bits said to be there") << 0 << 28 << 32u;
+    }
+
+    void damagedStartPicturesAreRefused()
+    {
+        QFETCH(int, keep);
+        QFETCH(int, field);
+        QFETCH(quint32, value);
+        const QTemporaryDir folder;
+        const QString organiser = folder.filePath(QStringLiteral("entrada"));
+        QVERIFY(QDir().mkpath(organiser + QStringLiteral("/imagens")));
+        for (const char* file : {"trabalhos.csv", "programa.csv", "evento.conf"})
+            QVERIFY(QFile::copy(input("planilhas/") + QLatin1String(file), organiser + u'/' + QLatin1String(file)));
+        const QString picture = organiser + QStringLiteral("/imagens/abertura.bmp");
+        QImage white(727, 499, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        QVERIFY(white.save(picture, "BMP"));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), 54 + (727 * 3 + 3) * 499); // rows padded to four bytes
+        if (keep > 0)
+            bytes.truncate(keep);
+        if (field == 28)
+            bytes.replace(field, 2, QByteArray::fromRawData(reinterpret_cast<const char*>(&value), 2));
+        else if (field >= 0)
+            bytes.replace(field, 4, QByteArray::fromRawData(reinterpret_cast<const char*>(&value), 4));
+        QVERIFY(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+        const QStringList before = treeState(folder.path());
+
+        const Run run = runBuilder({QStringLiteral("--out"), folder.filePath(QStringLiteral("anais")), organiser});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("imagens/abertura.bmp: a imagem BMP está incompleta: o cabeçalho pede ")),
+                 qPrintable(run.err));
+        QCOMPARE(treeState(folder.path()), before);
     }
 
     // A folder the builder made is replaced whole, in one exchange with the new one: the path

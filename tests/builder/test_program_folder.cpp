@@ -10,10 +10,17 @@
 #include "pages/FreeSearch.h"
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
+#include "data/program_folder.h"
+#include "widgets/label.h"
 #include "support/recording_reporter.h"
 #include "widgets/panel.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -41,7 +48,8 @@ builder::Event smallEvent()
                      {2, "João D'Ávila", "JOÃO D'ÁVILA"},
                      {3, "Osvaldo Ribas", "OSVALDO RIBAS"}};
     event.papers = {
-        {.id = 10, .title = "Cobertura do solo", .storedTitle = "COBERTURA DO SOLO", .authorIds = {1, 2},
+        {.id = 10, .title = "Cobertura do solo no Sul de Minas Gerais", .storedTitle = "COBERTURA DO SOLO NO SUL DE MINAS GERAIS",
+         .authorIds = {1, 2},
          .authorsText = "CÉLIA GONÇALVES; JOÃO D'ÁVILA", .categoryId = 1, .formatId = 2,
          .abstract = "Um resumo.", .keywords = "solo; palhada", .where = {}, .fullPaper = {}},
         {.id = 20, .title = "Água <img src=\"http://example.com/x.png\"> & <b>chuva</b>",
@@ -56,7 +64,10 @@ builder::Event smallEvent()
     event.rooms = {{101, "Auditório Ipê"}};
     event.sessions = {{.id = 1, .name = "Solos e Água", .day = "20/08/2024 - TERÇA-FEIRA", .date = "2024-08-20",
                        .start = "08:30", .end = "10:00", .roomCode = 101,
-                       .papers = {{20, 1}, {10, 2}, {30, 3}}, .where = {}}};
+                       .papers = {{20, 1}, {10, 2}, {30, 3}}, .where = {}},
+                      // before the first by name, after it by time; a keynote, without papers
+                      {.id = 2, .name = "Água e Ética", .day = "20/08/2024 - TERÇA-FEIRA", .date = "2024-08-20",
+                       .start = "14:00", .end = "15:00", .roomCode = 101, .papers = {}, .where = {}}};
     return event;
 }
 
@@ -143,7 +154,7 @@ private slots:
             pagestest::MainWindow window((m_out / "KAVEL.GDB").string());
             window.main->paperList->listAllByTitle();
             QCOMPARE(column(window.data.IBqryPesquisa, "TITULO"),
-                     texts({"ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>", "COBERTURA DO SOLO"}));
+                     texts({"ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>", "COBERTURA DO SOLO NO SUL DE MINAS GERAIS"}));
             QCOMPARE(column(window.data.IBqryPesquisa, "AUTORES"), texts({"JOÃO D'ÁVILA", "CÉLIA GONÇALVES; JOÃO D'ÁVILA"}));
             window.main->programme->openDays();
             window.main->programme->dbctgTodosClick();
@@ -151,6 +162,44 @@ private slots:
             QCOMPARE(column(window.data.IBqryAgenda, "RESUMO").last(), utf8("Um resumo."));
         }
         QVERIFY(fileText(m_out / "KAVEL.GDB") == before);
+        QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
+    }
+
+    // By time, not by name; the session without papers heads its agenda with its own texts.
+    void sessionsOfADayComeInTheOrderTheyHappen()
+    {
+        pagestest::MainWindow window((m_out / "KAVEL.GDB").string());
+        auto& programme = *window.main->programme;
+        programme.openDays();
+        programme.dbctgTodosClick();
+        QCOMPARE(column(window.data.IBqrySessao, "NOME_SESSAO"), texts({"Solos e Água", "Água e Ética"}));
+        window.data.IBqrySessao.moveTo(1);
+        programme.DBCtrlGrid1Click();
+        QCOMPARE(window.data.IBqryAgenda.recordCount(), 0);
+        QCOMPARE(programme.lblTitAgenda1->text(), utf8("20/08/2024 - TERÇA-FEIRA >>> 14:00 - 15:00"));
+        QCOMPARE(programme.lblTitAgenda2->text(), utf8("Sessão: Água e Ética"));
+        QCOMPARE(programme.lblTitAgenda3->toPlainText(), utf8("Auditório Ipê"));
+        QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
+    }
+
+    // The database keeps each title as written beside its capitals: the references cite it so,
+    // proper nouns and all.
+    void referencesCiteTheTitleAsWritten()
+    {
+        const QString identity = QString::fromStdString(programFolder()) + QStringLiteral("evento.conf");
+        QVERIFY(QFile::copy(QString::fromStdString((m_out / "evento.conf").string()), identity));
+        const auto removeIdentity = qScopeGuard([&identity] { QFile::remove(identity); });
+        pagestest::MainWindow window((m_out / "KAVEL.GDB").string());
+        QVERIFY(window.showActive());
+        window.main->paperList->listAllByTitle();
+        widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down); // paper 10, after ÁGUA
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 utf8("GONÇALVES, Célia; D'ÁVILA, João. Cobertura do solo no Sul de Minas Gerais. In: CONGRESSO DE "
+                      "SOLOS, 3., 2024, Vale Sereno. Anais [...]. Vale Sereno: 2024."));
         QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
     }
 
@@ -172,7 +221,7 @@ private:
         const bool built = builder::buildProgramFolder(smallEvent(),
                                                        {.out = out, .force = force, .input = organiser,
                                                         .runtime = fs::path(VERDALIA_VIEWER).parent_path(),
-                                                        .organiser = organiser},
+                                                        .windows = {}, .organiser = organiser},
                                                        m_library, diagnostics);
         QVERIFY(built);
         QVERIFY(diagnostics.warnings().empty());

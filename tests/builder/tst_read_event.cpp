@@ -234,7 +234,9 @@ private slots:
         const builder::Paper& first = paper(event, 31);
         QCOMPARE(first.title, std::string("Manejo da irrigação"));
         QCOMPARE(first.storedTitle, std::string("MANEJO DA IRRIGAÇÃO"));
-        QCOMPARE(first.abstract, std::string("Resumo <b>um</b>.\n\nDescrição longa."));
+        // The schedule's abstracts are HTML: the text alone goes to the database, the page keeps the emphasis.
+        QCOMPARE(QString::fromStdString(first.abstract), QStringLiteral("Resumo um.\n\nDescrição longa."));
+        QCOMPARE(first.abstractHtml, std::string("<p class=\"resumo\">Resumo <b>um</b>.</p>\n<p class=\"resumo\">Descrição longa.</p>\n"));
         QVERIFY(first.shown);
         QCOMPARE(first.where.line, firstPaperLine);
         QCOMPARE(event.categories.size(), std::size_t(2));
@@ -693,6 +695,82 @@ private slots:
             QCOMPARE(lines(result.warnings), QStringList());
         if (!session.isEmpty())
             QVERIFY2(sessions(result.event).value(0).contains(session), qPrintable(sessions(result.event).join(QLatin1Char('\n'))));
+    }
+
+    // Abstracts as exports write them become harmless HTML and the text the index reads.
+    void rendersAbstracts_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        const auto row = [](const char* name, builder::AbstractFormat format, const char* source, const char* html,
+                            const char* text) {
+            QTest::newRow(name) << int(format) << QString::fromUtf8(source) << QString::fromUtf8(html) << QString::fromUtf8(text);
+        };
+        using F = builder::AbstractFormat;
+        row("plain text: paragraphs, line breaks, markup as written", F::Text, "Um <b>x</b>\nlinha\n\nDois",
+            "<p class=\"resumo\">Um &lt;b&gt;x&lt;/b&gt;<br>\nlinha</p>\n<p class=\"resumo\">Dois</p>\n", "Um <b>x</b>\nlinha\n\nDois");
+        row("HTML paragraphs and emphasis", F::Html, "<p>Solo <em>vivo</em> &amp; água</p>\n<p>Dois<br>três</p>",
+            "<p class=\"resumo\">Solo <em>vivo</em> &amp; água</p>\n<p class=\"resumo\">Dois<br>\ntrês</p>\n",
+            "Solo vivo & água\n\nDois\ntrês");
+        row("HTML script, style, image, frame and form left out", F::Html,
+            "<p>A<script>alert(1)</script><img src=x onerror=alert(2)><style>p{}</style></p>"
+            "<iframe src=\"http://x\"></iframe><form><input value=senha></form><p onclick=\"alert(3)\">B</p>",
+            "<p class=\"resumo\">A</p>\n<p class=\"resumo\">B</p>\n", "A\n\nB");
+        row("HTML links as their text and address, javascript: as text alone", F::Html,
+            "<p><a href=\"https://fosdem.org/x\">site</a>, <a href=\"javascript:alert(1)\">clique</a>, "
+            "<a href=\"https://a.org\">https://a.org</a></p>",
+            "<p class=\"resumo\">site (https://fosdem.org/x), clique, https://a.org</p>\n",
+            "site (https://fosdem.org/x), clique, https://a.org");
+        row("HTML lists, code, quotes and headings kept, divs part paragraphs", F::Html,
+            "<h1>T</h1><ul><li>um</li><li>dois</li></ul><pre>a  b</pre><blockquote>q</blockquote><div>x</div><div>y</div>",
+            "<h3>T</h3>\n<ul><li>um</li>\n<li>dois</li>\n</ul>\n<pre>a  b</pre>\n<blockquote><p class=\"resumo\">q</p>\n"
+            "</blockquote>\n<p class=\"resumo\">x</p>\n<p class=\"resumo\">y</p>\n",
+            "T\n\num\ndois\n\na  b\n\nq\n\nx\n\ny");
+        row("loose HTML text in paragraphs", F::Html, "Sem parágrafo <b>nenhum</b>",
+            "<p class=\"resumo\">Sem parágrafo <b>nenhum</b></p>\n", "Sem parágrafo nenhum");
+        row("Markdown emphasis, links and lists", F::Markdown,
+            "Um **forte** e [link](https://x.org/a).\n\n- um\n- dois",
+            "<p class=\"resumo\">Um <strong>forte</strong> e link (https://x.org/a).</p>\n<ul><li>um</li>\n<li>dois</li>\n</ul>\n",
+            "Um forte e link (https://x.org/a).\n\num\ndois");
+        row("Markdown with a script, an image and a javascript: link", F::Markdown,
+            "A <script>alert(1)</script> ![foto](http://x/y.png) [v](javascript:alert(2))\n\n<img src=x onerror=alert(3)>",
+            "<p class=\"resumo\">A v</p>\n", "A v");
+        row("Markdown indented as its XML is", F::Markdown, "Um.\n\n                    Dois.",
+            "<p class=\"resumo\">Um.</p>\n<p class=\"resumo\">Dois.</p>\n", "Um.\n\nDois.");
+    }
+
+    void rendersAbstracts()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, source);
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        const builder::RenderedAbstract rendered = builder::renderAbstract(source, builder::AbstractFormat(format));
+        QCOMPARE(QString::fromStdString(rendered.html), html);
+        QCOMPARE(rendered.text, text);
+    }
+
+    void detectsAnInputsAbstractFormat_data()
+    {
+        QTest::addColumn<QStringList>("abstracts");
+        QTest::addColumn<int>("format");
+        QTest::newRow("Pentabarf's HTML") << QStringList{QStringLiteral("<p>Um</p>"), QStringLiteral("Dois **três**"),
+                                                        QStringLiteral("<p>Quatro<br/>cinco</p>")}
+                                          << int(builder::AbstractFormat::Html);
+        QTest::newRow("pretalx's Markdown") << QStringList{QStringLiteral("Um [site](https://x.org)"), QStringLiteral("Dois"),
+                                                          QStringLiteral("- item\n- item")}
+                                            << int(builder::AbstractFormat::Markdown);
+        QTest::newRow("plain text") << QStringList{QStringLiteral("Um, dois: 3 < 4."), QString()}
+                                    << int(builder::AbstractFormat::Text);
+    }
+
+    void detectsAnInputsAbstractFormat()
+    {
+        QFETCH(QStringList, abstracts);
+        QFETCH(int, format);
+        QCOMPARE(int(builder::detectAbstractFormat({abstracts.begin(), abstracts.end()})), format);
     }
 
     void missingFilesAreNamed()

@@ -17,6 +17,8 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include <functional>
@@ -80,6 +82,95 @@ void askForMenu(QWidget* widget, QPoint position, QContextMenuEvent::Reason reas
     QApplication::sendEvent(widget, &event);
 }
 
+
+// A style that has bibtex write out each field as it read it, and each author's surname and given
+// names: a part read as a "Jr." would be missing.
+const char* const kFieldsStyle = R"(ENTRY { author title booktitle address year isbn } {} {}
+INTEGERS { n i }
+FUNCTION {field} { "=" * swap$ * write$ newline$ }
+FUNCTION {inproceedings}
+{ author num.names$ 'n :=
+  #1 'i :=
+  { n i < #0 = }
+  { author i "{vv{ } }{ll{ }}{, ff{ }}" format.name$ "AU" field
+    i #1 + 'i := }
+  while$
+  title "TI" field
+  booktitle "T2" field
+  address "CY" field
+  year "PY" field
+  isbn "SN" field
+}
+READ
+ITERATE {call.type$}
+)";
+
+// What LaTeX prints for a field's text: the commands and braces of the entry undone, a bare tilde
+// a tie, a bare circumflex an error.
+QString printed(const QString& text)
+{
+    static const QList<std::pair<QString, QString>> commands{
+        {QStringLiteral("\\textbraceleft{}"), QStringLiteral("{")},
+        {QStringLiteral("\\textbraceright{}"), QStringLiteral("}")},
+        {QStringLiteral("\\textbackslash{}"), QStringLiteral("\\")},
+        {QStringLiteral("\\textasciicircum{}"), QStringLiteral("^")},
+        {QStringLiteral("\\textasciitilde{}"), QStringLiteral("~")}};
+    QString result;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const auto command = std::find_if(commands.begin(), commands.end(), [&](const auto& each) {
+            return QStringView(text).mid(at).startsWith(each.first);
+        });
+        if (command != commands.end()) {
+            result += command->second;
+            at += command->first.size() - 1;
+        } else if (text.at(at) == QLatin1Char('\\') && at + 1 < text.size()) {
+            result += text.at(++at);
+        } else if (text.at(at) == QLatin1Char('~')) {
+            result += QChar(0x00A0);
+        } else if (text.at(at) == QLatin1Char('^')) {
+            result += QChar::ReplacementCharacter;
+        } else if (text.at(at) != QLatin1Char('{') && text.at(at) != QLatin1Char('}')) {
+            result += text.at(at);
+        }
+    }
+    return result;
+}
+
+// What bibtex read from the entry, each field as "TAG  - text" as the RIS record has it (an
+// author's name "Surname, Given names"), the text as LaTeX prints it; empty when bibtex failed,
+// and `log` says why.
+QStringList readByBibtex(const QString& entry, QString& log)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (!write("refs.bib", entry.toUtf8()) || !write("fields.bst", kFieldsStyle)
+        || !write("run.aux", "\\citation{*}\n\\bibdata{refs}\n\\bibstyle{fields}\n"))
+        return {};
+    QProcess bibtex;
+    bibtex.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BIBINPUTS"), QStringLiteral("."));
+    environment.insert(QStringLiteral("BSTINPUTS"), QStringLiteral("."));
+    bibtex.setProcessEnvironment(environment);
+    bibtex.setProcessChannelMode(QProcess::MergedChannels);
+    bibtex.start(QStringLiteral("bibtex"), {QStringLiteral("run")});
+    if (!bibtex.waitForFinished(30000))
+        return {};
+    log = QString::fromUtf8(bibtex.readAll());
+    QFile output(folder.filePath(QStringLiteral("run.bbl")));
+    if (bibtex.exitCode() != 0 || !output.open(QIODevice::ReadOnly))
+        return {};
+    QStringList fields;
+    for (const QString& line : QString::fromUtf8(output.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        fields << line.left(equals) + QStringLiteral("  - ") + printed(line.mid(equals + 1));
+    }
+    return fields;
+}
+
 } // namespace
 
 class ReferencesTest : public QObject {
@@ -95,6 +186,8 @@ private slots:
     void abntReferences_data();
     void abntReferences();
     void bibtexAndRis();
+    void bibtexReadsEveryFieldBackAsWritten_data();
+    void bibtexReadsEveryFieldBackAsWritten();
     void anIdentityNotInUtf8CitesNothing();
     void clipboardAfterEachEntry_data();
     void clipboardAfterEachEntry();
@@ -199,6 +292,40 @@ void ReferencesTest::bibtexAndRis()
                   "PY  - 2011\r\n"
                   "SN  - 978-85-7000-000-1\r\n"
                   "ER  - \r\n"));
+}
+
+void ReferencesTest::bibtexReadsEveryFieldBackAsWritten_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("authors");
+    QTest::newRow("a closing brace alone") << utf8("O SOLO } E A ÁGUA") << utf8("ANA SOUZA");
+    QTest::newRow("an opening brace alone") << utf8("O SOLO { E A ÁGUA") << utf8("ANA SOUZA");
+    QTest::newRow("braces the wrong way round") << utf8("}{ SOLO") << utf8("ANA SOUZA");
+    QTest::newRow("a backslash") << utf8("DADOS EM C:\\SOLOS\\") << utf8("ANA SOUZA");
+    QTest::newRow("a circumflex and a tilde") << utf8("ÁREA DE 10^4 M² ~ 1 HA") << utf8("ANA SOUZA");
+    QTest::newRow("& % $ # _") << utf8("50% DE R$ 10 & #1 DO ITEM_A") << utf8("ANA SOUZA");
+    QTest::newRow("And inside a name") << utf8("SOLOS") << utf8("ROSA AND LIMA; JOÃO PIRES");
+    QTest::newRow("and in lower case inside a name") << utf8("SOLOS") << utf8("ROSA and LIMA; JOÃO PIRES");
+    QTest::newRow("a comma inside a name") << utf8("SOLOS") << utf8("ANA SOUZA, NETA; JOÃO PIRES");
+    QTest::newRow("a brace inside a name") << utf8("SOLOS") << utf8("ANA {SOUZA");
+}
+
+// bibtex itself reads the entry with a style that writes every field out: each field, and each
+// author, is the RIS record's, as written.
+void ReferencesTest::bibtexReadsEveryFieldBackAsWritten()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, authors);
+    pages::CitedEvent event = kEvent;
+    event.isbn = utf8("978-85-7000-000-1");
+    const pages::CitedPaper paper{utf8("12"), title, authors};
+    QString log;
+    const QStringList read = readByBibtex(pages::bibtexReference(paper, event), log);
+    QVERIFY2(!read.isEmpty(), qPrintable(log));
+    QVERIFY2(!log.contains(QStringLiteral("Warning")), qPrintable(log));
+    QStringList record = pages::risReference(paper, event).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    record.removeIf([](const QString& line) { return line.startsWith(QLatin1String("TY")) || line.startsWith(QLatin1String("ER")); });
+    QCOMPARE(read, record);
 }
 
 void ReferencesTest::anIdentityNotInUtf8CitesNothing()

@@ -108,9 +108,15 @@ FixtureDatabase::FixtureDatabase(FixtureDatabase&& other) noexcept
 {
 }
 
+std::string sampleFixtureFile()
+{
+    const char* copy = std::getenv("VERDALIA_TEST_SUPPORT_DIR");
+    return std::string(copy && *copy ? copy : VERDALIA_TEST_SUPPORT_DIR) + "/sample_fixture.sql";
+}
+
 std::string sampleFixtureSql()
 {
-    return readFile(VERDALIA_TEST_SUPPORT_DIR "/sample_fixture.sql");
+    return readFile(sampleFixtureFile());
 }
 
 std::string cp1252(std::string_view utf8)

@@ -43,6 +43,9 @@ private:
 
 // The schema and data of tests/support/sample_fixture.sql.
 std::string sampleFixtureSql();
+// The file it reads: the tree's, or the copy in the folder VERDALIA_TEST_SUPPORT_DIR names (for a
+// test that runs again as an account that cannot read the tree).
+std::string sampleFixtureFile();
 
 // Windows-1252 bytes of a UTF-8 text, as the database stores and returns them.
 std::string cp1252(std::string_view utf8);

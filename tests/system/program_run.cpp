@@ -65,19 +65,9 @@ QString Sandbox::lockFolder() const
     return m_temp + QStringLiteral("/verdalia-firebird-") + QString::number(uid());
 }
 
-QString Sandbox::qtRuntimeFolder() const
-{
-    if (!m_runtime.isEmpty())
-        return {};
-    return m_temp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(getpwuid(uid())->pw_name);
-}
-
 QStringList Sandbox::ownFolders() const
 {
-    QStringList folders{lockFolder()};
-    if (!qtRuntimeFolder().isEmpty())
-        folders << qtRuntimeFolder();
-    return folders;
+    return {lockFolder()};
 }
 
 QStringList Sandbox::state() const
@@ -178,14 +168,14 @@ std::optional<QString> Screen::box(const QString& title) const
     return std::nullopt;
 }
 
-void Screen::click(QPoint at, int times) const
+void Screen::click(QPoint at, int times, int button) const
 {
     QStringList arguments{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                           QStringLiteral("click")};
     if (times > 1)
         arguments << QStringLiteral("--repeat") << QString::number(times) << QStringLiteral("--delay")
                   << QStringLiteral("120");
-    arguments << QStringLiteral("1");
+    arguments << QString::number(button);
     xdotool(m_display, arguments);
 }
 
@@ -202,7 +192,7 @@ void Screen::key(const QString& keys) const
 void Screen::pressReturn(const QString& window) const
 {
     xdotool(m_display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    xdotool(m_display, {QStringLiteral("key"), QStringLiteral("Return")});
+    key(QStringLiteral("Return"));
 }
 
 bool waitFor(const std::function<bool()>& condition)
@@ -215,6 +205,18 @@ bool waitFor(const std::function<bool()>& condition)
         QThread::msleep(50);
     }
     return true;
+}
+
+bool saveDialogOpens(const Screen& screen, QPoint pageSpot, const std::function<bool()>& saved)
+{
+    screen.click(pageSpot, 1, 3);
+    return waitFor([&] {
+        if (screen.box(kSaveDialog) || saved())
+            return true;
+        screen.key(QStringLiteral("Up"));
+        screen.key(QStringLiteral("Return"));
+        return false;
+    });
 }
 
 bool dismissBox(const Screen& screen, const QString& title)
@@ -257,6 +259,28 @@ bool firstAbstractOpensFromTheTitleList(const Screen& screen, const Sandbox& san
     screen.click(main->topLeft() + kPageOrigin + QRect(0, 0, 725, 28).center());   // its first title
     return waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/res/trab_")) > 0; })
            && !screen.box(kErrorBox);
+}
+
+void searchByAuthor(const Screen& screen, const QString& author)
+{
+    const QPoint page = screen.window(kMainWindow)->topLeft() + kPageOrigin;
+    screen.click(page + QRect(106, 51, 530, 50).center());  // the search
+    screen.click(page + QRect(290, 132, 302, 21).center()); // the author field
+    screen.type(author);
+    screen.click(page + QRect(146, 258, 137, 50).center()); // "Iniciar busca"
+    screen.click(page + QRect(293, 258, 137, 50).center()); // "Ver resultado"
+}
+
+bool leaveBySair(const Screen& screen)
+{
+    const QPoint page = screen.window(kMainWindow)->topLeft() + kPageOrigin;
+    screen.click(page + QRect(2, 402, 158, 36).center());   // "Menu de trabalhos"
+    screen.click(page + QRect(106, 312, 530, 50).center()); // back to the start window
+    std::optional<QRect> start;
+    if (!waitFor([&] { return !screen.window(kMainWindow) && (start = screen.window(kStartWindow)); }))
+        return false;
+    screen.click(start->topLeft() + QRect(465, 217, 226, 28).center()); // SAIR
+    return true;
 }
 
 bool signalEndsTheProgram(Sandbox& sandbox, int signal)

@@ -53,11 +53,10 @@ public:
 
     // The folder the program keeps the engine's lock files in.
     QString lockFolder() const;
-    // Without a runtime folder, Qt makes one of the account's own in the temp folder, and
-    // leaves it empty.
-    QString qtRuntimeFolder() const;
-    // The folders a run may make: the lock folder, and Qt's runtime folder.
+    // The folders a run may make: the lock folder.
     QStringList ownFolders() const;
+    // The fresh home of the run, where the save dialog offers to save.
+    const QString& home() const { return m_home; }
     // What must look the same after the run: everything but the run's own folders.
     QStringList state() const;
 
@@ -101,7 +100,8 @@ public:
     // A window titled `title` that is neither of the program's own two: a message box.
     std::optional<QString> box(const QString& title) const;
 
-    void click(QPoint at, int times = 1) const;
+    // `button` 1 is the left one, 3 the right one.
+    void click(QPoint at, int times = 1, int button = 1) const;
     void type(const QString& text) const;
     // Keys as xdotool names them ("ctrl+k", "Return"), to the focused window.
     void key(const QString& keys) const;
@@ -123,8 +123,21 @@ bool startWindowShowsWithoutError(const Screen& screen);
 // From the start window: the papers menu, the title list, and its first paper's abstract; no
 // error box on the way.
 bool firstAbstractOpensFromTheTitleList(const Screen& screen, const Sandbox& sandbox);
+// From the main window's papers menu: the search, `author` typed in the author field, and the
+// list of what it found.
+void searchByAuthor(const Screen& screen, const QString& author);
+// From a page of the main window: back to the start window by way of the papers menu, then SAIR.
+// False when the start window did not come back.
+bool leaveBySair(const Screen& screen);
 // Sends `signal` to the program, which ends as through its exit hotspot: status 0.
 bool signalEndsTheProgram(Sandbox& sandbox, int signal);
+
+// The title of the save dialog.
+inline const QString kSaveDialog = QStringLiteral("^Salvar como PDF");
+// Opens the save dialog from the menu of the page under `pageSpot`, its last entry. Keys that
+// come before the menu opens go to the page, which they leave as it is; one that comes as the
+// dialog opens may accept the name it offers, which `saved` then tells.
+bool saveDialogOpens(const Screen& screen, QPoint pageSpot, const std::function<bool()>& saved);
 
 // What went wrong, with what the program did meanwhile (this reads its standard error).
 QByteArray failure(const char* what, QProcess& process);

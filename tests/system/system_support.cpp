@@ -9,7 +9,10 @@
 #include <QtDebug>
 
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,6 +201,15 @@ std::optional<Account> visitorAccount()
     if (!entry)
         return std::nullopt;
     return Account{QString::fromLocal8Bit(entry->pw_name), entry->pw_uid, entry->pw_gid};
+}
+
+bool namespacesAllowed(int flags)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(unshare(flags) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QStringList runAs(const Account& account)

@@ -59,6 +59,10 @@ struct Account {
     gid_t gid = 0;
 };
 std::optional<Account> visitorAccount();
+
+// Whether this process may make the namespaces that `flags` asks for (CLONE_NEWUSER, CLONE_NEWNS)
+// and keep its mounts to itself: a chroot or a container may refuse them. Tried in a child.
+bool namespacesAllowed(int flags);
 // The command prefix that runs a program as `account`, without a login and with the caller's
 // environment.
 QStringList runAs(const Account& account);

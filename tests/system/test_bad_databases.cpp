@@ -22,7 +22,10 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <vector>
@@ -179,12 +182,25 @@ void BadDatabaseTest::eachBadFileIsReportedAtStartUpAndAtEveryShowing()
 }
 
 // A visitor's account is not root's, whose permissions would let the engine read the unreadable
-// file and write to the read-only folder: as root, the test runs again as `nobody`.
+// file and write to the read-only folder: as root, the test runs again as `nobody`, from a copy of
+// what it reads in a folder that `nobody` may enter (the tree may lie in root's home, closed to
+// others).
 int main(int argc, char* argv[])
 {
     if (const auto account = visitorAccount()) {
+        const Scratch copy;
+        const QString test = copy.path() + QStringLiteral("/test_bad_databases");
+        if (!QFile::copy(QStringLiteral("/proc/self/exe"), test)
+            || !QFile::copy(QString::fromStdString(testsupport::sampleFixtureFile()),
+                            copy.path() + QStringLiteral("/sample_fixture.sql"))
+            || chmod(QFile::encodeName(test).constData(), 0755) != 0) {
+            std::fprintf(stderr, "Cannot copy the test for %s into %s\n", qPrintable(account->name),
+                         qPrintable(copy.path()));
+            return 1;
+        }
+        setenv("VERDALIA_TEST_SUPPORT_DIR", QFile::encodeName(copy.path()).constData(), 1);
         QStringList command = runAs(*account);
-        command << QFile::decodeName(argv[0]);
+        command << test;
         for (int i = 1; i < argc; ++i)
             command << QString::fromLocal8Bit(argv[i]);
         std::vector<QByteArray> bytes;
@@ -194,9 +210,17 @@ int main(int argc, char* argv[])
         for (QByteArray& part : bytes)
             arguments.push_back(part.data());
         arguments.push_back(nullptr);
-        execvp(arguments[0], arguments.data());
-        perror("setpriv");
-        return 1;
+        // A child, so that the copy goes when it ends.
+        const pid_t child = fork();
+        if (child == 0) {
+            execvp(arguments[0], arguments.data());
+            perror("setpriv");
+            _exit(127);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            return 1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     }
     QApplication application(argc, argv);
     BadDatabaseTest test;

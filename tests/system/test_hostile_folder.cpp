@@ -6,10 +6,14 @@
 
 #include "program_run.h"
 
+#include "support/test_support.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 using namespace systemtest;
@@ -72,6 +76,38 @@ void layOutHostileFiles(const QString& program)
         qFatal("cannot make the 8 GB page");
 }
 
+// The bytes and the time of the last change of a file.
+struct FileState {
+    QByteArray sha256;
+    timespec modified {};
+
+    explicit FileState(const QString& path)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            sha256 = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        struct stat info {};
+        if (stat(QFile::encodeName(path).constData(), &info) == 0)
+            modified = info.st_mtim;
+    }
+    bool operator==(const FileState& other) const
+    {
+        return sha256 == other.sha256 && modified.tv_sec == other.modified.tv_sec
+               && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+void markReadWrite(const QString& database)
+{
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_write"), database,
+                                        QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    if (!gfix.waitForFinished(kWaitMs) || gfix.exitCode() != 0)
+        qFatal("gfix failed: %s", gfix.readAllStandardError().constData());
+}
+
+const QString kErrorBox = QStringLiteral("^Verdalia$");
+
 std::optional<QString> freeDisplay()
 {
     for (int number = 4242; number < 4342; ++number)
@@ -95,6 +131,10 @@ private slots:
     void hostileConfigurationIsIgnoredWithOneLine();
     void noDisplayIsSaidPlainlyWithStatus1_data();
     void noDisplayIsSaidPlainlyWithStatus1();
+    void writableDatabaseIsNeverWritten_data();
+    void writableDatabaseIsNeverWritten();
+    void terminationSignalEndsTheStartUpErrorBox();
+    void markupInTheFolderNameShowsAsWritten();
 
 private:
     std::unique_ptr<XServer> m_server;
@@ -102,6 +142,7 @@ private:
 
 void HostileFolderTest::initTestCase()
 {
+    testsupport::setUpTestEnvironment(); // gfix's lock folder
     m_server = std::make_unique<XServer>();
     QVERIFY2(m_server->started(), qPrintable(m_server->failure()));
 }
@@ -134,6 +175,12 @@ void HostileFolderTest::hostilePageReachesNothingOutsideAndShowsAtOnce_data()
     QTest::newRow("tables nested 3 000 deep")
         << nested("<table><tr><td>", "</td></tr></table>", 3000) << false << QString();
     QTest::newRow("20 000 nested lists, left open") << nested("<ul><li>", "", 20000) << false << QString();
+    QTest::newRow("tables nested 30 deep, a space after each <")
+        << nested("< table>< tr>< td>", "</td></tr></table>", 30) << false << QString();
+    QTest::newRow("tables nested 12 000 deep, a space after each <")
+        << nested("< table>< tr>< td>", "", 12000) << false << QString();
+    QTest::newRow("tables nested 30 deep after a title left open")
+        << "<title>Programa" + nested("<table><tr><td>", "</td></tr></table>", 30) << false << QString();
     QTest::newRow("Windows-1252 without a charset")
         << withNul("<html><body><p>A\xc7\xc3O CORA\xc7\xc3O</p><p>depois do \0 NUL</p></body></html>")
         << false << QString();
@@ -246,9 +293,81 @@ void HostileFolderTest::noDisplayIsSaidPlainlyWithStatus1()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     const QString report = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(program.exitCode() == 1, qPrintable(report));
-    QVERIFY2(report.contains(QStringLiteral("Verdalia: nenhuma tela gráfica foi encontrada")), qPrintable(report));
-    QVERIFY2(report.contains(QStringLiteral("No graphical display was found.")), qPrintable(report));
+    // The program's own line alone: Qt's warnings that it could not connect say the same, worse.
+    QVERIFY2(report.startsWith(QStringLiteral("Verdalia: nenhuma tela gráfica foi encontrada")), qPrintable(report));
+    QVERIFY2(report.endsWith(QStringLiteral("No graphical display was found.\n")), qPrintable(report));
+    QCOMPARE(report.count(QLatin1Char('\n')), 1);
     QVERIFY2(!report.contains(QStringLiteral("einstall")), qPrintable(report));
+}
+
+void HostileFolderTest::writableDatabaseIsNeverWritten_data()
+{
+    QTest::addColumn<bool>("markedReadWrite");
+    QTest::newRow("a writable file marked read-only, as on a stick: the visit reads it") << false;
+    // The engine would write its header and a transaction page at every attachment.
+    QTest::newRow("a writable file not marked read-only: refused at start-up") << true;
+}
+
+void HostileFolderTest::writableDatabaseIsNeverWritten()
+{
+    QFETCH(bool, markedReadWrite);
+    Sandbox sandbox(std::nullopt, true, [&](const QString& program) {
+        if (markedReadWrite)
+            markReadWrite(program + QStringLiteral("/KAVEL.GDB"));
+    });
+    const QString database = sandbox.program() + QStringLiteral("/KAVEL.GDB");
+    QVERIFY(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const FileState before(database);
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    if (markedReadWrite) {
+        QVERIFY_RUN(dismissBox(screen, kErrorBox), "no error box during start-up", program);
+        QVERIFY_RUN(waitFor([&] { return bool(screen.window(kStartWindow)); }), "no start window appeared", program);
+    } else {
+        QVERIFY_RUN(startWindowShowsWithoutError(screen), "no start window appeared", program);
+        QVERIFY_RUN(firstAbstractOpensFromTheTitleList(screen, sandbox), "no abstract opened from the title list",
+                    program);
+    }
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", program);
+    QVERIFY2(FileState(database) == before, "the database file was written");
+}
+
+// Any other box ends at once with the signal; the one shown while the program starts ends too.
+void HostileFolderTest::terminationSignalEndsTheStartUpErrorBox()
+{
+    Sandbox sandbox(std::nullopt, true,
+                    [](const QString& program) { QFile::remove(program + QStringLiteral("/KAVEL.GDB")); });
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY_RUN(waitFor([&] { return bool(screen.box(kErrorBox)); }), "no error box during start-up", program);
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the signal did not end the program with status 0", program);
+    QVERIFY(!screen.box(kErrorBox));
+    QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("fb_init")});
+}
+
+// The start-up error box names the database's path, and with it the folders' names.
+void HostileFolderTest::markupInTheFolderNameShowsAsWritten()
+{
+    Scratch scratch;
+    const QString program = scratch.folder(QStringLiteral("<h1>AVISO FALSO<img src=fora.png>")) + QStringLiteral("/verdalia");
+    copyTree(programFolder(), program);
+    QFile::remove(program + QStringLiteral("/KAVEL.GDB"));
+    makeReadOnly(program);
+    Sandbox sandbox(std::nullopt, true, program);
+    const Screen screen(m_server->display());
+    QProcess& run = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(run.waitForStarted(), qPrintable(run.errorString()));
+    QVERIFY_RUN(waitFor([&] { return bool(screen.box(kErrorBox)); }), "no error box during start-up", run);
+    QVERIFY_RUN(dismissBox(screen, kErrorBox), "the error box stayed", run);
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", run);
+    QVERIFY_NONE(sandbox.trace().openAttempts(QStringLiteral("fora.png\"")));
 }
 
 QTEST_GUILESS_MAIN(HostileFolderTest)

@@ -10,11 +10,19 @@
 #include <QFile>
 #include <QTest>
 
+#include <sched.h>
 #include <signal.h>
 
 #include <memory>
 
 using namespace systemtest;
+
+namespace {
+
+// What the program makes to open a folder whose path holds a colon.
+constexpr int kColonNamespaces = CLONE_NEWUSER | CLONE_NEWNS;
+
+} // namespace
 
 class OddPathsTest : public QObject {
     Q_OBJECT
@@ -64,6 +72,8 @@ void OddPathsTest::databaseBesideTheProgramOpens()
     const auto visitor = visitorAccount();
     if (asVisitor && !visitor)
         QSKIP("Running as a visitor's account needs root, to switch to the account nobody");
+    if (folder.contains(QLatin1Char(':')) && !namespacesAllowed(kColonNamespaces))
+        QSKIP("This system refuses user and mount namespaces (a chroot or a container), which a colon needs");
     Scratch scratch;
     const QString program = scratch.path() + QLatin1Char('/') + folder;
     copyTree(programFolder(), program);
@@ -126,5 +136,13 @@ void OddPathsTest::lockFolderInTheWayIsPassedOver()
     QVERIFY2(sandbox.trace().opens(used + QStringLiteral("/fb_lock_")) > 0, qPrintable(used));
 }
 
-QTEST_GUILESS_MAIN(OddPathsTest)
+// Where the system refuses the namespaces, the cases with a colon cannot run: the others do, and
+// the whole counts as skipped (77) unless one of them failed.
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    OddPathsTest test;
+    const int failures = QTest::qExec(&test, argc, argv);
+    return failures == 0 && !namespacesAllowed(kColonNamespaces) ? 77 : failures;
+}
 #include "test_odd_paths.moc"

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -116,6 +117,8 @@ void PortableFolderTest::initTestCase()
 {
     if (geteuid() != 0)
         skip(QStringLiteral("making a Debian root and mounting into it needs root"));
+    if (!namespacesAllowed(CLONE_NEWNS))
+        skip(QStringLiteral("this system refuses mount namespaces (a chroot or a container)"));
     makeRoot();
     m_server = std::make_unique<XServer>();
     QVERIFY2(m_server->started(), qPrintable(m_server->failure()));
@@ -138,13 +141,17 @@ void PortableFolderTest::portableFolderRunsWhereNeitherQtNorFirebirdIs()
     const QPoint main = screen.window(kMainWindow)->topLeft();
     const auto onPage = [&](QRect control) { return main + kPageOrigin + control.center(); };
     const QRect barButton(2, 402, 158, 36);
+    // Qt's own save dialog speaks the program's language: its translation comes from the folder.
+    QVERIFY_RUN(saveDialogOpens(screen, onPage(QRect(300, 200, 20, 20)), [] { return false; }),
+                "no save dialog appeared", process);
+    QVERIFY(sandbox.trace().opens(kInsideRoot + QStringLiteral("/translations/qtbase_pt_BR.qm")) > 0);
+    const auto dialog = screen.box(kSaveDialog);
+    QVERIFY(dialog);
+    screen.key(QStringLiteral("Escape"));
+    QVERIFY_RUN(waitFor([&] { return !screen.box(kSaveDialog); }), "the save dialog stayed", process);
     screen.click(onPage(QRect(162, 402, 158, 36))); // "Voltar para títulos"
     screen.click(onPage(barButton));                // "Menu de trabalhos"
-    screen.click(onPage(QRect(106, 51, 530, 50)));  // the search
-    screen.click(onPage(QRect(290, 132, 302, 21))); // the author field
-    screen.type(QStringLiteral("silva"));
-    screen.click(onPage(QRect(146, 258, 137, 50))); // "Iniciar busca"
-    screen.click(onPage(QRect(293, 258, 137, 50))); // "Ver resultado"
+    searchByAuthor(screen, QStringLiteral("silva"));
     screen.click(onPage(QRect(0, 0, 725, 28)));     // the first paper found
     QVERIFY_RUN(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/res/trab_")) >= 2; }),
                 "no abstract opened from the search by author", process);
@@ -154,11 +161,7 @@ void PortableFolderTest::portableFolderRunsWhereNeitherQtNorFirebirdIs()
     screen.click(onPage(QRect(0, 0, 725, 28)));     // the first paper found opens its PDF
     QVERIFY_RUN(waitFor([&] { return sandbox.trace().opens(QStringLiteral("/conteudo/pdf/")) >= 1; }),
                 "no full paper opened from the free search", process);
-    screen.click(onPage(barButton));                 // "Menu de trabalhos"
-    screen.click(onPage(QRect(106, 312, 530, 50)));  // back to the start window
-    QVERIFY(waitFor([&] { return !screen.window(kMainWindow); }));
-    const QPoint start = screen.window(kStartWindow)->topLeft();
-    screen.click(start + QRect(465, 217, 226, 28).center()); // SAIR
+    QVERIFY(leaveBySair(screen));
     QVERIFY_RUN(process.waitForFinished(kWaitMs), "the program did not end", process);
     QVERIFY_RUN(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, "the program failed",
                 process);

@@ -120,6 +120,15 @@ void VisitTest::visitWritesNothingAndOpensNoNetworkSocket()
     screen.click(papersMenuEntry(116)); // all papers by title
     screen.click(onPage(QRect(0, 0, 725, 28)));
     QVERIFY2(abstractOpens(), "no abstract opened from the title list");
+    // Saved as PDF from the page's menu, its last entry, under the name the dialog offers: the
+    // one file the run writes.
+    const auto savedPdfs = [&] { return QDir(sandbox.home()).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+    QVERIFY_RUN(saveDialogOpens(screen, onPage(QRect(300, 200, 20, 20)), [&] { return !savedPdfs().isEmpty(); }),
+                "no save dialog appeared", program);
+    dismissBox(screen, kSaveDialog); // accepts the name it offers
+    QVERIFY_RUN(waitFor([&] { return savedPdfs().size() == 1 && !screen.box(kSaveDialog); }), "no PDF was saved",
+                program);
+    const QString pdf = sandbox.home() + QLatin1Char('/') + savedPdfs().constFirst();
     screen.click(onPage(secondBarButton)); // "Voltar para títulos"
     screen.click(onPage(barButton));       // "Menu de trabalhos"
 
@@ -155,18 +164,24 @@ void VisitTest::visitWritesNothingAndOpensNoNetworkSocket()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY_RUN(program.exitCode() == 0, "the program failed", program);
 
-    QVERIFY_NONE(changes(before, sandbox.state()));
-    QVERIFY_NONE(trace.writtenPaths(sandbox.ownFolders()));
+    const QStringList changed = changes(before, sandbox.state());
+    QCOMPARE(changed.size(), 1);
+    QVERIFY2(changed.constFirst().startsWith(QStringLiteral("+ ") + QFileInfo(pdf).fileName() + QLatin1Char(' ')),
+             qPrintable(changed.constFirst()));
+    // The PDF is written beside its place under a passing name, then moved there.
+    QStringList written = trace.writtenPaths(sandbox.ownFolders());
+    written.removeIf([&pdf](const QString& call) { return call.contains(QLatin1Char('"') + pdf); });
+    QVERIFY_NONE(written);
     QVERIFY_NONE(trace.networkSockets());
+    // Qt has a runtime folder to its liking even where the session names none: no warning.
+    const QString report = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(!report.contains(QLatin1String("QStandardPaths")), qPrintable(report));
     // The engine's lock tables lived in the lock folder and went with the exit; only its empty
     // start-up mutex file stays, which the engine never removes.
     QVERIFY(trace.opens(sandbox.lockFolder() + QStringLiteral("/fb_lock_")) > 0);
     QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("fb_init")});
     QCOMPARE(QFileInfo(sandbox.lockFolder() + QStringLiteral("/fb_init")).size(), 0);
-    if (!sandbox.qtRuntimeFolder().isEmpty())
-        QCOMPARE(QDir(sandbox.qtRuntimeFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
 }
 
 void VisitTest::terminationSignalEndsTheProgramAsItsExitDoes_data()

@@ -19,6 +19,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,6 +338,9 @@ void TestPageTools::saveDialogIsTheOneWriter_data()
     QTest::newRow("a folder that takes no files") << text("/proc") << text("resumo.pdf") << QStringList() << true;
     QTest::newRow("a folder holding a named pipe, which the dialog must not read")
         << text("fifo") << text("resumo.pdf") << texts({"resumo.pdf"}) << false;
+    QTest::newRow("the named pipe itself, which would take the PDF for ever")
+        << text("fifo") << text("tubo.pdf") << QStringList() << true;
+    QTest::newRow("a link to a device") << text("fifo") << text("nulo.pdf") << QStringList() << true;
 }
 
 void TestPageTools::saveDialogIsTheOneWriter()
@@ -352,8 +357,11 @@ void TestPageTools::saveDialogIsTheOneWriter()
     qputenv("HOME", QFile::encodeName(scratch.path()));
     const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
     const bool ownFolder = folder.isEmpty() || folder == QLatin1String("fifo");
-    if (folder == QLatin1String("fifo"))
+    if (folder == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(scratch.filePath(QStringLiteral("tubo"))).constData(), 0644), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(scratch.filePath(QStringLiteral("tubo.pdf"))).constData(), 0644), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), scratch.filePath(QStringLiteral("nulo.pdf"))));
+    }
     const QString target = ownFolder ? scratch.path() : folder;
     bool dialogShown = false;
     whenDialogShows([&](QDialog& shown) {
@@ -374,23 +382,34 @@ void TestPageTools::saveDialogIsTheOneWriter()
     page.tools->savePdfAction()->trigger();
     QVERIFY(dialogShown);
     if (ownFolder)
-        QCOMPARE(QDir(target).entryList(QDir::Files), files);
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::NoSymLinks), files);
     QCOMPARE(errors.messages.size(), reported ? 1 : 0);
     if (reported)
-        QVERIFY2(errors.messages.front().startsWith(text("Não foi possível salvar o PDF em \"/proc/resumo.pdf\": ")),
+        QVERIFY2(errors.messages.front().startsWith(text("Não foi possível salvar o PDF em \"") +
+                                                    QDir(target).filePath(named) + QStringLiteral("\": ")),
                  qPrintable(errors.messages.front()));
 }
 
+// The print dialog lists the printers alone; a file is named in the save dialog, which is the only
+// one there is without a printer.
 void TestPageTools::ctrlPShowsThePrintDialog()
 {
     Page page;
     QString title;
-    whenDialogShows([&title](QDialog& dialog) {
+    bool printsToFile = true;
+    whenDialogShows([&](QDialog& dialog) {
         title = dialog.windowTitle();
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+            printsToFile = print->testOption(QAbstractPrintDialog::PrintToFile);
         dialog.reject();
     });
     QTest::keyClick(page.view(), Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(title, text("Imprimir"));
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QCOMPARE(title, text("Salvar como PDF"));
+    } else {
+        QCOMPARE(title, text("Imprimir"));
+        QVERIFY(!printsToFile);
+    }
 }
 
 QTEST_MAIN(TestPageTools)

@@ -117,6 +117,38 @@ private slots:
         QVERIFY(scene.pixelsOf(kHeadingColor) > 0);
     }
 
+    // A picture named a hundred ways (a query after each) is read and decoded once; past the
+    // page's bound on pixels, a picture shows as nothing.
+    void picturesAreDecodedOncePerFileWithinThePagesBound()
+    {
+        Site site;
+        QImage large(4000, 4000, QImage::Format_RGB32);
+        large.fill(kPictureColor);
+        for (const char* name : {"grande.png", "outra.png", "terceira.png"})
+            QVERIFY(large.save(site.path(QLatin1String(name))));
+        QByteArray page;
+        for (int i = 0; i < 100; ++i)
+            page += "<img src=\"grande.png?vez=" + QByteArray::number(i) + "\" width=\"4\" height=\"4\">";
+        page += "<img src=\"outra.png\" width=\"4\" height=\"4\"><img src=\"terceira.png\" width=\"4\" height=\"4\">";
+        site.write(QStringLiteral("fotos.htm"), page);
+        Scene scene;
+        scene.browser.navigate(site.path(QStringLiteral("fotos.htm")));
+        scene.browser.grab(); // lays out and paints: every picture is asked for
+        const auto picture = [&](const char* name) {
+            return scene.view()->document()->resource(QTextDocument::ImageResource, QUrl(QLatin1String(name))).value<QImage>();
+        };
+        const QImage first = picture("grande.png?vez=0");
+        QCOMPARE(first.size(), QSize(4000, 4000));
+        for (const char* other : {"grande.png?vez=1", "grande.png?vez=99"})
+            QCOMPARE(picture(other).cacheKey(), first.cacheKey());
+        QCOMPARE(picture("outra.png").size(), QSize(4000, 4000));
+        QCOMPARE(picture("terceira.png").size(), QSize(1, 1));
+
+        scene.browser.navigate(site.path(QStringLiteral("fotos.htm"))); // a page anew: a bound anew
+        scene.browser.grab();
+        QCOMPARE(picture("outra.png").size(), QSize(4000, 4000));
+    }
+
     void missingPageShowsAMessageAndTheNextPageStillOpens()
     {
         Site site;
@@ -214,6 +246,21 @@ private slots:
         QTest::newRow("tables nested 3 000 deep") << nested("<table><tr><td>", "</td></tr></table>", 3000) << true;
         QTest::newRow("20 000 nested lists, left open") << nested("<ul><li>", "", 20000) << true;
         QTest::newRow("20 000 paragraphs") << QByteArray("<p>linha").repeated(20000) + "texto &amp; fim" << true;
+        // As Qt reads them, whatever a browser would make of them.
+        QTest::newRow("tables nested 30 deep, a space after each <")
+            << nested("< table>< tr>< td>", "</td></tr></table>", 30) << true;
+        QTest::newRow("tables nested 30 deep after a title left open")
+            << "<title>Trabalho" + nested("<table><tr><td>", "</td></tr></table>", 30) << true;
+        QTest::newRow("tables nested 30 deep inside a script")
+            << "<script>" + QByteArray("<table><tr><td>").repeated(30) + "</script>texto &amp; fim" << true;
+        QTest::newRow("tables nested 30 deep, named by character references")
+            << nested("<t&#97;ble><t&#x72;><td>", "</td></tr></table>", 30) << true;
+        QTest::newRow("30 tables in a row, each closed with a space after </, which closes nothing")
+            << QByteArray("<table><tr><td>a</ td></ tr></ table>").repeated(30) + "texto &amp; fim" << true;
+        QTest::newRow("rows and cells without their table, 30 deep")
+            << nested("<b><tr><td>", "</td></tr></b>", 30) + "<table>" << false;
+        QTest::newRow("2 000 tags that Qt never closes, such as input")
+            << QByteArray("<input>").repeated(2000) + "texto &amp; fim" << true;
         QTest::newRow("a table of 3 000 rows")
             << "<table>" + QByteArray("<tr><td>a</td><td>b</td></tr>").repeated(3000) + "</table>texto &amp; fim"
             << true;
