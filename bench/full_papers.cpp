@@ -29,7 +29,8 @@ constexpr double target = 1.50;
 constexpr int kPagesPerPaper = 10;
 namespace fs = std::filesystem;
 
-// A paper of `pages` pages of running text, as a word processor lays one out.
+// A paper of `pages` pages of running text, as a word processor lays one out: lines as wide as
+// the page, in 10 points.
 QByteArray drawnPaper(int pages)
 {
     QByteArray bytes;
@@ -37,18 +38,25 @@ QByteArray drawnPaper(int pages)
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter);
     QPainter painter(&writer);
     QFont font = painter.font();
     font.setPointSize(10);
     painter.setFont(font);
-    const QString line = QStringLiteral("O delineamento experimental foi em blocos casualizados, com quatro repetições; "
-                                        "as médias foram comparadas pelo teste de Tukey a 5 %.");
-    const int lineHeight = painter.fontMetrics().height();
+    const QStringList words = QStringLiteral("O delineamento experimental foi em blocos casualizados, com quatro "
+                                             "repetições; as médias foram comparadas pelo teste de Tukey a 5 %.")
+                                  .split(QLatin1Char(' '));
+    const QFontMetrics metrics = painter.fontMetrics();
+    qsizetype next = 0;
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             writer.newPage();
-        for (int y = lineHeight; y < writer.height() - lineHeight; y += lineHeight)
-            painter.drawText(0, y, QStringLiteral("%1 (p. %2) ").arg(line).arg(page + 1));
+        for (int y = metrics.ascent(); y < writer.height(); y += metrics.height()) {
+            QString line = words[next++ % words.size()];
+            while (metrics.horizontalAdvance(line + QLatin1Char(' ') + words[next % words.size()]) < writer.width())
+                line += QLatin1Char(' ') + words[next++ % words.size()];
+            painter.drawText(0, y, line);
+        }
     }
     painter.end();
     return bytes;
