@@ -191,6 +191,7 @@ void keepQtFromWriting()
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 
+#ifndef _WIN32 // Qt's runtime folder is a Linux one
     // Without XDG_RUNTIME_DIR Qt makes /tmp/runtime-USER at start-up and warns about it. The
     // engine's lock folder, which every run has, is private to the user as a runtime folder must be.
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
@@ -205,6 +206,7 @@ void keepQtFromWriting()
     if (lockFolder && stat(lockFolder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
         && (info.st_mode & 07777) == 0700)
         setenv("XDG_RUNTIME_DIR", lockFolder, 1);
+#endif
 }
 
 int runProgram()

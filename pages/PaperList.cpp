@@ -154,7 +154,8 @@ void PaperList::openAbstract(const std::string& paperId, Origin origin)
 
 void PaperList::openFullPaper(const QString& location, int page)
 {
-    pdfTrabalho->open(location);
+    if (pdfTrabalho->open(location) == widgets::PdfViewer::Opened::SystemReader)
+        return; // the abstract stays
     pdfTrabalho->goToPage(page);
     wbResumo->hide();
     pdfTrabalho->show();

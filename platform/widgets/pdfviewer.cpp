@@ -1,5 +1,8 @@
 #include "widgets/pdfviewer.h"
 
+// The half with Qt's PDF module; the Windows one is pdfviewer_windows.cpp.
+#ifndef _WIN32
+
 #include "widgets/error.h"
 #include "widgets/pagefolder.h"
 #include "pdf/pdf_file.h"
@@ -159,7 +162,7 @@ PdfViewer::~PdfViewer()
     m_view->setDocument(nullptr); // the document goes first
 }
 
-bool PdfViewer::open(const QString& location)
+PdfViewer::Opened PdfViewer::open(const QString& location)
 {
     m_location = location;
     m_matches.clear();
@@ -172,16 +175,16 @@ bool PdfViewer::open(const QString& location)
         break;
     case files::RegularFile::State::TooLarge:
         showMessage(QStringLiteral("O trabalho completo é grande demais para ser mostrado."));
-        return false;
+        return Opened::Message;
     case files::RegularFile::State::Missing:
     case files::RegularFile::State::Unreadable:
         showMessage(QStringLiteral("O trabalho completo não foi encontrado."));
-        return false;
+        return Opened::Message;
     }
     auto pdf = std::make_unique<pdf::PdfFile>(file.bytes);
     if (!pdf->ready()) {
         showMessage(stateMessage(pdf->state()));
-        return false;
+        return Opened::Message;
     }
     m_file = std::move(pdf);
     m_message->hide();
@@ -190,7 +193,7 @@ bool PdfViewer::open(const QString& location)
     applyZoom();
     goToPage(0);
     m_view->setAccessibleDescription(QStringLiteral("%1 páginas").arg(pageCount()));
-    return true;
+    return Opened::Pages;
 }
 
 bool PdfViewer::hasDocument() const noexcept
@@ -203,7 +206,7 @@ int PdfViewer::pageCount() const
     return m_file ? m_file->pageCount() : 0;
 }
 
-QPdfView* PdfViewer::view() const noexcept
+QAbstractScrollArea* PdfViewer::view() const noexcept
 {
     return m_view;
 }
@@ -347,3 +350,4 @@ QWidget& PdfViewer::focusTarget()
 }
 
 } // namespace widgets
+#endif
