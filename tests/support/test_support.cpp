@@ -1,10 +1,12 @@
 #include "support/test_support.h"
 
+#ifndef _WIN32 // the Windows half is fixture_windows.cpp
 #include "support/word_index.h"
 
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <utility>
 
 namespace testsupport {
+#ifndef _WIN32
 namespace {
 
 std::string makeTemporaryFolder(const char* prefix)
@@ -94,6 +97,7 @@ FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions option
         throw;
     }
 }
+#endif
 
 FixtureDatabase::~FixtureDatabase()
 {
@@ -119,6 +123,7 @@ std::string sampleFixtureSql()
     return readFile(sampleFixtureFile());
 }
 
+#ifndef _WIN32
 std::string cp1252(std::string_view utf8)
 {
     const iconv_t converter = iconv_open("CP1252", "UTF-8");
@@ -138,6 +143,7 @@ std::string cp1252(std::string_view utf8)
     out.resize(out.size() - outLeft);
     return out;
 }
+#endif
 
 std::string readFile(const std::string& path)
 {
