@@ -38,12 +38,13 @@ PdfViewer::Opened PdfViewer::open(const QString& location)
     run.cbSize = sizeof run;
     // No dialog of the system's own when no reader is there: the program says so in its own box.
     run.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    run.hwnd = reinterpret_cast<HWND>(window()->winId());
     run.lpFile = file.c_str();
     run.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&run)) {
         const DWORD error = GetLastError();
-        if (error == ERROR_NO_ASSOCIATION || error == ERROR_FILE_NOT_FOUND)
+        // No class for PDF files, a class with no way to open them (Wine then tries to run the
+        // file itself), or a reader named that is not there.
+        if (error == ERROR_NO_ASSOCIATION || error == ERROR_BAD_EXE_FORMAT || error == ERROR_FILE_NOT_FOUND)
             throw Error("Não há neste computador um programa que abra arquivos PDF: instale um leitor de PDF para ler o "
                         "trabalho completo.");
         throw Error("O leitor de PDF do sistema não pôde abrir o trabalho completo (erro " + std::to_string(error) + ").");

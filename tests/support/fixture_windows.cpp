@@ -17,6 +17,11 @@
 namespace testsupport {
 namespace {
 
+std::filesystem::path fromUtf8(const std::string& path)
+{
+    return std::filesystem::path(reinterpret_cast<const char8_t*>(path.c_str()));
+}
+
 std::string utf8(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();
@@ -74,7 +79,7 @@ std::string lockFolder;
 void removeLockFolder()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::u8path(lockFolder), ignored);
+    std::filesystem::remove_all(fromUtf8(lockFolder), ignored);
 }
 
 } // namespace
@@ -114,7 +119,7 @@ FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions option
             dataset::markReadOnly(library, m_path);
     } catch (...) {
         std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::u8path(m_folder), ignored);
+        std::filesystem::remove_all(fromUtf8(m_folder), ignored);
         throw;
     }
 }
