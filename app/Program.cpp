@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTranslator>
 
 #ifndef _WIN32
@@ -180,6 +181,12 @@ std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
     qInstallMessageHandler(qtMessages);
     for (const HeldMessage& message : std::exchange(heldMessages(), {}))
         qtMessages(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()), message.text);
+#ifdef _WIN32
+    // Linux draws the controls with Fusion in its own colours; the same style and palette here
+    // give the same pixels, whatever colours the visitor's Windows has.
+    if (QStyle* fusion = QApplication::setStyle(QStringLiteral("Fusion")))
+        QApplication::setPalette(fusion->standardPalette());
+#endif
     widgets::showMessageBoxesAsPlainText(*application);
     return application;
 }
