@@ -10,6 +10,7 @@
 #include "measure.h"
 
 #include "builder/write/database.h"
+#include "builder/write/trigram_index.h"
 #include "builder/write/word_index.h"
 #include "builder/assemble/read_event.h"
 #include "builder/event/schema.h"
@@ -226,6 +227,7 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
         c.commit(c.status, &transaction);
         c.check("commit");
         statements(builder::keysAndIndexes());
+        statements(builder::listLengthRows());
         c.detach(c.status, &database);
         c.check("detach");
     });
@@ -269,7 +271,7 @@ int main()
             throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
         RecordedRows recorded;
         auto words = builder::wordIndex(result.event);
-        builder::emitRows(result.event, words, recorded);
+        builder::emitRows(result.event, words, builder::trigramIndex(result.event), recorded);
 
         Client client;
         const auto environment = bench::currentEnvironment();

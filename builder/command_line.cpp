@@ -23,7 +23,8 @@ namespace {
 constexpr const char* usage =
     "uso: verdalia-build [--force] [--portable] [--windows PASTA] [--session-gap MIN] [--abstract-format FORMATO]\n"
     "                      [--max-pdf-mb MB] --out PASTA ENTRADA\n"
-    "  ENTRADA: schedule.xml, schedule.json ou uma pasta com trabalhos.csv, programa.csv e evento.conf\n"
+    "  ENTRADA: schedule.xml, schedule.json, uma exportação do Indico (do evento ou do horário), ou uma\n"
+    "      pasta com trabalhos, programa (.csv, .xlsx ou .ods) e evento.conf, ou com as tabelas do EasyChair\n"
     "  --out PASTA: a pasta dos anais a criar\n"
     "  --force: substitui PASTA se ela já existe\n"
     "  --portable: a pasta leva o Qt, o Firebird e a fonte, e abre num Linux que não os tem\n"

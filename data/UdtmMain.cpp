@@ -2,6 +2,7 @@
 
 #include "data/deployment_settings.h"
 #include "data/program_folder.h"
+#include "dataset/error.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -65,6 +66,12 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
                                  "  A.ID_AUT = TA.ID_AUT", "AND", "  T.ID_TRA = TA.ID_TRA", "AND",
                                  "  T.STATUS = 'S'", "order by nome"});
 
+    declare(IBqryTemTotais, {integer("TABELAS")});
+    setSql(IBqryTemTotais, {"select cast(count(*) as integer) as TABELAS from RDB$RELATIONS",
+                            "where RDB$RELATION_NAME = 'TOTAIS'"});
+    declare(IBqryTotais, {text("LISTA", 20), integer("LINHAS")});
+    setSql(IBqryTotais, {"select LISTA, LINHAS from TOTAIS"});
+
     declare(IBqryDiaSessao, {text("DIA", 100)});
     setSql(IBqryDiaSessao, {"SELECT ", "    DISTINCT(DIA) ", "FROM ", "    SESSAO"});
 
@@ -83,6 +90,13 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
     declare(IBqryTotalTitulos, {integer("TOTAL")});
     setSql(IBqryTotalTitulos, {"select coalesce(max(ORDEM), 0) as TOTAL from ORDEM_TITULOS"});
     declare(IBqryTituloEscrito, {text("TITULO", 250)});
+    declare(IBqryIndiceTrigramas, {integer("TABELAS")});
+    setSql(IBqryIndiceTrigramas, {"select cast(count(*) as integer) as TABELAS from RDB$RELATIONS",
+                                  "where RDB$RELATION_NAME = 'TRIGRAMAS'"});
+    for (auto* papers : {&IBqryTrigramaNomes, &IBqryTrigramaTitulos})
+        declare(*papers, {{.name = "TRABALHOS", .kind = FieldKind::Blob}});
+    setSql(IBqryTrigramaNomes, {"select NOMES as TRABALHOS from TRIGRAMAS where TRIGRAMA = :TRIGRAMA"});
+    setSql(IBqryTrigramaTitulos, {"select TITULOS as TRABALHOS from TRIGRAMAS where TRIGRAMA = :TRIGRAMA"});
 
     runHandler(&TdtmMain::DataModuleCreate);
 }
@@ -97,6 +111,7 @@ TdtmMain::~TdtmMain()
 std::shared_ptr<const dataset::ClientLibrary> TdtmMain::loadClientLibrary()
 {
     dataset::ClientLibrary::useOwnLockFolder();
+    dataset::ClientLibrary::removeStaleLockFiles();
     dataset::ClientLibrary::useEngineRoot(engineFolder() + "firebird");
     const auto fileName = deploymentSetting("VERDALIA_CLIENT_LIBRARY", "client_library");
     return std::make_shared<const dataset::ClientLibrary>(fileName.value_or(dataset::ClientLibrary::defaultFileName));
@@ -115,15 +130,25 @@ void TdtmMain::runHandler(void (TdtmMain::*handler)())
     }
 }
 
+bool TdtmMain::hasTables(dataset::Query& query, int tables, std::optional<bool>& known)
+{
+    if (!known) {
+        query.close();
+        query.open();
+        known = query.fieldText("TABELAS") == std::to_string(tables);
+        query.close();
+    }
+    return *known;
+}
+
 bool TdtmMain::hasWordIndex()
 {
-    if (!m_hasWordIndex) {
-        IBqryIndiceBusca.close();
-        IBqryIndiceBusca.open();
-        m_hasWordIndex = IBqryIndiceBusca.fieldText("TABELAS") == "2";
-        IBqryIndiceBusca.close();
-    }
-    return *m_hasWordIndex;
+    return hasTables(IBqryIndiceBusca, 2, m_hasWordIndex);
+}
+
+bool TdtmMain::hasTrigramIndex()
+{
+    return hasTables(IBqryIndiceTrigramas, 1, m_hasTrigramIndex);
 }
 
 std::optional<int> TdtmMain::titleListRows()
@@ -141,16 +166,71 @@ std::optional<int> TdtmMain::titleListRows()
     return *m_titleListRows;
 }
 
+std::optional<int> TdtmMain::listRows(const std::string& list)
+{
+    if (!m_listRows) {
+        std::map<std::string, int> rows;
+        IBqryTemTotais.close();
+        IBqryTemTotais.open();
+        const bool counted = IBqryTemTotais.fieldText("TABELAS") == "1";
+        IBqryTemTotais.close();
+        if (counted) {
+            IBqryTotais.close();
+            for (IBqryTotais.open(); !IBqryTotais.eof(); IBqryTotais.next())
+                rows[IBqryTotais.fieldText("LISTA")] = std::stoi(IBqryTotais.fieldText("LINHAS"));
+            IBqryTotais.close();
+        }
+        m_listRows = std::move(rows);
+    }
+    const auto found = m_listRows->find(list);
+    return found == m_listRows->end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+std::optional<int> TdtmMain::authorsListRows()
+{
+    return listRows("AUTORES");
+}
+
+std::optional<int> TdtmMain::searchAllRows()
+{
+    return listRows("BUSCA");
+}
+
+void TdtmMain::openAuthors()
+{
+    if (IBqryAutores.active())
+        return;
+    if (const auto rows = authorsListRows())
+        IBqryAutores.setReverseSql({"select A.NOME from AUTORES A",
+                                    "where exists (select 1 from TRAB_AUTOR TA, TRABALHOS T",
+                                    "              where A.ID_AUT = TA.ID_AUT and T.ID_TRA = TA.ID_TRA and T.STATUS = 'S')",
+                                    "group by A.NOME", "plan (A order IX_AUTORES_NOME_DESC)", "order by A.NOME desc"},
+                                   *rows);
+    IBqryAutores.open();
+}
+
 void TdtmMain::attach()
 {
+    if (databaseDamage)
+        throw dataset::Error(*databaseDamage);
     m_hasWordIndex.reset();
+    m_hasTrigramIndex.reset();
     m_titleListRows.reset();
+    m_listRows.reset();
     IBdbMain.setDatabaseName(databaseFile);
     IBdbMain.setReadOnlyDatabasesOnly(true);
     IBdbMain.params().clear();
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));
     IBdbMain.open();
+}
+
+void TdtmMain::readFirstStatements()
+{
+    attach();
+    titleListRows();
+    IBqryCategoria.open();
+    IBqryCategoria.close();
 }
 
 void TdtmMain::DataModuleCreate()

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +25,16 @@ public:
     // For the main window's creation handler: attaches KAVEL.GDB beside the program with the
     // configured credentials.
     void attach();
-    // The database file that attach() opens: KAVEL.GDB beside the program.
-    std::string databaseFile = engineFolder() + "KAVEL.GDB";
+    // KAVEL.GDB beside the program.
+    static std::string shippedDatabaseFile() { return engineFolder() + "KAVEL.GDB"; }
+    // The database file that attach() opens.
+    std::string databaseFile = shippedDatabaseFile();
+    // Why the engine must not read databaseFile (it died on it in another process): attach()
+    // then reports it and leaves the file alone.
+    std::optional<std::string> databaseDamage;
+    // Attaches and reads what the program reads before the visitor asks for anything (the
+    // index's presence, the title count, the categories), throwing the engine's errors.
+    void readFirstStatements();
 
     const std::shared_ptr<const dataset::ClientLibrary> clientLibrary = loadClientLibrary();
     dataset::Database IBdbMain{clientLibrary};
@@ -42,16 +51,35 @@ public:
     dataset::Query IBqryBuscaLivre{"IBqryBuscaLivre", IBdbMain, IBtrsMain};
     dataset::Query IBqryOrdemTitulos{"IBqryOrdemTitulos", IBdbMain, IBtrsMain};
     dataset::Query IBqryTotalTitulos{"IBqryTotalTitulos", IBdbMain, IBtrsMain};
+    // The search by author and title's index: whether the database has it; the papers whose
+    // authors' names, or whose title, hold the trigram :TRIGRAMA.
+    dataset::Query IBqryIndiceTrigramas{"IBqryIndiceTrigramas", IBdbMain, IBtrsMain};
+    dataset::Query IBqryTrigramaNomes{"IBqryTrigramaNomes", IBdbMain, IBtrsMain};
+    dataset::Query IBqryTrigramaTitulos{"IBqryTrigramaTitulos", IBdbMain, IBtrsMain};
     // A paper's title as written, for its references, where the database keeps one beside the
     // capitals. Its text is set before each open.
     dataset::Query IBqryTituloEscrito{"IBqryTituloEscrito", IBdbMain, IBtrsMain};
+    // The lists' lengths, counted when the database was built: whether the database has them,
+    // and each list's.
+    dataset::Query IBqryTemTotais{"IBqryTemTotais", IBdbMain, IBtrsMain};
+    dataset::Query IBqryTotais{"IBqryTotais", IBdbMain, IBtrsMain};
 
     // Whether the database has the free search's index (a database built before it has not).
     bool hasWordIndex();
+    // Whether the database has the trigram index (one built before it, or not by the builder, has not).
+    bool hasTrigramIndex();
     // The papers the title list shows, counted when the database was built, beside the index;
     // nothing for a database without it. Both are read once for each database attached: it is
     // read-only.
     std::optional<int> titleListRows();
+    // The rows of the authors list and of a search with no criteria, counted when the database
+    // was built; nothing for a database built without the counts. Read once for each database
+    // attached.
+    std::optional<int> authorsListRows();
+    std::optional<int> searchAllRows();
+    // Opens the authors list (nothing changes when it is open). Where the database counted it,
+    // the list's end is read through the names' descending index instead of fetching every name.
+    void openAuthors();
 
     void DataModuleCreate();
     void DataModuleDestroy();
@@ -60,10 +88,15 @@ public:
 private:
     static std::shared_ptr<const dataset::ClientLibrary> loadClientLibrary();
     void runHandler(void (TdtmMain::*handler)());
+    // Whether all `tables` that `query` counts exist; read once for each database attached.
+    bool hasTables(dataset::Query& query, int tables, std::optional<bool>& known);
 
     std::function<void(const std::exception&)> m_report;
     std::optional<bool> m_hasWordIndex;
+    std::optional<bool> m_hasTrigramIndex;
     std::optional<std::optional<int>> m_titleListRows;
+    std::optional<int> listRows(const std::string& list);
+    std::optional<std::map<std::string, int>> m_listRows;
 };
 
 extern TdtmMain* dtmMain;

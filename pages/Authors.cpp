@@ -40,7 +40,7 @@ Authors::Authors(widgets::PageControl& pages, Programme& programme)
 
 void Authors::openList()
 {
-    dtmMain->IBqryAutores.open(); // once open, the list keeps its author and scroll position
+    dtmMain->openAuthors(); // once open, the list keeps its author and scroll position
     m_pages.selectPage(kAuthorsPage);
 }
 

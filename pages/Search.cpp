@@ -4,6 +4,7 @@
 #include "pages/PaperList.h"
 #include "pages/look.h"
 #include "pages/statements.h"
+#include "pages/trigram_lookup.h"
 #include "widgets/colors.h"
 #include "widgets/edit.h"
 #include "widgets/fonts.h"
@@ -19,6 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,12 +68,27 @@ struct Criteria {
     bool byAuthor = false;
     bool byTitle = false;
     bool byCategory = false;
+    // The only papers that can match, from the trigram index; none known: every paper.
+    std::optional<std::vector<int>> candidates;
 };
+
+// "T.ID_TRA in (...)", the numbers written out: they are the index's, never the visitor's text,
+// and a statement prepared afresh for each search would gain nothing from parameters.
+std::string amongPapers(const std::vector<int>& papers)
+{
+    if (papers.empty())
+        return "  and T.ID_TRA is null"; // no paper can match: a key is never null
+    std::string condition = "  and T.ID_TRA in (";
+    for (std::size_t i = 0; i < papers.size(); ++i)
+        condition += (i ? ", " : "") + std::to_string(papers[i]);
+    return condition + ")";
+}
 
 // The search as first written, and our form of it, which gives the same rows in the same order:
 // a search by author starts from the matching names; any other tests each paper for one author
-// link instead of grouping every link's row.
-std::vector<std::string> searchStatement(Criteria criteria, Form form)
+// link instead of grouping every link's row. With candidates, ours starts from those papers and
+// tests the written conditions on them alone.
+std::vector<std::string> searchStatement(const Criteria& criteria, Form form)
 {
     const bool joinsAuthors = criteria.byAuthor || form == Form::Written;
     std::vector<std::string> lines = {
@@ -92,17 +111,41 @@ std::vector<std::string> searchStatement(Criteria criteria, Form form)
         lines.push_back("  and T.TITULO like cast(:titulo as " + kPatternType + ")");
     if (criteria.byCategory)
         lines.emplace_back("  and C.NOME_CAT = :categoria");
+    const bool amongCandidates = criteria.candidates && form == Form::Ours;
+    if (amongCandidates)
+        lines.push_back(amongPapers(*criteria.candidates));
     // One row per paper, however many of its authors match.
     lines.emplace_back("group by T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME");
-    if (criteria.byAuthor && form == Form::Ours)
+    if (criteria.byAuthor && form == Form::Ours && !amongCandidates)
         lines.emplace_back("plan sort (join (A natural, TA index (FK_TRAB_AUTOR_AUTOR), T index (PK_TRABALHOS), "
                            "PTA index (PK_PROC_TRAB_AUTORES), FT index (PK_FORMA_TRABALHOS), C index (PK_CAT_TRABALHOS)))");
     return lines;
 }
 
-std::string containing(const QString& text)
+std::string containing(const std::string& typed)
 {
-    return "%" + widgets::toDatabase(text) + "%";
+    return "%" + typed + "%";
+}
+
+// The papers both texts can match, where the index narrows either.
+std::optional<std::vector<int>> candidatesOf(TrigramLookup& index, const std::optional<std::string>& author,
+                                             const std::optional<std::string>& title)
+{
+    std::optional<std::vector<int>> papers;
+    if (author)
+        papers = index.fewPapers(TrigramLookup::Text::AuthorNames, *author);
+    if (title && !(papers && papers->empty())) {
+        if (auto byTitle = index.fewPapers(TrigramLookup::Text::Title, *title)) {
+            if (papers) {
+                std::vector<int> both;
+                std::set_intersection(papers->begin(), papers->end(), byTitle->begin(), byTitle->end(),
+                                      std::back_inserter(both));
+                byTitle = std::move(both);
+            }
+            papers = std::move(byTitle);
+        }
+    }
+    return papers;
 }
 
 } // namespace
@@ -216,17 +259,37 @@ void Search::SpeedButton6Click()
 {
     const bool byCategory = ckcategoria->isChecked() && cbCategoria->currentText() != kAllCategories;
     auto& query = dtmMain->IBqryPesquisa;
-    const Criteria criteria{ckautor->isChecked(), cktitle->isChecked(), byCategory};
-    replaceSql(query, searchStatement(criteria, Form::Ours), searchStatement(criteria, Form::Written));
+    query.close(); // a search that fails, in the index too, leaves it closed
+    std::optional<std::string> author;
     if (ckautor->isChecked())
-        query.setParam("autor", containing(edtAutor->text()));
+        author = widgets::toDatabase(edtAutor->text());
+    std::optional<std::string> title;
     if (cktitle->isChecked())
-        query.setParam("titulo", containing(edtTitle->text()));
+        title = widgets::toDatabase(edtTitle->text());
+    Criteria criteria{author.has_value(), title.has_value(), byCategory, std::nullopt};
+    if ((author || title) && dtmMain->hasTrigramIndex()) {
+        TrigramLookup index(dtmMain->IBqryTrigramaNomes, dtmMain->IBqryTrigramaTitulos);
+        criteria.candidates = candidatesOf(index, author, title);
+    }
+    replaceSql(query, searchStatement(criteria, Form::Ours), searchStatement(criteria, Form::Written));
+    if (author)
+        query.setParam("autor", containing(*author));
+    if (title)
+        query.setParam("titulo", containing(*title));
     if (byCategory)
         query.setParam("categoria", widgets::toDatabase(cbCategoria->currentText()));
-    openAllRows(query);
+    // Every paper a search may list, counted when the database was built: the rows come as the
+    // list shows them.
+    const bool none = !criteria.byAuthor && !criteria.byTitle && !criteria.byCategory;
+    const auto counted = none ? dtmMain->searchAllRows() : std::nullopt;
+    if (counted) {
+        query.open();
+        query.expectRows(*counted);
+    } else {
+        openAllRows(query);
+    }
 
-    const int count = query.recordCount();
+    const int count = counted.value_or(query.recordCount());
     lblResultado->setText(QString::number(count) + QStringLiteral(" registro(s) encontrado(s)"));
     SpeedButton5->setVisible(count > 0);
 }

@@ -57,7 +57,7 @@ std::optional<CitedPaper> currentPaper(const dataset::Query& query)
     if (!query.active() || query.isEmpty())
         return std::nullopt;
     const auto field = [&query](const char* name) { return widgets::fromDatabase(query.fieldText(name)); };
-    return CitedPaper{field("ID_TRA"), field("TITULO"), field("AUTORES")};
+    return CitedPaper{field("ID_TRA"), field("TITULO"), field("AUTORES"), {}}; // the written title is looked up apart
 }
 
 PaperReferences::PaperReferences(std::optional<CitedEvent> event) : m_event(std::move(event)) {}

@@ -26,7 +26,7 @@ std::optional<Draft> readSchedule(const std::filesystem::path& input, const Read
         content = content.sliced(3);
     content = content.trimmed();
     if (content.startsWith('{') && isIndicoExport(*bytes))
-        return readIndico(*bytes, options.sessionGapMinutes, file, diagnostics);
+        return readIndico(input, *bytes, options.sessionGapMinutes, diagnostics);
     std::optional<Schedule> schedule;
     if (content.startsWith('<'))
         schedule = readScheduleXml(*bytes, file, diagnostics);

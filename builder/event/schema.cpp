@@ -9,8 +9,10 @@ static_assert(schema::varcharWidth(schema::kWordIndex, "PALAVRA") == text::kWord
 
 namespace {
 
-// The words that begin with a prefix; a paper's place in the title order.
+// The words that begin with a prefix; a trigram's papers; a paper's place in the title order.
 constexpr std::string_view kWordIndexByWord = "ALTER TABLE PALAVRAS ADD CONSTRAINT PK_PALAVRAS PRIMARY KEY (PALAVRA)";
+constexpr std::string_view kTrigramsByTrigram =
+    "ALTER TABLE TRIGRAMAS ADD CONSTRAINT PK_TRIGRAMAS PRIMARY KEY (TRIGRAMA)";
 constexpr std::string_view kTitleOrderByPaper =
     "ALTER TABLE ORDEM_TITULOS ADD CONSTRAINT PK_ORDEM_TITULOS PRIMARY KEY (ID_TRA)";
 // The last number, the title list's length, read at once.
@@ -24,6 +26,23 @@ constexpr std::string_view kTitleOrderRows =
     " FROM PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT"
     " WHERE P.ID_CTT = C.ID_CTT AND C.LNG = 'P' AND FT.ID_FMT = P.ID_FMT AND P.STATUS = 'S'";
 
+// The authors list from its last name.
+constexpr std::string_view kAuthorsFromTheEnd = "CREATE DESCENDING INDEX IX_AUTORES_NOME_DESC ON AUTORES (NOME)";
+
+constexpr std::string_view kAuthorsListLength =
+    "INSERT INTO TOTAIS (LISTA, LINHAS)"
+    " SELECT 'AUTORES', COUNT(DISTINCT A.NOME) FROM AUTORES A, TRABALHOS T, TRAB_AUTOR TA"
+    " WHERE A.ID_AUT = TA.ID_AUT AND T.ID_TRA = TA.ID_TRA AND T.STATUS = 'S'";
+
+// One row per paper, however many of its authors there are.
+constexpr std::string_view kSearchAllLength =
+    "INSERT INTO TOTAIS (LISTA, LINHAS)"
+    " SELECT 'BUSCA', COUNT(*) FROM (SELECT T.ID_TRA"
+    " FROM PROC_TRAB_AUTORES PTA, TRABALHOS T, AUTORES A, TRAB_AUTOR TA, CAT_TRABALHOS C, FORMA_TRABALHOS FT"
+    " WHERE PTA.ID_TRA = T.ID_TRA AND T.ID_FMT = FT.ID_FMT AND C.LNG = 'P' AND T.ID_TRA = TA.ID_TRA"
+    " AND A.ID_AUT = TA.ID_AUT AND T.ID_CTT = C.ID_CTT AND T.STATUS = 'S'"
+    " GROUP BY T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME)";
+
 } // namespace
 
 const std::vector<std::string_view>& tableDefinitions()
@@ -33,6 +52,7 @@ const std::vector<std::string_view>& tableDefinitions()
         schema::kAuthors,       schema::kPaperAuthors,      schema::kPapersWithAuthors,
         schema::kRooms,         schema::kSessions,          schema::kSessionPapers,
         schema::kWordIndex,     schema::kTitleOrder,    schema::kWrittenTitles,
+        schema::kTrigrams,      schema::kListLengths,
     };
     return tables;
 }
@@ -81,6 +101,8 @@ const std::vector<std::string_view>& keysAndIndexes()
         kWordIndexByWord,
         kTitleOrderByPaper,
         kTitleOrderFromTheEnd,
+        kTrigramsByTrigram,
+        kAuthorsFromTheEnd,
     };
     return statements;
 }
@@ -100,6 +122,22 @@ const std::vector<std::string_view>& wordIndexIndexes()
 {
     static const std::vector<std::string_view> indexes = {kWordIndexByWord, kTitleOrderByPaper, kTitleOrderFromTheEnd};
     return indexes;
+}
+
+std::string_view trigramKey()
+{
+    return kTrigramsByTrigram;
+}
+
+const std::vector<std::string_view>& listLengthRows()
+{
+    static const std::vector<std::string_view> statements = {kAuthorsListLength, kSearchAllLength};
+    return statements;
+}
+
+std::string_view authorsFromTheEnd()
+{
+    return kAuthorsFromTheEnd;
 }
 
 } // namespace builder

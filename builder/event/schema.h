@@ -82,11 +82,24 @@ inline constexpr std::string_view kWordIndex = "CREATE TABLE PALAVRAS ("
                                                " PALAVRA VARCHAR(30) NOT NULL,"
                                                " OCORRENCIAS BLOB SUB_TYPE BINARY NOT NULL)";
 
+// The search by author and title's index (text/trigrams.h): one row per trigram of the names
+// and titles, with the papers that hold it packed; the viewer reads the trigrams of what is typed.
+inline constexpr std::string_view kTrigrams = "CREATE TABLE TRIGRAMAS ("
+                                              " TRIGRAMA VARCHAR(3) NOT NULL,"
+                                              " NOMES BLOB SUB_TYPE BINARY,"
+                                              " TITULOS BLOB SUB_TYPE BINARY)";
+
 // The papers a search may show, numbered in the order of their titles as the engine sorts them:
 // the viewer ranks the free search's matches by it without asking for their titles.
 inline constexpr std::string_view kTitleOrder = "CREATE TABLE ORDEM_TITULOS ("
                                                 " ID_TRA INTEGER NOT NULL,"
                                                 " ORDEM INTEGER NOT NULL)";
+
+// The rows of the viewer's lists whose ends it reads without fetching every row before: counted
+// here, as the database is read-only once built.
+inline constexpr std::string_view kListLengths = "CREATE TABLE TOTAIS ("
+                                                 " LISTA VARCHAR(20) NOT NULL PRIMARY KEY,"
+                                                 " LINHAS INTEGER NOT NULL)";
 
 // The characters a VARCHAR column of a table above holds, read from its definition while
 // compiling: what the builder fits a text to is what the table declares.
@@ -116,5 +129,12 @@ const std::vector<std::string_view>& wordIndexTables();
 // Numbers the papers of ORDEM_TITULOS from those of PROC_TRAB_AUTORES.
 std::string_view titleOrderRows();
 const std::vector<std::string_view>& wordIndexIndexes();
+// The key of the trigram index (schema::kTrigrams), among the above too: for the fixtures.
+std::string_view trigramKey();
+// Fills TOTAIS, once every other table is filled and indexed: AUTORES, the authors list's
+// names; BUSCA, the papers a search with no criteria lists.
+const std::vector<std::string_view>& listLengthRows();
+// The index the viewer reads the authors list's end through.
+std::string_view authorsFromTheEnd();
 
 } // namespace builder

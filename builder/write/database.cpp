@@ -2,6 +2,7 @@
 
 #include "builder/write/progress.h"
 #include "builder/event/schema.h"
+#include "builder/write/trigram_index.h"
 #include "builder/write/word_index.h"
 
 #include "dataset/database_writer.h"
@@ -68,7 +69,7 @@ private:
 
 } // namespace
 
-void emitRows(const Event& event, WordIndex& words, RowSink& sink)
+void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams, RowSink& sink)
 {
     rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
          [&sink](const Category& category) {
@@ -107,6 +108,17 @@ void emitRows(const Event& event, WordIndex& words, RowSink& sink)
         sink.binaryBlob(1, places);
         sink.endRow();
     });
+    sink.table("INSERT INTO TRIGRAMAS (TRIGRAMA, NOMES, TITULOS) VALUES (?, ?, ?)");
+    trigrams.forEachTrigram([&sink](const std::string& trigram, const std::string& byName, const std::string& byTitle) {
+        sink.text(0, trigram);
+        for (const auto& [index, papers] : {std::pair{1, &byName}, std::pair{2, &byTitle}}) {
+            if (papers->empty())
+                sink.null(index);
+            else
+                sink.binaryBlob(index, *papers);
+        }
+        sink.endRow();
+    });
     sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
     for (const auto& paper : event.papers) {
         for (const int author : paper.authorIds) {
@@ -140,10 +152,10 @@ void emitRows(const Event& event, WordIndex& words, RowSink& sink)
     }
 }
 
-std::size_t databaseRows(const Event& event, const WordIndex& words)
+std::size_t databaseRows(const Event& event, const WordIndex& words, const TrigramIndex& trigrams)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
-                       + 2 * event.papers.size() + words.wordCount() + event.rooms.size()
+                       + 2 * event.papers.size() + words.wordCount() + trigrams.trigramCount() + event.rooms.size()
                        + event.sessions.size();
     for (const auto& paper : event.papers)
         rows += paper.authorIds.size();
@@ -153,7 +165,8 @@ std::size_t databaseRows(const Event& event, const WordIndex& words)
 }
 
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   WordIndex& words, const std::filesystem::path& path, Progress& progress)
+                   WordIndex& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
+                   Progress& progress)
 {
     {
         dataset::DatabaseWriter writer(library, path.string(), "UTF8");
@@ -161,10 +174,13 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
             writer.execute(statement);
         writer.commit();
         DatabaseLoad load(writer, progress);
-        emitRows(event, words, load);
+        emitRows(event, words, trigrams, load);
         writer.execute(titleOrderRows());
         writer.commit();
         for (const auto statement : keysAndIndexes())
+            writer.execute(statement);
+        writer.commit();
+        for (const auto statement : listLengthRows())
             writer.execute(statement);
         writer.commit();
         writer.close();

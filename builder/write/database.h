@@ -14,6 +14,7 @@ class ClientLibrary;
 namespace builder {
 
 class Progress;
+class TrigramIndex;
 class WordIndex;
 
 // Receives the rows of the database of an event, table by table in the order they are loaded,
@@ -32,15 +33,17 @@ public:
     virtual void endRow() = 0;
 };
 
-// `words` is the free search's index of `event` (wordIndex()), made once for both of these.
-void emitRows(const Event& event, WordIndex& words, RowSink& sink);
+// `words` and `trigrams` are the search indexes of `event` (wordIndex(), trigramIndex()), made
+// once for both of these.
+void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams, RowSink& sink);
 
 // The rows the database of `event` holds: the steps writeDatabase reports to its progress.
-std::size_t databaseRows(const Event& event, const WordIndex& words);
+std::size_t databaseRows(const Event& event, const WordIndex& words, const TrigramIndex& trigrams);
 
 // Writes the database of `event` at `path`, which must not exist: tables, every row in one
 // transaction, then keys and indexes; readable by everyone and marked read-only.
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   WordIndex& words, const std::filesystem::path& path, Progress& progress);
+                   WordIndex& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
+                   Progress& progress);
 
 } // namespace builder

@@ -3,6 +3,7 @@
 #include "builder/write/abstract_pages.h"
 #include "builder/write/database.h"
 #include "builder/write/pictures.h"
+#include "builder/write/trigram_index.h"
 #include "builder/write/word_index.h"
 #include "builder/write/progress.h"
 #include "builder/write/site_pages.h"
@@ -356,7 +357,8 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                        | fs::perms::others_read | fs::perms::others_exec);
     auto words = wordIndex(event);
-    Progress progress(databaseRows(event, words), Progress::onTerminal());
+    const auto trigrams = trigramIndex(event);
+    Progress progress(databaseRows(event, words, trigrams), Progress::onTerminal());
 
     copyRuntime(options.runtime, folder.path());
     if (!options.windows.empty())
@@ -366,7 +368,7 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     if (diagnostics.hasErrors())
         return false;
     PageWriter pages(event, folder.path() / "conteudo");
-    writeDatabase(library, event, words, folder.path() / "KAVEL.GDB", progress);
+    writeDatabase(library, event, words, trigrams, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
     writeFile(folder.path() / programFolderMarker, "Pasta de anais feita pelo verdalia-build, que a substitui com --force.\n");
     pages.finish(diagnostics);

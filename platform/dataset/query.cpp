@@ -135,7 +135,7 @@ struct Query::Cursor {
             statement.prepare(transaction(), parsed.text, dialect, columns);
         }
         columns.allocateValues();
-        bindFields();
+        columnOfField = bindFields(columns);
         slots = std::move(parsed.slots);
         bindParameters();
         values.resize(query.m_fields.size());
@@ -164,27 +164,30 @@ struct Query::Cursor {
     isc_db_handle* database() const { return static_cast<isc_db_handle*>(query.m_database.handle()); }
     isc_tr_handle* transaction() const { return static_cast<isc_tr_handle*>(query.m_transaction.handle()); }
 
-    void bindFields()
+    // Each declared field's column of `described` (-1 for a calculated field).
+    std::vector<int> bindFields(const Descriptor& described) const
     {
+        std::vector<int> fieldColumns;
         for (const auto& field : query.m_fields) {
             if (field.kind == FieldKind::Calculated) {
-                columnOfField.push_back(-1);
+                fieldColumns.push_back(-1);
                 continue;
             }
-            const int column = findColumn(field.name);
+            const int column = findColumn(described, field.name);
             if (column < 0)
                 throw Error(query.m_name + ": Field '" + field.name + "' not found");
-            if (!accepts(field.kind, columns[column]))
+            if (!accepts(field.kind, described[column]))
                 throw Error(query.m_name + ": Type mismatch for field '" + field.name + "', expecting: "
-                            + kindName(field.kind) + " actual: " + columnKindName(columns[column]));
-            columnOfField.push_back(column);
+                            + kindName(field.kind) + " actual: " + columnKindName(described[column]));
+            fieldColumns.push_back(column);
         }
+        return fieldColumns;
     }
 
-    int findColumn(std::string_view name) const
+    static int findColumn(const Descriptor& described, std::string_view name)
     {
-        for (int i = 0; i < columns.count(); ++i) {
-            const auto& column = columns[i];
+        for (int i = 0; i < described.count(); ++i) {
+            const auto& column = described[i];
             if (equalsIgnoringCase(std::string_view(column.aliasname, static_cast<std::size_t>(column.aliasname_length)), name))
                 return i;
         }
@@ -254,11 +257,16 @@ struct Query::Cursor {
         Cursor& m_cursor;
     };
 
-    // Fetches one more row; false at the end of the result.
+    // Fetches one more row; false at the end of the result, or where the rows read from the end
+    // begin.
     bool fetchRow()
     {
         if (ended)
             return false;
+        if (tail && rows.rowCount() >= tailStart()) {
+            ended = true; // the two ends met: every row is held
+            return false;
+        }
         // After a failure the engine's cursor is out of step: repeat the engine's own error.
         if (fetchFailure)
             throw *fetchFailure;
@@ -266,6 +274,7 @@ struct Query::Cursor {
             while (!statement.fetch(dialect, columns)) {
                 if (!runNextKey()) {
                     ended = true;
+                    tail.reset(); // fewer rows than counted: the forward rows are the result
                     return false;
                 }
             }
@@ -273,9 +282,15 @@ struct Query::Cursor {
             fetchFailure = error;
             throw;
         }
+        storeRow(columns, columnOfField, rows);
+        return true;
+    }
+
+    void storeRow(const Descriptor& fetched, const std::vector<int>& columnOf, RowStore& into)
+    {
         for (std::size_t field = 0; field < values.size(); ++field) {
-            if (columnOfField[field] >= 0)
-                storedValue(columns[columnOfField[field]], values[field]);
+            if (columnOf[field] >= 0)
+                storedValue(fetched[columnOf[field]], values[field]);
             else
                 values[field].clear();
         }
@@ -283,7 +298,85 @@ struct Query::Cursor {
             RowValues row(*this);
             query.m_onCalcFields(row);
         }
-        rows.append(values);
+        into.append(values);
+    }
+
+    // The final rows, read backwards through the reverse text: its first row is the last one.
+    struct Tail {
+        Tail(const ClientApi& api, isc_db_handle* database) : statement(api, database) {}
+        Statement statement;
+        Descriptor columns{32};
+        std::vector<int> columnOfField;
+        RowStore rows;
+    };
+
+    // Starts reading the result from its end; false where the engine cannot prepare the reverse
+    // text (a database without the index it needs), and then the rows come forward only.
+    bool readFromEnd()
+    {
+        if (tail)
+            return true;
+        if (ended || query.m_reverseSql.empty() || reverseRefused)
+            return false;
+        auto reading = std::make_unique<Tail>(api, database());
+        try {
+            reading->statement.prepare(transaction(), joinedLines(query.m_reverseSql), dialect, reading->columns);
+        } catch (const Error&) {
+            reverseRefused = true;
+            return false;
+        }
+        reading->columns.allocateValues();
+        reading->columnOfField = bindFields(reading->columns);
+        reading->statement.execute(transaction(), dialect, nullptr);
+        tail = std::move(reading);
+        return true;
+    }
+
+    // Fetches the row before the ones read from the end; false once the two ends meet.
+    bool fetchFromEnd()
+    {
+        if (!tail || complete())
+            return false;
+        try {
+            if (!tail->statement.fetch(dialect, tail->columns)) {
+                tail.reset(); // fewer rows than counted: read them forward
+                return false;
+            }
+        } catch (const Error&) {
+            // The rows held are those fetched forward; later moves read forward only.
+            tail.reset();
+            reverseRefused = true;
+            throw;
+        }
+        storeRow(tail->columns, tail->columnOfField, tail->rows);
+        return true;
+    }
+
+    // The rows of the result as far as known: every row once the end was read from there.
+    int rowCount() const noexcept { return tail ? query.m_reverseRows : rows.rowCount(); }
+    int tailStart() const noexcept { return query.m_reverseRows - tail->rows.rowCount(); }
+    bool complete() const noexcept { return ended || (tail && rows.rowCount() >= tailStart()); }
+    int leadingRows() const noexcept { return complete() ? rowCount() : rows.rowCount(); }
+    bool held(int row) const noexcept
+    {
+        return row >= 0 && (row < rows.rowCount() || (tail && row >= tailStart() && row < rowCount()));
+    }
+    std::string_view stored(int row, int field) const
+    {
+        return row < rows.rowCount() ? rows.value(row, field) : tail->rows.value(rowCount() - 1 - row, field);
+    }
+
+    // Fetches until `row` is held, from whichever end is nearer; false when there is no such row.
+    bool fetchRowAt(int row)
+    {
+        if (row < 0 || (tail && row >= rowCount()))
+            return false;
+        while (!held(row)) {
+            const bool fromEnd = tail && tailStart() - 1 - row < row - rows.rowCount();
+            const bool fetched = fromEnd ? fetchFromEnd() : fetchRow();
+            if (!fetched && !fromEnd && !held(row))
+                return false;
+        }
         return true;
     }
 
@@ -295,8 +388,6 @@ struct Query::Cursor {
         std::memcpy(&id, stored.data(), sizeof id);
         return readBlob(api, database(), transaction(), id);
     }
-
-    int rowCount() const noexcept { return rows.rowCount(); }
 
     Query& query;
     const ClientApi& api;
@@ -314,6 +405,8 @@ struct Query::Cursor {
     RowStore rows;
     bool ended = false;
     std::optional<Error> fetchFailure;
+    std::unique_ptr<Tail> tail;   // present once the end was read from there
+    bool reverseRefused = false;  // the engine could not prepare the reverse text
     int current = -1;
     bool atBeginning = true;
     bool atEnd = true;
@@ -332,6 +425,8 @@ void Query::clearSql()
     close();
     m_sql.clear();
     m_fallbackSql.clear();
+    m_reverseSql.clear();
+    m_reverseRows = 0;
     m_params.clear();
     m_keyParameter.clear();
     m_keys.clear();
@@ -352,6 +447,13 @@ void Query::setFallbackSql(std::vector<std::string> lines)
 {
     close();
     m_fallbackSql = std::move(lines);
+}
+
+void Query::setReverseSql(std::vector<std::string> lines, int rows)
+{
+    close();
+    m_reverseSql = std::move(lines);
+    m_reverseRows = rows;
 }
 
 void Query::setParam(std::string_view name, std::string value)
@@ -429,16 +531,16 @@ void Query::requireOpen() const
 
 bool Query::fetchUntil(int rows)
 {
-    const int before = m_cursor->rowCount();
+    const int before = m_cursor->leadingRows();
     try {
-        while (m_cursor->rowCount() < rows && m_cursor->fetchRow()) {
+        while (m_cursor->leadingRows() < rows && m_cursor->fetchRow()) {
         }
     } catch (const std::exception&) {
-        if (m_cursor->rowCount() > before)
+        if (m_cursor->leadingRows() > before)
             notify(QueryEvent::RowsFetched);
         throw;
     }
-    return m_cursor->rowCount() > before;
+    return m_cursor->leadingRows() > before;
 }
 
 void Query::first()
@@ -458,7 +560,7 @@ void Query::prior()
     if (cursor.atBeginning)
         return;
     cursor.atEnd = false;
-    if (cursor.current > 0)
+    if (cursor.current > 0 && cursor.fetchRowAt(cursor.current - 1))
         --cursor.current;
     else
         cursor.atBeginning = true;
@@ -471,7 +573,7 @@ void Query::next()
     auto& cursor = *m_cursor;
     if (cursor.atEnd)
         return;
-    const bool moved = cursor.current + 1 < cursor.rowCount() || cursor.fetchRow();
+    const bool moved = cursor.fetchRowAt(cursor.current + 1);
     cursor.atBeginning = false;
     if (moved)
         ++cursor.current;
@@ -483,8 +585,11 @@ void Query::next()
 void Query::last()
 {
     requireOpen();
-    fetchUntil(INT_MAX);
     auto& cursor = *m_cursor;
+    // Counted when the database was built, the end is read from there: the rows before it come
+    // when they are wanted.
+    if (!cursor.readFromEnd() || !cursor.fetchRowAt(cursor.rowCount() - 1))
+        fetchUntil(INT_MAX);
     cursor.current = cursor.rowCount() - 1;
     cursor.atBeginning = cursor.rowCount() == 0;
     cursor.atEnd = true;
@@ -495,8 +600,16 @@ void Query::moveTo(int row)
 {
     if (!m_cursor || row < 0)
         return;
-    const bool fetched = fetchUntil(row + 1);
     auto& cursor = *m_cursor;
+    const int before = cursor.rowCount();
+    try {
+        cursor.fetchRowAt(row);
+    } catch (const std::exception&) {
+        if (cursor.rowCount() > before)
+            notify(QueryEvent::RowsFetched);
+        throw;
+    }
+    const bool fetched = cursor.rowCount() > before;
     if (row < cursor.rowCount() && row != cursor.current) {
         cursor.current = row;
         cursor.atBeginning = false;
@@ -519,7 +632,7 @@ bool Query::eof() const noexcept
 
 bool Query::isEmpty() const noexcept
 {
-    return !m_cursor || m_cursor->rowCount() == 0;
+    return recordCount() == 0;
 }
 
 int Query::recordCount() const noexcept
@@ -529,7 +642,7 @@ int Query::recordCount() const noexcept
 
 int Query::expectedRowCount() const noexcept
 {
-    if (!m_cursor || m_cursor->ended)
+    if (!m_cursor || m_cursor->ended || m_cursor->tail)
         return recordCount();
     const int keysToRun = m_keys.empty() ? 0 : static_cast<int>(m_keys.size() - m_cursor->nextKey - 1);
     return std::max(recordCount() + keysToRun, m_cursor->expectedRows);
@@ -553,6 +666,33 @@ void Query::fetchUpTo(int rows)
         notify(QueryEvent::RowsFetched);
 }
 
+void Query::fetchRows(int first, int last)
+{
+    if (!m_cursor)
+        return;
+    const int before = m_cursor->rowCount();
+    try {
+        for (int row = std::max(first, 0); row <= last && m_cursor->fetchRowAt(row); ++row) {
+        }
+    } catch (const std::exception&) {
+        if (m_cursor->rowCount() > before)
+            notify(QueryEvent::RowsFetched);
+        throw;
+    }
+    if (m_cursor->rowCount() > before)
+        notify(QueryEvent::RowsFetched);
+}
+
+bool Query::rowCountKnown() const noexcept
+{
+    return m_cursor && (m_cursor->complete() || m_cursor->tail);
+}
+
+int Query::leadingRows() const noexcept
+{
+    return m_cursor ? m_cursor->leadingRows() : 0;
+}
+
 int Query::fieldIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < m_fields.size(); ++i)
@@ -563,9 +703,9 @@ int Query::fieldIndex(std::string_view name) const
 
 std::string Query::text(int row, int field) const
 {
-    if (!m_cursor || row < 0 || row >= m_cursor->rowCount() || field < 0 || field >= static_cast<int>(m_fields.size()))
+    if (!m_cursor || !m_cursor->held(row) || field < 0 || field >= static_cast<int>(m_fields.size()))
         return {};
-    return m_cursor->fieldText(field, m_cursor->rows.value(row, field));
+    return m_cursor->fieldText(field, m_cursor->stored(row, field));
 }
 
 std::string Query::fieldText(std::string_view name) const

@@ -67,6 +67,12 @@ public:
     // prepares this one instead, silently. Its parameters are the text's; clearSql() forgets it.
     void setFallbackSql(std::vector<std::string> lines);
     const std::vector<std::string>& fallbackSql() const noexcept { return m_fallbackSql; }
+    // The same rows in the reverse order, and how many there are (the database is read-only:
+    // counted when it was built). last() then reads the final rows through this text instead of
+    // fetching every row, and a row between the two ends comes from the nearer one when it is
+    // wanted. Where the engine cannot prepare it (a database without the index it names), last()
+    // fetches every row. No parameters; clearSql() forgets it.
+    void setReverseSql(std::vector<std::string> lines, int rows);
 
     // Binds the parameter :name (case-insensitive) to a text, sent as a bound value when the
     // query next opens; the engine converts it to the parameter's type. Throws when the SQL
@@ -101,7 +107,12 @@ public:
     bool bof() const noexcept;
     bool eof() const noexcept;
     bool isEmpty() const noexcept;
-    int recordCount() const noexcept; // rows fetched so far
+    // Rows fetched so far; every row of the result once its end was read from there.
+    int recordCount() const noexcept;
+    // Whether recordCount() is the result's number of rows.
+    bool rowCountKnown() const noexcept;
+    // The rows held from the first one on without a gap: what fetchUpTo() grows.
+    int leadingRows() const noexcept;
     // What a scroll bar shows before every row is fetched: the rows fetched so far, and one for
     // each key not yet run (setKeys), or the rows expectRows() announced; the record count once
     // the result has ended.
@@ -114,6 +125,9 @@ public:
     // Fetches until at least `rows` rows are held or the result ends (a list showing rows);
     // does nothing while closed.
     void fetchUpTo(int rows);
+    // Makes the rows `first` to `last` readable (a control showing them), each from the nearer
+    // end of what is held; does nothing while closed.
+    void fetchRows(int first, int last);
 
     // Index of a declared field (case-insensitive); throws "<query>: Field '<name>' not found".
     int fieldIndex(std::string_view name) const;
@@ -135,6 +149,8 @@ private:
     Transaction& m_transaction;
     std::vector<std::string> m_sql;
     std::vector<std::string> m_fallbackSql;
+    std::vector<std::string> m_reverseSql;
+    int m_reverseRows = 0;
     std::vector<std::pair<std::string, std::string>> m_params;
     std::string m_keyParameter; // upper case; empty: the statement runs once
     std::vector<std::string> m_keys;

@@ -1,45 +1,8 @@
 #include "text/word_postings.h"
 
-#include <stdexcept>
+#include "text/packed_numbers.h"
 
 namespace text {
-namespace {
-
-void putNumber(std::string& out, std::uint32_t value)
-{
-    while (value >= 0x80) {
-        out += static_cast<char>((value & 0x7F) | 0x80);
-        value >>= 7;
-    }
-    out += static_cast<char>(value);
-}
-
-class Reader {
-public:
-    explicit Reader(std::string_view packed) : m_at(packed.data()), m_end(packed.data() + packed.size()) {}
-
-    bool atEnd() const noexcept { return m_at == m_end; }
-
-    std::uint32_t number()
-    {
-        std::uint32_t value = 0;
-        for (int shift = 0; shift < 35; shift += 7) {
-            if (m_at == m_end)
-                throw std::runtime_error("the word index is damaged: a number is cut short");
-            const auto byte = static_cast<unsigned char>(*m_at++);
-            value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-            if (!(byte & 0x80))
-                return value;
-        }
-        throw std::runtime_error("the word index is damaged: a number is too long");
-    }
-
-private:
-    const char* m_at;
-    const char* m_end;
-};
-
-} // namespace
 
 std::string packOccurrences(const std::vector<Occurrence>& sorted)
 {
@@ -66,13 +29,13 @@ std::string packOccurrences(const std::vector<Occurrence>& sorted)
 
 void unpackOccurrences(std::string_view packed, std::vector<Occurrence>& into)
 {
-    Reader reader(packed);
+    NumberReader reader(packed);
     std::uint32_t paper = 0;
     while (!reader.atEnd()) {
         paper += reader.number();
         const auto field = reader.number();
         if (field == 0 || field >= static_cast<std::uint32_t>(WordField::End))
-            throw std::runtime_error("the word index is damaged: a field it does not know");
+            throw std::runtime_error("the search index is damaged: a field it does not know");
         const auto count = reader.number();
         std::uint32_t position = 0;
         for (std::uint32_t i = 0; i < count; ++i) {

@@ -93,7 +93,7 @@ public:
 
     bool canFetchMore(const QModelIndex& parent) const override
     {
-        return !parent.isValid() && showsRows() && !m_atEnd;
+        return !parent.isValid() && showsRows() && !m_atEnd && !query()->rowCountKnown();
     }
 
     void fetchMore(const QModelIndex& parent) override
@@ -273,6 +273,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     m_cellFont = font();
     updateSizes();
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fetchScreenful);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { guarded([this] { fetchShownRows(); }); });
 }
 
 DbGrid::~DbGrid() = default;
@@ -347,6 +348,20 @@ void DbGrid::fetchScreenful()
         executeDelayedItemsLayout();
 }
 
+// Rows between those fetched from the start and those read from the end come as they are
+// scrolled into view.
+void DbGrid::fetchShownRows()
+{
+    if (!m_model->showsRows() || !query()->rowCountKnown())
+        return;
+    // At the end of its range the bar's value is not the top row: the last row stands at the
+    // bottom, with part of another above the full rows.
+    const int top = verticalScrollBar()->value();
+    const int shown = rowAt(0);
+    const int first = shown >= 0 ? std::min(shown, top) : top;
+    query()->fetchRows(first, top + viewport()->height() / std::max(1, m_indicators->defaultSectionSize()));
+}
+
 dataset::Query* DbGrid::query() const
 {
     return m_model->query();
@@ -363,6 +378,7 @@ void DbGrid::followCurrentRow()
         const QModelIndex index = m_model->index(row, 0);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
+        fetchShownRows();
     }
     horizontalScrollBar()->setValue(horizontal); // moving between rows keeps the column in view as it was
     m_indicators->viewport()->update();

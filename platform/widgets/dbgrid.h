@@ -54,6 +54,7 @@ private:
     dataset::Query* query() const;
     void followCurrentRow();
     void fetchScreenful();
+    void fetchShownRows();
     void moveByWheel(QWheelEvent* event);
     void doubleClick();
     void updateSizes();

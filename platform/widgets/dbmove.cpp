@@ -13,7 +13,8 @@ void moveBy(dataset::Query& query, int rows)
         query.first();
         return;
     }
-    query.fetchUpTo(target + 1);
+    if (!query.rowCountKnown())
+        query.fetchUpTo(target + 1);
     if (target >= query.recordCount())
         query.last();
     else

@@ -35,9 +35,9 @@ void moveToFirstStartingWith(dataset::Query& query, int field, const QString& pr
         return;
     const QString wanted = foldedForSearch(prefix);
     for (int row = 0;; ++row) {
-        if (row >= query.recordCount()) {
+        if (row >= query.leadingRows()) {
             query.fetchUpTo(row + kFetchBatch);
-            if (row >= query.recordCount())
+            if (row >= query.leadingRows())
                 return;
         }
         if (foldedForSearch(fromDatabase(query.text(row, field))).startsWith(wanted)) {

@@ -51,20 +51,20 @@ builder::Event smallEvent()
         {.id = 10, .title = "Cobertura do solo no Sul de Minas Gerais", .storedTitle = "COBERTURA DO SOLO NO SUL DE MINAS GERAIS",
          .authorIds = {1, 2},
          .authorsText = "CÉLIA GONÇALVES; JOÃO D'ÁVILA", .categoryId = 1, .formatId = 2,
-         .abstract = "Um resumo.", .keywords = "solo; palhada", .where = {}, .fullPaper = {}},
+         .abstract = "Um resumo.", .abstractHtml = {}, .keywords = "solo; palhada", .where = {}, .fullPaper = {}},
         {.id = 20, .title = "Água <img src=\"http://example.com/x.png\"> & <b>chuva</b>",
          .storedTitle = "ÁGUA <IMG SRC=\"HTTP://EXAMPLE.COM/X.PNG\"> & <B>CHUVA</B>", .authorIds = {2},
          .authorsText = "JOÃO D'ÁVILA", .categoryId = 2, .formatId = 1,
          .abstract = "Primeiro <script>alert(1)</script> parágrafo,\nna mesma linha.\n\nSegundo parágrafo.",
-         .keywords = "água; <i>chuva</i>", .where = {}, .fullPaper = {}},
+         .abstractHtml = {}, .keywords = "água; <i>chuva</i>", .where = {}, .fullPaper = {}},
         {.id = 30, .title = "Não aprovado", .storedTitle = "NÃO APROVADO", .authorIds = {3},
          .authorsText = "OSVALDO RIBAS", .categoryId = 1, .formatId = 1, .shown = false,
-         .abstract = {}, .keywords = {}, .where = {}, .fullPaper = {}},
+         .abstract = {}, .abstractHtml = {}, .keywords = {}, .where = {}, .fullPaper = {}},
     };
     event.rooms = {{101, "Auditório Ipê"}};
     event.sessions = {{.id = 1, .name = "Solos e Água", .day = "20/08/2024 - TERÇA-FEIRA", .date = "2024-08-20",
                        .start = "08:30", .end = "10:00", .roomCode = 101,
-                       .papers = {{20, 1}, {10, 2}, {30, 3}}, .where = {}},
+                       .papers = {{20, 1, {}, {}, {}}, {10, 2, {}, {}, {}}, {30, 3, {}, {}, {}}}, .where = {}},
                       // before the first by name, after it by time; a keynote, without papers
                       {.id = 2, .name = "Água e Ética", .day = "20/08/2024 - TERÇA-FEIRA", .date = "2024-08-20",
                        .start = "14:00", .end = "15:00", .roomCode = 101, .papers = {}, .where = {}}};

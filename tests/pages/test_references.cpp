@@ -264,7 +264,7 @@ void ReferencesTest::abntReferences()
     QFETCH(QStringList, event);
     QFETCH(QString, reference);
     const pages::CitedEvent cited{event[0], event[1], event[2], event[3], QString()};
-    QCOMPARE(pages::abntReference({utf8("12"), title, authors}, cited), reference);
+    QCOMPARE(pages::abntReference({utf8("12"), title, authors, QString()}, cited), reference);
 }
 
 void ReferencesTest::bibtexAndRis()
@@ -272,7 +272,7 @@ void ReferencesTest::bibtexAndRis()
     pages::CitedEvent event = kEvent;
     event.isbn = utf8("978-85-7000-000-1");
     const pages::CitedPaper paper{utf8("12"), utf8("USO DE 50% DA ÁGUA & SOLO"),
-                                  utf8("JOÃO D'ÁVILA; MARCOS ANTÔNIO DA ROCHA FILHO et al.")};
+                                  utf8("JOÃO D'ÁVILA; MARCOS ANTÔNIO DA ROCHA FILHO et al."), QString()};
     QCOMPARE(pages::bibtexReference(paper, event),
              utf8("@inproceedings{davila2011-12,\n"
                   "  author = {D'Ávila, João and Rocha Filho, Marcos Antônio da and others},\n"
@@ -318,7 +318,7 @@ void ReferencesTest::bibtexReadsEveryFieldBackAsWritten()
     QFETCH(QString, authors);
     pages::CitedEvent event = kEvent;
     event.isbn = utf8("978-85-7000-000-1");
-    const pages::CitedPaper paper{utf8("12"), title, authors};
+    const pages::CitedPaper paper{utf8("12"), title, authors, QString()};
     QString log;
     const QStringList read = readByBibtex(pages::bibtexReference(paper, event), log);
     QVERIFY2(!read.isEmpty(), qPrintable(log));

@@ -3,6 +3,7 @@
 
 #include "main_window.h"
 
+#include "builder/event/schema.h"
 #include "pages/PaperList.h"
 #include "pages/Search.h"
 #include "support/recording_reporter.h"
@@ -53,6 +54,7 @@ private slots:
     void openingTheFormResetsItButShowingTheWindowResetsOnlyTheCategory();
     void failedCategoryReloadKeepsTheItems();
     void failedSearchLeavesLabelAndButtonAsTheyWere();
+    void aDamagedTrigramIndexNarrowsNothing();
     void waitCursorWhileTheSearchRuns_data();
     void waitCursorWhileTheSearchRuns();
 };
@@ -64,26 +66,33 @@ void SearchTest::conditions_data()
     QTest::addColumn<bool>("byCategory");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QStringList>("papers");
+    QTest::addColumn<bool>("indexed");
 
     const QStringList everyPaperWithAnAuthor = texts({"1", "2", "3", "4", "5", "6", "7", "9", "12", "13", "14"});
-    QTest::newRow("no box: papers with an author, of a P category") << utf8("") << utf8("") << false << utf8("")
-                                                                     << everyPaperWithAnAuthor;
-    QTest::newRow("surname in two names: each paper once") << utf8("SOUZA") << utf8("") << false << utf8("")
-                                                            << texts({"1", "12", "13"});
-    QTest::newRow("name inside a longer name") << utf8("LUIZ COSTA") << utf8("") << false << utf8("") << texts({"3", "4", "14"});
-    QTest::newRow("apostrophe in a name") << utf8("D'ÁVILA") << utf8("") << false << utf8("") << texts({"2", "12"});
-    QTest::newRow("apostrophe in a title") << utf8("") << utf8("D'ÁGUA") << false << utf8("") << texts({"14"});
-    QTest::newRow("author and title") << utf8("SOUZA") << utf8("SOLO") << false << utf8("") << texts({"1"});
-    QTest::newRow("underscore is a wildcard") << utf8("_") << utf8("") << false << utf8("") << everyPaperWithAnAuthor;
-    QTest::newRow("percent is a wildcard") << utf8("SOU%A") << utf8("") << false << utf8("") << texts({"1", "12", "13"});
-    QTest::newRow("outside Windows-1252") << utf8("SOUZAΩ") << utf8("") << false << utf8("") << QStringList();
-    QTest::newRow("category") << utf8("") << utf8("") << true << utf8("Educação Ambiental") << texts({"3", "4", "14"});
-    QTest::newRow("category chosen, box clear") << utf8("") << utf8("") << false << utf8("Educação Ambiental")
-                                                 << everyPaperWithAnAuthor;
-    QTest::newRow("category box with Todas") << utf8("") << utf8("") << true << utf8("Todas") << everyPaperWithAnAuthor;
-    QTest::newRow("category of another language") << utf8("") << utf8("") << true << utf8("Soil Science") << QStringList();
-    QTest::newRow("category and author") << utf8("SOUZA") << utf8("") << true << utf8("Ciências do Solo")
-                                         << texts({"1", "13"});
+    // The same rows whether the database has the builder's search indexes or not.
+    for (const bool indexed : {false, true}) {
+        const auto row = [indexed](const char* name) -> QTestData& {
+            return QTest::addRow("%s%s", name, indexed ? ", with the search indexes" : "");
+        };
+        row("no box: papers with an author, of a P category") << utf8("") << utf8("") << false << utf8("")
+                                                              << everyPaperWithAnAuthor << indexed;
+        row("surname in two names: each paper once") << utf8("SOUZA") << utf8("") << false << utf8("")
+                                                     << texts({"1", "12", "13"}) << indexed;
+        row("name inside a longer name") << utf8("LUIZ COSTA") << utf8("") << false << utf8("") << texts({"3", "4", "14"}) << indexed;
+        row("apostrophe in a name") << utf8("D'ÁVILA") << utf8("") << false << utf8("") << texts({"2", "12"}) << indexed;
+        row("apostrophe in a title") << utf8("") << utf8("D'ÁGUA") << false << utf8("") << texts({"14"}) << indexed;
+        row("author and title") << utf8("SOUZA") << utf8("SOLO") << false << utf8("") << texts({"1"}) << indexed;
+        row("underscore is a wildcard") << utf8("_") << utf8("") << false << utf8("") << everyPaperWithAnAuthor << indexed;
+        row("percent is a wildcard") << utf8("SOU%A") << utf8("") << false << utf8("") << texts({"1", "12", "13"}) << indexed;
+        row("outside Windows-1252") << utf8("SOUZAΩ") << utf8("") << false << utf8("") << QStringList() << indexed;
+        row("category") << utf8("") << utf8("") << true << utf8("Educação Ambiental") << texts({"3", "4", "14"}) << indexed;
+        row("category chosen, box clear") << utf8("") << utf8("") << false << utf8("Educação Ambiental")
+                                          << everyPaperWithAnAuthor << indexed;
+        row("category box with Todas") << utf8("") << utf8("") << true << utf8("Todas") << everyPaperWithAnAuthor << indexed;
+        row("category of another language") << utf8("") << utf8("") << true << utf8("Soil Science") << QStringList() << indexed;
+        row("category and author") << utf8("SOUZA") << utf8("") << true << utf8("Ciências do Solo")
+                                   << texts({"1", "13"}) << indexed;
+    }
 }
 
 void SearchTest::conditions()
@@ -93,8 +102,9 @@ void SearchTest::conditions()
     QFETCH(bool, byCategory);
     QFETCH(QString, category);
     QFETCH(QStringList, papers);
+    QFETCH(bool, indexed);
 
-    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true});
+    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql(), {.readOnly = true, .wordIndex = indexed});
     SearchForm form(database);
     form.search().edtAutor->setText(author);
     form.search().edtTitle->setText(title);
@@ -227,6 +237,21 @@ void SearchTest::failedSearchLeavesLabelAndButtonAsTheyWere()
     QCOMPARE(form.search().lblResultado->text(), QStringLiteral("11 registro(s) encontrado(s)"));
     QVERIFY(form.search().SpeedButton5->isVisible());
     QVERIFY(!form.window.data.IBqryPesquisa.active());
+}
+
+// A trigram's row that is not what the builder writes: the search reads every name instead,
+// and finds what it finds without the index.
+void SearchTest::aDamagedTrigramIndexNarrowsNothing()
+{
+    const std::string damaged = std::string(builder::schema::kTrigrams) + ";\n"
+                                "INSERT INTO TRIGRAMAS VALUES ('SOU', x'81', NULL);\n"
+                                "INSERT INTO TRIGRAMAS VALUES ('OUZ', x'01', NULL);\n"
+                                "INSERT INTO TRIGRAMAS VALUES ('UZA', x'01', NULL);\n";
+    testsupport::FixtureDatabase database(testsupport::sampleFixtureSql() + damaged, {.readOnly = true});
+    SearchForm form(database);
+    form.search().edtAutor->setText(QStringLiteral("SOUZA"));
+    QCOMPARE(form.run(), QStringLiteral("3 registro(s) encontrado(s)"));
+    QCOMPARE(form.reporter.messages, QStringList());
 }
 
 // The pointer's shape now: the wait cursor, or none over the program's own.

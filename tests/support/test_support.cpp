@@ -3,6 +3,8 @@
 #ifndef _WIN32 // the Windows half is fixture_windows.cpp
 #include "support/word_index.h"
 
+#include "builder/event/schema.h"
+
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +71,15 @@ void setUpTestEnvironment()
     std::atexit(removeLockFolder);
 }
 
+// TOTAIS and its rows, and the index the viewer reads the authors list's end through.
+static std::string listLengthsScript()
+{
+    std::string script = std::string(builder::schema::kListLengths) + ";\nCOMMIT;\n";
+    for (const auto statement : builder::listLengthRows())
+        script += std::string(statement) + ";\n";
+    return script + std::string(builder::authorsFromTheEnd()) + ";\nCOMMIT;\n";
+}
+
 FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions options)
     : m_folder(makeTemporaryFolder("verdalia-fixture")), m_path(m_folder + "/" + options.fileName)
 {
@@ -77,7 +88,7 @@ FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions option
         const auto log = m_folder + "/create.log";
         writeFile(script, "SET NAMES WIN1252;\nCREATE DATABASE '" + m_path
                               + "' USER 'SYSDBA' PASSWORD 'masterkey' DEFAULT CHARACTER SET WIN1252;\n"
-                              + cp1252(sqlUtf8) + "\nCOMMIT;\n");
+                              + cp1252(sqlUtf8) + "\nCOMMIT;\n" + (options.listLengths ? listLengthsScript() : ""));
         run("isql-fb", "isql-fb -b -q -i '" + script + "'", log);
         if (options.wordIndex) {
             {

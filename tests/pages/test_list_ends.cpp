@@ -1,0 +1,219 @@
+// Lists the database counted when it was built: the authors list's end, read through the names'
+// descending index, and a search with no criteria, counted before its rows. What the visitor
+// sees is what fetching every row shows.
+
+#include "main_window.h"
+
+#include "pages/Authors.h"
+#include "pages/PaperList.h"
+#include "pages/Search.h"
+#include "widgets/label.h"
+#include "support/recording_reporter.h"
+#include "widgets/dbgrid.h"
+
+#include <QScrollBar>
+
+#include <optional>
+
+namespace {
+
+// Many more authors than the grid fetches for its first screen, numbered out of their names'
+// order; one name twice, and one whose only paper is not shown.
+std::string manyAuthorsSql()
+{
+    constexpr int kAuthors = 1200;
+    std::string sql = testsupport::sampleFixtureSql();
+    for (int i = 0; i < kAuthors; ++i) {
+        const int id = 1000 + i;
+        const std::string number = std::to_string(10000 + (i * 7919) % kAuthors).substr(1);
+        sql += "INSERT INTO AUTORES VALUES (" + std::to_string(id) + ", 'AUTOR " + number + "');\n";
+        sql += "INSERT INTO TRAB_AUTOR VALUES (1, " + std::to_string(id) + ");\n";
+    }
+    sql += "INSERT INTO AUTORES VALUES (900, 'AUTOR 0500');\nINSERT INTO TRAB_AUTOR VALUES (2, 900);\n";
+    sql += "INSERT INTO AUTORES VALUES (901, 'ZULMIRA SEM TRABALHO MOSTRADO');\nINSERT INTO TRAB_AUTOR VALUES (8, 901);\n";
+    return sql;
+}
+
+// What the visitor sees of the grid.
+struct Seen {
+    QStringList shown; // the names on the rows in view
+    int current = -1;
+    int scrollValue = 0;
+    int scrollMaximum = 0;
+    int rows = 0;      // the grid's rows
+    int recordCount = 0;
+    bool bof = false;
+    bool eof = false;
+
+    bool operator==(const Seen&) const = default;
+};
+
+char* toString(const Seen& seen)
+{
+    return QTest::toString(QStringLiteral("current %1, scroll %2 of %3, %4 rows, count %5, bof %6, eof %7: %8")
+                               .arg(seen.current).arg(seen.scrollValue).arg(seen.scrollMaximum).arg(seen.rows)
+                               .arg(seen.recordCount).arg(seen.bof).arg(seen.eof).arg(seen.shown.join(u", ")));
+}
+
+} // namespace
+
+class ListEndsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        pagestest::setUpTestCase();
+        m_counted.emplace(manyAuthorsSql(), testsupport::FixtureOptions{.readOnly = true, .listLengths = true});
+        m_uncounted.emplace(manyAuthorsSql(), testsupport::FixtureOptions{.readOnly = true});
+    }
+
+    void cleanup() { QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n')))); }
+
+    void keysShowWhatAFullFetchShows_data();
+    void keysShowWhatAFullFetchShows();
+    void endIsReadWithoutFetchingEveryName();
+    void goingUpFromTheEndMeetsTheFirstRowsWithoutAGap();
+    void searchWithNoCriteriaCountsBeforeItsRows();
+
+private:
+    // The count, then the result's list on its first screen and at its end.
+    QStringList searchedForEverything(const testsupport::FixtureDatabase& database, int* rowsFetched);
+
+    Seen afterKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys);
+
+    std::optional<testsupport::FixtureDatabase> m_counted;
+    std::optional<testsupport::FixtureDatabase> m_uncounted;
+    RecordingReporter m_errors;
+};
+
+Seen ListEndsTest::afterKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys)
+{
+    pagestest::MainWindow window(database);
+    if (!window.showActive())
+        return {};
+    pagestest::clickOn(window.main->SpeedButton1);
+    widgets::DbGrid* grid = window.main->authors->DBGrid1;
+    grid->setFocus();
+    for (const auto key : keys)
+        QTest::keyClick(grid, key.key(), key.keyboardModifiers());
+    QCoreApplication::processEvents();
+
+    const auto& authors = window.data.IBqryAutores;
+    Seen seen{.shown = {},
+              .current = authors.currentRow(),
+              .scrollValue = grid->verticalScrollBar()->value(),
+              .scrollMaximum = grid->verticalScrollBar()->maximum(),
+              .rows = grid->model()->rowCount(),
+              .recordCount = authors.recordCount(),
+              .bof = authors.bof(),
+              .eof = authors.eof()};
+    for (int row = grid->rowAt(0); row >= 0 && row <= grid->rowAt(grid->viewport()->height() - 1); ++row)
+        seen.shown << grid->model()->index(row, 0).data().toString();
+    if (seen.shown.isEmpty())
+        seen.shown << QStringLiteral("(nothing in view)");
+    return seen;
+}
+
+void ListEndsTest::keysShowWhatAFullFetchShows_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    const QKeyCombination end(Qt::ControlModifier, Qt::Key_End);
+    const QKeyCombination home(Qt::ControlModifier, Qt::Key_Home);
+    const QKeyCombination up(Qt::Key_Up);
+    const QKeyCombination pageUp(Qt::Key_PageUp);
+    const QKeyCombination pageDown(Qt::Key_PageDown);
+    QTest::newRow("Ctrl+End") << QList{end};
+    QTest::newRow("Ctrl+End, then Up") << QList{end, up, up};
+    QTest::newRow("Ctrl+End, then Page Up") << QList{end, pageUp, pageUp, pageUp};
+    QTest::newRow("Ctrl+End, then Page Down past the end") << QList{end, pageUp, pageDown, pageDown};
+    QTest::newRow("Ctrl+End, then Ctrl+Home") << QList{end, home};
+    QTest::newRow("Page Down from the top") << QList{pageDown, pageDown, pageDown};
+    QTest::newRow("Ctrl+End, then a name's first letters") << QList{end, QKeyCombination(Qt::Key_A), QKeyCombination(Qt::Key_U)};
+}
+
+void ListEndsTest::keysShowWhatAFullFetchShows()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QCOMPARE(afterKeys(*m_counted, keys), afterKeys(*m_uncounted, keys));
+}
+
+void ListEndsTest::endIsReadWithoutFetchingEveryName()
+{
+    pagestest::MainWindow window(*m_counted);
+    QVERIFY(window.showActive());
+    pagestest::clickOn(window.main->SpeedButton1);
+    auto& authors = window.data.IBqryAutores;
+    QVERIFY(!authors.rowCountKnown());
+    QTest::keyClick(window.main->authors->DBGrid1, Qt::Key_End, Qt::ControlModifier);
+
+    // The sample's nine names, the 1200 numbered ones; not the name without a shown paper.
+    QCOMPARE(authors.recordCount(), 9 + 1200);
+    QVERIFY(authors.rowCountKnown());
+    QVERIFY2(authors.leadingRows() < 1000, "every name was fetched");
+    QCOMPARE(authors.fieldText("NOME"), std::string("PEDRO ALMEIDA"));
+    QVERIFY(authors.eof());
+}
+
+void ListEndsTest::goingUpFromTheEndMeetsTheFirstRowsWithoutAGap()
+{
+    pagestest::MainWindow uncounted(*m_uncounted);
+    pagestest::clickOn(uncounted.main->SpeedButton1);
+    const QStringList everyName = pagestest::column(uncounted.data.IBqryAutores, "NOME");
+
+    pagestest::MainWindow window(*m_counted);
+    QVERIFY(window.showActive());
+    pagestest::clickOn(window.main->SpeedButton1);
+    auto& authors = window.data.IBqryAutores;
+    widgets::DbGrid* grid = window.main->authors->DBGrid1;
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    while (!authors.bof())
+        QTest::keyClick(grid, Qt::Key_PageUp);
+
+    QCOMPARE(authors.leadingRows(), authors.recordCount());
+    QStringList names;
+    for (int row = 0; row < authors.recordCount(); ++row)
+        names << grid->model()->index(row, 0).data().toString();
+    QCOMPARE(names, everyName);
+}
+
+QStringList ListEndsTest::searchedForEverything(const testsupport::FixtureDatabase& database, int* rowsFetched)
+{
+    pagestest::MainWindow window(database);
+    if (!window.showActive())
+        return {};
+    auto& search = *window.main->search;
+    search.openForm();
+    pagestest::clickOn(search.SpeedButton6);
+    QStringList seen{search.lblResultado->text()};
+    *rowsFetched = window.data.IBqryPesquisa.leadingRows();
+
+    pagestest::clickOn(search.SpeedButton5);
+    widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
+    const auto& papers = window.data.IBqryPesquisa;
+    const auto screen = [&] {
+        seen << QStringLiteral("scroll %1 of %2, bof %3, eof %4")
+                    .arg(list->scrollBar()->value()).arg(list->scrollBar()->maximum()).arg(papers.bof()).arg(papers.eof());
+        for (int slot = 0; slot < list->panelCount(); ++slot)
+            seen << list->panelTexts(slot).join(u" | ");
+    };
+    screen();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    screen();
+    return seen;
+}
+
+void ListEndsTest::searchWithNoCriteriaCountsBeforeItsRows()
+{
+    int countedRows = 0;
+    int uncountedRows = 0;
+    const QStringList counted = searchedForEverything(*m_counted, &countedRows);
+    QCOMPARE(counted, searchedForEverything(*m_uncounted, &uncountedRows));
+    QCOMPARE(counted.front(), QStringLiteral("11 registro(s) encontrado(s)"));
+    QCOMPARE(uncountedRows, 11);
+    QVERIFY2(countedRows < 11, "the search fetched every row before its count");
+}
+
+QTEST_MAIN(ListEndsTest)
+#include "test_list_ends.moc"
