@@ -67,11 +67,13 @@ QString text(const std::string& bytes)
     return QString::fromStdString(bytes);
 }
 
+#ifndef _WIN32
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+#endif
 
 } // namespace
 
@@ -303,7 +305,8 @@ private slots:
         const bool shipped = expected == "shipped";
         const QString named = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
         if (shipped) {
-            // The run's own root, in the lock folder, which takes the engine's log.
+            QCOMPARE(named, text(root)); // without a lock folder, the shipped root itself
+#ifndef _WIN32 // a run's own root in the lock folder, which takes the engine's log, is a Linux one
             ScopedVariable lock("FIREBIRD_LOCK", path("lock"));
             std::filesystem::create_directory(path("lock"));
             dataset::ClientLibrary::useEngineRoot(root); // the user's root, now
@@ -311,7 +314,6 @@ private slots:
             qunsetenv("FIREBIRD");
             dataset::ClientLibrary::useEngineRoot(root);
             const QString own = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
-            QCOMPARE(named, text(root)); // without a lock folder, the shipped root itself
             QVERIFY2(own.startsWith(text(path("lock") + "/engine-")), qPrintable(own));
             QCOMPARE(contentOf(own + QStringLiteral("/firebird.conf")), QByteArray("ServerMode = SuperClassic\n"));
             // The engine loads a module only by its real path, never through a link.
@@ -322,6 +324,7 @@ private slots:
                      QStringLiteral("filename = %1/intl/fbintl\n").arg(realRoot).toUtf8());
             QCOMPARE(QFileInfo(own + QStringLiteral("/plugins/libEngine12.so")).canonicalFilePath(),
                      realRoot + QStringLiteral("/plugins/libEngine12.so"));
+#endif
         } else {
             QCOMPARE(named, expected);
         }
