@@ -38,9 +38,11 @@ public:
     ~PdfViewer() override;
 
     enum class Opened { Pages, Message, SystemReader };
-    // A local file path. Says what shows: the PDF, the message in its place, or, where the
-    // system's reader took the file, nothing here.
+    // A local file path, shown from its top. Says what shows: the PDF, the message in its place,
+    // or, where the system's reader took the file, nothing here.
     Opened open(const QString& location);
+    // Lets the PDF go, with what was found in it.
+    void close();
     const QString& location() const noexcept { return m_location; }
     bool hasDocument() const noexcept;
     int pageCount() const;

@@ -52,6 +52,11 @@ PdfViewer::Opened PdfViewer::open(const QString& location)
     return Opened::SystemReader;
 }
 
+void PdfViewer::close()
+{
+    m_location.clear();
+}
+
 bool PdfViewer::hasDocument() const noexcept
 {
     return false;
