@@ -154,7 +154,8 @@ void PaperList::openAbstract(const std::string& paperId, Origin origin)
 
 void PaperList::openFullPaper(const QString& location, const std::vector<text::Phrase>& terms)
 {
-    pdfTrabalho->open(location);
+    if (pdfTrabalho->open(location) == widgets::PdfViewer::Opened::SystemReader)
+        return; // the abstract stays
     wbResumo->hide();
     pdfTrabalho->show();
     pdfTrabalho->raise();
