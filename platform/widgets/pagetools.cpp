@@ -262,10 +262,9 @@ void PageTools::saveAsPdf()
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QString path = dialog.selectedFiles().constFirst();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    writePdf(path);
+    // The dialog's own default suffix names the file it asked about before replacing it: a
+    // suffix added here could replace another file unasked.
+    writePdf(dialog.selectedFiles().constFirst());
 }
 
 void PageTools::writePdf(const QString& path) const

@@ -336,6 +336,7 @@ void TestPageTools::saveDialogIsTheOneWriter_data()
     QTest::addColumn<bool>("reported");
     QTest::newRow("a name with its suffix") << QString() << text("escolhido.pdf") << texts({"escolhido.pdf"}) << false;
     QTest::newRow("the suffix added") << QString() << text("sem-sufixo") << texts({"sem-sufixo.pdf"}) << false;
+    QTest::newRow("a name ending in a dot, saved as typed") << QString() << text("ponto.") << texts({"ponto."}) << false;
     QTest::newRow("cancelled") << QString() << QString() << QStringList() << false;
     // Not even root creates files there.
     QTest::newRow("a folder that takes no files") << text("/proc") << text("resumo.pdf") << QStringList() << true;
