@@ -433,6 +433,8 @@ private slots:
             "programa.csv:2: inicio: horário \"8h30\" não está no formato HH:MM");
         row("hour past the day", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,25:00,12\n",
             "programa.csv:2: fim: horário \"25:00\": hora inválida");
+        row("no 13 o'clock on the 12-hour clock", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,1:30 PM,13:30 PM,12\n",
+            "programa.csv:2: fim: horário \"13:30 PM\": hora inválida");
         row("minutes past the hour", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:61,10:00,12\n",
             "programa.csv:2: inicio: horário \"08:61\": minutos inválidos");
         row("a session starting at 24:00", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,24:00,10:00,12\n",
