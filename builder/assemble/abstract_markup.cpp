@@ -309,8 +309,9 @@ std::string markdownAsHtml(const QString& markdown)
 // Paragraphs apart by blank lines; a single line break stays one.
 std::string textAsHtml(const QString& text)
 {
+    static const QRegularExpression blankLine(QStringLiteral("\\n\\s*\\n"));
     std::string html;
-    for (const QString& paragraph : text.split(QRegularExpression(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
+    for (const QString& paragraph : text.split(blankLine, Qt::SkipEmptyParts)) {
         QStringList lines;
         for (const QString& line : paragraph.split(QLatin1Char('\n')))
             if (!line.trimmed().isEmpty())

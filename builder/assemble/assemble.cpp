@@ -78,14 +78,21 @@ public:
         if (!std::all_of(text.begin(), text.end(), plain)) {
             // Accents typed as separate marks (text saved decomposed) become the accented letters,
             // as the search edits type them.
-            result.clear();
-            for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4()) {
-                if (isInvisible(c))
-                    continue;
-                if (!isControlCharacter(c))
-                    result += QString::fromUcs4(&c, 1);
-                else if (std::find(controls.begin(), controls.end(), c) == controls.end())
-                    controls.push_back(c);
+            result = text.normalized(QString::NormalizationForm_C);
+            // Invisible and control characters all lie in the BMP, each one UTF-16 unit.
+            const auto dropped = [](QChar c) { return isInvisible(c.unicode()) || isControlCharacter(c.unicode()); };
+            if (std::any_of(result.cbegin(), result.cend(), dropped)) {
+                QString kept;
+                kept.reserve(result.size());
+                for (const QChar c : std::as_const(result)) {
+                    if (isInvisible(c.unicode()))
+                        continue;
+                    if (!isControlCharacter(c.unicode()))
+                        kept.append(c);
+                    else if (std::find(controls.begin(), controls.end(), c.unicode()) == controls.end())
+                        controls.push_back(c.unicode());
+                }
+                result = kept;
             }
         }
         if (!controls.empty()) {

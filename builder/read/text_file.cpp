@@ -62,10 +62,14 @@ struct Utf8Reading {
 Utf8Reading readUtf8(std::string_view bytes)
 {
     Utf8Reading reading;
+    reading.wellFormed.reserve(qsizetype(bytes.size()));
     int line = 1;
+    std::size_t wellFormedFrom = 0; // the run of well-formed bytes not yet taken
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = utf8SequenceLength(bytes.substr(i));
         if (length == 0) {
+            reading.wellFormed.append(bytes.data() + wellFormedFrom, qsizetype(i - wellFormedFrom));
+            wellFormedFrom = i + 1;
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[i]));
             if (reading.strayBytes.empty() || reading.strayBytes.back().first != line)
@@ -78,9 +82,9 @@ Utf8Reading readUtf8(std::string_view bytes)
         if (bytes[i] == '\n')
             ++line;
         reading.sequences += length > 1;
-        reading.wellFormed.append(bytes.data() + i, qsizetype(length));
         i += length;
     }
+    reading.wellFormed.append(bytes.data() + wellFormedFrom, qsizetype(bytes.size() - wellFormedFrom));
     return reading;
 }
 

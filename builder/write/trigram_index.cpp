@@ -18,13 +18,13 @@ using PapersByTrigram = std::unordered_map<std::string, std::vector<int>, TextHa
 
 void add(PapersByTrigram& papers, int paper, std::string_view utf8)
 {
-    for (const auto trigram : text::trigramsOf(utf8)) {
+    text::forEachTrigram(utf8, [&papers, paper](std::string_view trigram) {
         auto entry = papers.find(trigram);
         if (entry == papers.end())
             entry = papers.emplace(std::string(trigram), std::vector<int>{}).first;
         if (entry->second.empty() || entry->second.back() != paper)
             entry->second.push_back(paper);
-    }
+    });
 }
 
 void sortAndDrop(std::vector<int>& papers)

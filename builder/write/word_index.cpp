@@ -2,6 +2,9 @@
 
 #include "text/fold.h"
 
+#include <future>
+#include <thread>
+
 namespace builder {
 
 using text::WordField;
@@ -9,35 +12,46 @@ using text::WordField;
 int WordIndex::add(int paperId, WordField field, std::string_view utf8, int firstPosition)
 {
     int position = firstPosition;
-    for (auto& word : text::foldedWords(utf8)) {
-        auto places = m_places.find(word);
-        if (places == m_places.end())
-            places = m_places.emplace(std::move(word), std::vector<text::Occurrence>{}).first;
-        places->second.push_back({paperId, field, position++});
-    }
+    for (auto& word : text::foldedWords(utf8))
+        m_places[std::move(word)].push_back({paperId, field, position++});
     return position;
 }
 
-WordIndex wordIndex(const Event& event)
+void WordIndex::merge(WordIndex&& other)
 {
-    std::map<int, const std::string*> authorNames;
-    for (const auto& author : event.authors)
-        authorNames[author.id] = &author.name;
-    std::map<int, const std::string*> categoryNames;
-    for (const auto& category : event.categories)
-        categoryNames[category.id] = &category.name;
+    for (auto& [word, places] : other.m_places) {
+        auto& into = m_places[word];
+        if (into.empty())
+            into = std::move(places);
+        else
+            into.insert(into.end(), places.begin(), places.end());
+    }
+    other.m_places.clear();
+}
 
-    WordIndex index;
-    for (const auto& paper : event.papers) {
+namespace {
+
+class PaperIndexer {
+public:
+    explicit PaperIndexer(const Event& event)
+    {
+        for (const auto& author : event.authors)
+            m_authorNames[author.id] = &author.name;
+        for (const auto& category : event.categories)
+            m_categoryNames[category.id] = &category.name;
+    }
+
+    void add(WordIndex& index, const Paper& paper) const
+    {
         if (!paper.shown)
-            continue;
+            return;
         index.add(paper.id, WordField::Title, paper.title);
         int position = 0;
         for (const int author : paper.authorIds)
-            if (const auto name = authorNames.find(author); name != authorNames.end())
+            if (const auto name = m_authorNames.find(author); name != m_authorNames.end())
                 position = index.add(paper.id, WordField::Authors, *name->second, position) + 1;
         index.add(paper.id, WordField::Keywords, paper.keywords);
-        if (const auto category = categoryNames.find(paper.categoryId); category != categoryNames.end())
+        if (const auto category = m_categoryNames.find(paper.categoryId); category != m_categoryNames.end())
             index.add(paper.id, WordField::Category, *category->second);
         index.add(paper.id, WordField::Abstract, paper.abstract);
         if (paper.fullPaper) {
@@ -46,6 +60,33 @@ WordIndex wordIndex(const Event& event)
                 fullTextPosition = index.add(paper.id, WordField::FullText, page, fullTextPosition);
         }
     }
+
+private:
+    std::unordered_map<int, const std::string*> m_authorNames;
+    std::unordered_map<int, const std::string*> m_categoryNames;
+};
+
+} // namespace
+
+WordIndex wordIndex(const Event& event)
+{
+    const PaperIndexer indexer(event);
+    const auto indexOf = [&](std::size_t from, std::size_t to) {
+        WordIndex index;
+        for (std::size_t i = from; i < to; ++i)
+            indexer.add(index, event.papers[i]);
+        return index;
+    };
+    // A few thousand papers a part: a small event is not worth a thread.
+    constexpr std::size_t papersPerPart = 4000;
+    const std::size_t papers = event.papers.size();
+    const std::size_t parts = std::clamp<std::size_t>(papers / papersPerPart, 1, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::future<WordIndex>> others;
+    for (std::size_t part = 1; part < parts; ++part)
+        others.push_back(std::async(std::launch::async, indexOf, papers * part / parts, papers * (part + 1) / parts));
+    WordIndex index = indexOf(0, papers / parts);
+    for (auto& other : others)
+        index.merge(other.get());
     return index;
 }
 

@@ -4,9 +4,9 @@
 #include "text/word_postings.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace builder {
@@ -18,24 +18,37 @@ public:
     // Adds the words of `utf8`, numbered from `firstPosition`; returns the position after the last.
     int add(int paperId, text::WordField field, std::string_view utf8, int firstPosition = 0);
 
+    // Takes every place of `other` into this index.
+    void merge(WordIndex&& other);
+
     // Each word, in order, with its places packed as the index stores them. Papers may have been
     // added in any order: each word's places are sorted first.
     template <typename Visit>
     void forEachWord(Visit visit)
     {
-        for (auto& [word, places] : m_places) {
-            std::sort(places.begin(), places.end());
-            visit(word, text::packOccurrences(places));
+        std::vector<Entry*> words;
+        words.reserve(m_places.size());
+        for (auto& entry : m_places)
+            words.push_back(&entry);
+        std::sort(words.begin(), words.end(), [](const Entry* a, const Entry* b) { return a->first < b->first; });
+        for (Entry* entry : words) {
+            auto& places = entry->second;
+            if (!std::is_sorted(places.begin(), places.end()))
+                std::sort(places.begin(), places.end());
+            visit(entry->first, text::packOccurrences(places));
         }
     }
     std::size_t wordCount() const noexcept { return m_places.size(); }
 
 private:
-    std::map<std::string, std::vector<text::Occurrence>, std::less<>> m_places;
+    using Places = std::unordered_map<std::string, std::vector<text::Occurrence>>;
+    using Entry = Places::value_type;
+    Places m_places;
 };
 
 // The index of `event`: its shown papers' titles, authors (a gap between two names, so that no
-// phrase runs from one into the next), keywords, categories, abstracts and full papers.
+// phrase runs from one into the next), keywords, categories, abstracts and full papers. Parts of
+// the papers are read on threads of their own.
 WordIndex wordIndex(const Event& event);
 
 } // namespace builder

@@ -87,8 +87,11 @@ struct WriteTransaction {
     {
         if (handle)
             return;
+        // No undo log: a failed build is thrown away whole, never rolled back in part.
+        static constexpr char parameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                                              isc_tpb_no_auto_undo};
         Status status{};
-        api.startTransaction(status, &handle, 1, database, 0, static_cast<const char*>(nullptr));
+        api.startTransaction(status, &handle, 1, database, sizeof parameters, parameters);
         check(api, status, "Could not start transaction");
     }
 

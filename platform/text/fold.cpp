@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTextBoundaryFinder>
 
+#include <optional>
+#include <unordered_map>
+
 namespace text {
 namespace {
 
@@ -70,6 +73,54 @@ QStringView plainSpelling(char32_t c)
     }
 }
 
+// What one word character that is not a mark adds to a word, the same wherever it stands:
+// its folded characters, kEndWord where a part of it ends the word ("½" is 1⁄2), and whether
+// the marks that follow it are read past.
+constexpr char32_t kEndWord = 0;
+struct CharacterFold {
+    std::u32string characters;
+    bool dropMarks = true;
+};
+
+CharacterFold foldCharacter(char32_t c)
+{
+    CharacterFold fold;
+    fold.dropMarks = dropsMarks(QChar::script(c));
+    const auto appendFolded = [&fold](const QString& text) {
+        for (const char32_t folded : text.toCaseFolded().toUcs4())
+            fold.characters += folded;
+    };
+    if (!fold.dropMarks) {
+        appendFolded(QString::fromUcs4(&c, 1));
+        return fold;
+    }
+    const QString plain = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+    for (const char32_t part : plain.toUcs4()) {
+        if (isMark(part))
+            continue;
+        if (!QChar::isLetterOrNumber(part)) {
+            fold.characters += kEndWord;
+            continue;
+        }
+        const QString folded = QString::fromUcs4(&part, 1).toCaseFolded();
+        const QStringView spelt = folded.size() == 1 ? plainSpelling(folded.front().unicode()) : QStringView();
+        appendFolded(spelt.isEmpty() ? folded : spelt.toString());
+    }
+    return fold;
+}
+
+// The folds of the characters met so far: a text repeats few of them, and Qt's normalisation
+// and case tables are slow to ask one character at a time. One per thread, as the viewer may
+// fold off its window's thread.
+const CharacterFold& cachedFold(char32_t c)
+{
+    thread_local std::unordered_map<char32_t, CharacterFold> folds;
+    auto found = folds.find(c);
+    if (found == folds.end())
+        found = folds.emplace(c, foldCharacter(c)).first;
+    return found->second;
+}
+
 class Folder {
 public:
     explicit Folder(std::vector<std::string>& words) : m_words(words) {}
@@ -77,6 +128,16 @@ public:
     // One character of a word; anything else ends the word.
     void add(char32_t c)
     {
+        if (c < 0x80) { // most text: its fold is its lower case
+            const bool upper = c >= 'A' && c <= 'Z';
+            if (!upper && !(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9')) {
+                endWord();
+                return;
+            }
+            append(upper ? c - 'A' + 'a' : c);
+            m_dropMarks = true;
+            return;
+        }
         if (!isWordCharacter(c)) {
             endWord();
             return;
@@ -86,50 +147,50 @@ public:
                 append(c);
             return;
         }
-        m_dropMarks = dropsMarks(QChar::script(c));
-        if (!m_dropMarks) {
-            appendFolded(QString::fromUcs4(&c, 1));
-            return;
-        }
-        const QString plain = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
-        for (const char32_t part : plain.toUcs4()) {
-            if (isMark(part))
-                continue;
-            if (!QChar::isLetterOrNumber(part)) { // "½" is 1⁄2
+        const CharacterFold& fold = cachedFold(c);
+        m_dropMarks = fold.dropMarks;
+        for (const char32_t folded : fold.characters) {
+            if (folded == kEndWord)
                 endWord();
-                continue;
-            }
-            const QString folded = QString::fromUcs4(&part, 1).toCaseFolded();
-            const QStringView spelt = folded.size() == 1 ? plainSpelling(folded.front().unicode()) : QStringView();
-            appendFolded(spelt.isEmpty() ? folded : spelt.toString());
+            else
+                append(folded);
         }
     }
 
     void endWord()
     {
-        if (!m_word.isEmpty())
-            m_words.push_back(m_word.toStdString());
+        if (!m_word.empty())
+            m_words.push_back(m_word);
         m_word.clear();
         m_length = 0;
     }
 
 private:
-    void appendFolded(const QString& text)
-    {
-        for (const char32_t c : text.toCaseFolded().toUcs4())
-            append(c);
-    }
-
+    // In UTF-8, as the index stores it.
     void append(char32_t c)
     {
         if (m_length == kWordLength)
             return;
-        m_word.append(QString::fromUcs4(&c, 1));
+        if (c < 0x80) {
+            m_word += static_cast<char>(c);
+        } else if (c < 0x800) {
+            m_word += static_cast<char>(0xC0 | (c >> 6));
+            m_word += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            m_word += static_cast<char>(0xE0 | (c >> 12));
+            m_word += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            m_word += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            m_word += static_cast<char>(0xF0 | (c >> 18));
+            m_word += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            m_word += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            m_word += static_cast<char>(0x80 | (c & 0x3F));
+        }
         ++m_length;
     }
 
     std::vector<std::string>& m_words;
-    QString m_word;
+    std::string m_word;
     std::size_t m_length = 0;
     bool m_dropMarks = true;
 };
@@ -151,7 +212,7 @@ std::vector<std::string> foldedWords(std::string_view utf8)
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     std::vector<std::string> words;
     Folder folder(words);
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Word, text);
+    std::optional<QTextBoundaryFinder> boundaries; // made where first needed: it reads the whole text
     bool spaceless = false;
     for (qsizetype at = 0; at < text.size();) {
         const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
@@ -159,9 +220,13 @@ std::vector<std::string> foldedWords(std::string_view utf8)
         // Where words are not spaced, the boundaries are all there is to go by; elsewhere they
         // would part "m²" and "1ª", which a reader sees as one.
         const bool here = writtenWithoutSpaces(QChar::script(c));
-        boundaries.setPosition(at);
-        if ((here || spaceless) && boundaries.isAtBoundary())
-            folder.endWord();
+        if (here || spaceless) {
+            if (!boundaries)
+                boundaries.emplace(QTextBoundaryFinder::Word, text);
+            boundaries->setPosition(at);
+            if (boundaries->isAtBoundary())
+                folder.endWord();
+        }
         if (!isMark(c))
             spaceless = here;
         folder.add(c);

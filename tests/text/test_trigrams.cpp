@@ -45,17 +45,17 @@ private slots:
         QFETCH(QStringList, trigrams);
         const auto utf8 = text.toStdString();
         QStringList found;
-        for (const auto trigram : text::trigramsOf(utf8))
-            found << QString::fromStdString(std::string(trigram));
+        text::forEachTrigram(utf8, [&found](std::string_view trigram) { found << QString::fromStdString(std::string(trigram)); });
         QCOMPARE(found, trigrams);
     }
 
     void aStrayByteIsOneCharacter()
     {
         const std::string bytes = "A\x80" "B\xC3";
-        const auto trigrams = text::trigramsOf(bytes);
+        std::vector<std::string> trigrams;
+        text::forEachTrigram(bytes, [&trigrams](std::string_view trigram) { trigrams.emplace_back(trigram); });
         QCOMPARE(trigrams.size(), std::size_t{2});
-        QCOMPARE(std::string(trigrams[1]), std::string("\x80" "B\xC3"));
+        QCOMPARE(trigrams[1], std::string("\x80" "B\xC3"));
     }
 
     void trigramsEveryMatchHolds_data()
