@@ -26,6 +26,7 @@ namespace {
 // index narrows a search to (morePapers()).
 constexpr int kPaperCount = 10 + 300;
 static_assert(kPaperCount - 10 > pages::TrigramLookup::kMostPapers);
+static_assert(10 <= pages::TrigramLookup::kFewestPapers);
 constexpr const char* kPapers = R"(id,titulo,autores,categoria,formato
 1,Manejo do solo,José Silva; Maria da Silva,Solos,Pôster
 2,Redução de 50% na irrigação,Jose Silva,Solos,Pôster
