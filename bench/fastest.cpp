@@ -23,6 +23,8 @@ const std::string searchAll =
     "  and exists (select 1 from TRAB_AUTOR TA, AUTORES A where T.ID_TRA = TA.ID_TRA and A.ID_AUT = TA.ID_AUT)\n"
     "group by T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME";
 
+const std::string searchAllCount = "select count(*) from (" + searchAll + ")";
+
 // The names in their index's order, each tested for a shown paper: the first row comes at once.
 const std::string authors =
     "select A.NOME from AUTORES A\n"
@@ -30,6 +32,14 @@ const std::string authors =
     "              where A.ID_AUT = TA.ID_AUT and T.ID_TRA = TA.ID_TRA and T.STATUS = 'S')\n"
     "group by A.NOME\n"
     "plan (A order IX_AUTORES_NOME)";
+
+const std::string authorsFromTheEnd =
+    "select A.NOME from AUTORES A\n"
+    "where exists (select 1 from TRAB_AUTOR TA, TRABALHOS T\n"
+    "              where A.ID_AUT = TA.ID_AUT and T.ID_TRA = TA.ID_TRA and T.STATUS = 'S')\n"
+    "group by A.NOME\n"
+    "plan (A order IX_AUTORES_NOME_DESC)\n"
+    "order by A.NOME desc";
 
 // The papers in the title index's order: no sort of every row.
 const std::string titleList =

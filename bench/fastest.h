@@ -14,8 +14,13 @@ namespace bench::fastest {
 extern const std::string searchByAuthor;
 // "Iniciar busca" with no box ticked.
 extern const std::string searchAll;
+// Its count, which the search page shows.
+extern const std::string searchAllCount;
 // The authors list, in name order: a first screen reads its first rows.
 extern const std::string authors;
+// The authors list from its end, through the names' descending index: a last screen reads its
+// first rows.
+extern const std::string authorsFromTheEnd;
 // The title list.
 extern const std::string titleList;
 

@@ -86,9 +86,18 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                            },
                            [&, name] { requireSameRows(name, data.IBqryPesquisa.recordCount(), fetched.rows); }});
     }
+    // The count against the engine's count of the same rows, and one bare repaint of the label.
     actions.push_back({"ui-search-all", [&] { return searchFor(""); },
-                       [&] { return bench::timed([&] { fetched = bare.fetchAll(bench::fastest::searchAll); }); },
-                       [&] { requireSameRows("ui-search-all", data.IBqryPesquisa.recordCount(), fetched.rows); }});
+                       [&] {
+                           return bench::timed([&] {
+                               bare.fetchAll(bench::fastest::searchAllCount);
+                               search.lblResultado->repaint();
+                           });
+                       },
+                       [&] {
+                           const int counted = search.lblResultado->text().split(QLatin1Char(' ')).front().toInt();
+                           requireSameRows("ui-search-all", counted, bare.fetchAll(bench::fastest::searchAll).rows);
+                       }});
     // The authors list closed again each time, so that the press opens it.
     actions.push_back({"ui-authors-first-screen",
                        [&] {
@@ -102,6 +111,34 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                        },
                        [&] {
                            requireSameRows("ui-authors-first-screen", data.IBqryAutores.recordCount(), fetched.rows);
+                       }});
+
+    // Ctrl+End on the authors list, opened afresh each time, against its last screen by the
+    // names' descending index and one bare repaint of the grid.
+    auto* authorsGrid = window.authors->DBGrid1;
+    actions.push_back({"ui-authors-end",
+                       [&] {
+                           data.IBqryAutores.close();
+                           window.pgcMain->selectPage(TfrmMain::tbsPrincipal);
+                           window.authors->openList();
+                           authorsGrid->setFocus();
+                           bench::settle();
+                           bench::PaintCounter counter(authorsGrid->viewport());
+                           return bench::timed([&] {
+                               QTest::keyClick(authorsGrid, Qt::Key_End, Qt::ControlModifier);
+                               bench::waitForPaint(counter, 0);
+                           });
+                       },
+                       [&] {
+                           const int shown = authorsGrid->viewport()->height() / authorsGrid->rowHeight(0) + 2;
+                           return bench::timed([&] {
+                               fetched = bare.fetchFirst(bench::fastest::authorsFromTheEnd, shown);
+                               authorsGrid->viewport()->repaint();
+                           });
+                       },
+                       [&] {
+                           requireSameRows("ui-authors-end", data.IBqryAutores.recordCount(),
+                                           bare.fetchAll(bench::fastest::authors).rows);
                        }});
 
     // The title list closed again each time, so that the press opens it; its first screen

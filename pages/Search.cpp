@@ -278,9 +278,18 @@ void Search::SpeedButton6Click()
         query.setParam("titulo", containing(*title));
     if (byCategory)
         query.setParam("categoria", widgets::toDatabase(cbCategoria->currentText()));
-    openAllRows(query);
+    // Every paper a search may list, counted when the database was built: the rows come as the
+    // list shows them.
+    const bool none = !criteria.byAuthor && !criteria.byTitle && !criteria.byCategory;
+    const auto counted = none ? dtmMain->searchAllRows() : std::nullopt;
+    if (counted) {
+        query.open();
+        query.expectRows(*counted);
+    } else {
+        openAllRows(query);
+    }
 
-    const int count = query.recordCount();
+    const int count = counted.value_or(query.recordCount());
     lblResultado->setText(QString::number(count) + QStringLiteral(" registro(s) encontrado(s)"));
     SpeedButton5->setVisible(count > 0);
 }

@@ -167,10 +167,10 @@ struct Query::Cursor {
     // Each declared field's column of `described` (-1 for a calculated field).
     std::vector<int> bindFields(const Descriptor& described) const
     {
-        std::vector<int> columnOfField;
+        std::vector<int> fieldColumns;
         for (const auto& field : query.m_fields) {
             if (field.kind == FieldKind::Calculated) {
-                columnOfField.push_back(-1);
+                fieldColumns.push_back(-1);
                 continue;
             }
             const int column = findColumn(described, field.name);
@@ -179,9 +179,9 @@ struct Query::Cursor {
             if (!accepts(field.kind, described[column]))
                 throw Error(query.m_name + ": Type mismatch for field '" + field.name + "', expecting: "
                             + kindName(field.kind) + " actual: " + columnKindName(described[column]));
-            columnOfField.push_back(column);
+            fieldColumns.push_back(column);
         }
-        return columnOfField;
+        return fieldColumns;
     }
 
     static int findColumn(const Descriptor& described, std::string_view name)

@@ -201,9 +201,13 @@ void PanelList::scrollTo(int top)
 
 void PanelList::fetchVisible()
 {
-    // A page beyond the visible rows, so that the scroll bar can go on.
-    if (showsRows())
-        query()->fetchUpTo(m_top + 2 * m_rowCount);
+    if (!showsRows())
+        return;
+    // A page beyond the visible rows, so that the scroll bar can go on; where the query knows
+    // the rows to come, the bar spans them already.
+    const auto* rows = query();
+    const bool lengthKnown = rows->rowCountKnown() || rows->expectedRowCount() > rows->recordCount();
+    query()->fetchRows(m_top, m_top + (lengthKnown ? 1 : 2) * m_rowCount - 1);
 }
 
 void PanelList::keepCurrentVisible()

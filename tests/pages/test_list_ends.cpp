@@ -1,9 +1,13 @@
-// The authors list's end, read through the names' descending index where the database counted
-// the list when it was built: the keys show what they show after fetching every name.
+// Lists the database counted when it was built: the authors list's end, read through the names'
+// descending index, and a search with no criteria, counted before its rows. What the visitor
+// sees is what fetching every row shows.
 
 #include "main_window.h"
 
 #include "pages/Authors.h"
+#include "pages/PaperList.h"
+#include "pages/Search.h"
+#include "widgets/label.h"
 #include "support/recording_reporter.h"
 #include "widgets/dbgrid.h"
 
@@ -70,8 +74,12 @@ private slots:
     void keysShowWhatAFullFetchShows();
     void endIsReadWithoutFetchingEveryName();
     void goingUpFromTheEndMeetsTheFirstRowsWithoutAGap();
+    void searchWithNoCriteriaCountsBeforeItsRows();
 
 private:
+    // The count, then the result's list on its first screen and at its end.
+    QStringList searchedForEverything(const testsupport::FixtureDatabase& database, int* rowsFetched);
+
     Seen afterKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys);
 
     std::optional<testsupport::FixtureDatabase> m_counted;
@@ -167,6 +175,44 @@ void ListEndsTest::goingUpFromTheEndMeetsTheFirstRowsWithoutAGap()
     for (int row = 0; row < authors.recordCount(); ++row)
         names << grid->model()->index(row, 0).data().toString();
     QCOMPARE(names, everyName);
+}
+
+QStringList ListEndsTest::searchedForEverything(const testsupport::FixtureDatabase& database, int* rowsFetched)
+{
+    pagestest::MainWindow window(database);
+    if (!window.showActive())
+        return {};
+    auto& search = *window.main->search;
+    search.openForm();
+    pagestest::clickOn(search.SpeedButton6);
+    QStringList seen{search.lblResultado->text()};
+    *rowsFetched = window.data.IBqryPesquisa.leadingRows();
+
+    pagestest::clickOn(search.SpeedButton5);
+    widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
+    const auto& papers = window.data.IBqryPesquisa;
+    const auto screen = [&] {
+        seen << QStringLiteral("scroll %1 of %2, bof %3, eof %4")
+                    .arg(list->scrollBar()->value()).arg(list->scrollBar()->maximum()).arg(papers.bof()).arg(papers.eof());
+        for (int slot = 0; slot < list->panelCount(); ++slot)
+            seen << list->panelTexts(slot).join(u" | ");
+    };
+    screen();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    screen();
+    return seen;
+}
+
+void ListEndsTest::searchWithNoCriteriaCountsBeforeItsRows()
+{
+    int countedRows = 0;
+    int uncountedRows = 0;
+    const QStringList counted = searchedForEverything(*m_counted, &countedRows);
+    QCOMPARE(counted, searchedForEverything(*m_uncounted, &uncountedRows));
+    QCOMPARE(counted.front(), QStringLiteral("11 registro(s) encontrado(s)"));
+    QCOMPARE(uncountedRows, 11);
+    QVERIFY2(countedRows < 11, "the search fetched every row before its count");
 }
 
 QTEST_MAIN(ListEndsTest)
