@@ -2,6 +2,7 @@
 
 #include "app/UfrmMain.h"
 #include "app/UfrmSplash.h"
+#include "app/database_probe.h"
 #include "assets/assets.h"
 #include "data/UdtmMain.h"
 #include "data/program_folder.h"
@@ -115,7 +116,7 @@ std::unique_ptr<QTranslator> installQtTranslation()
     return translator;
 }
 
-Program::Program()
+Program::Program(process::OwnChild databaseProbe)
 {
     QApplication::setApplicationName(QStringLiteral("verdalia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Verdalia"));
@@ -125,6 +126,7 @@ Program::Program()
 
     m_splash = std::make_unique<TfrmSplash>();
     m_data = std::make_unique<TdtmMain>([](const std::exception& error) { widgets::reportError(error); });
+    m_data->databaseDamage = databaseDamage(databaseProbe, m_data->databaseFile);
     m_main = std::make_unique<TfrmMain>();
 }
 
@@ -210,9 +212,11 @@ void keepQtFromWriting()
 int runProgram()
 {
     endOnTerminationSignals();
+    // Read while Qt and the windows get ready.
+    auto databaseProbe = startDatabaseProbe();
     std::unique_ptr<Program> program;
     try {
-        program = std::make_unique<Program>();
+        program = std::make_unique<Program>(std::move(databaseProbe));
     } catch (const std::exception& error) {
         reportLastResort(error);
         return 1;

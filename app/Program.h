@@ -1,5 +1,7 @@
 #pragma once
 
+#include "process/own_child.h"
+
 #include <QString>
 
 #include <exception>
@@ -18,8 +20,9 @@ namespace app {
 class Program {
 public:
     // Names the application and creates the three objects. Throws when the data module cannot
-    // be built (no client library); no window has appeared then.
-    Program();
+    // be built (no client library); no window has appeared then. The main window's creation
+    // attaches the database once `databaseProbe`, when one runs, has read it.
+    explicit Program(process::OwnChild databaseProbe = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/database_probe.h"
 #include "data/program_folder.h"
 #include "process/termination.h"
 
@@ -6,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const auto database = app::probedDatabase(argc, argv))
+        return app::probeDatabase(*database);
     reachProgramFolderWithoutColon();
     // The client library takes SIGINT and SIGTERM at its first attachment (it shuts its engine
     // down and leaves the program on a dead connection), and a signal handled in one of the

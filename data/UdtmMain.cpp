@@ -2,6 +2,7 @@
 
 #include "data/deployment_settings.h"
 #include "data/program_folder.h"
+#include "dataset/error.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -110,6 +111,7 @@ TdtmMain::~TdtmMain()
 std::shared_ptr<const dataset::ClientLibrary> TdtmMain::loadClientLibrary()
 {
     dataset::ClientLibrary::useOwnLockFolder();
+    dataset::ClientLibrary::removeStaleLockFiles();
     dataset::ClientLibrary::useEngineRoot(engineFolder() + "firebird");
     const auto fileName = deploymentSetting("VERDALIA_CLIENT_LIBRARY", "client_library");
     return std::make_shared<const dataset::ClientLibrary>(fileName.value_or(dataset::ClientLibrary::defaultFileName));
@@ -209,6 +211,8 @@ void TdtmMain::openAuthors()
 
 void TdtmMain::attach()
 {
+    if (databaseDamage)
+        throw dataset::Error(*databaseDamage);
     m_hasWordIndex.reset();
     m_hasTrigramIndex.reset();
     m_titleListRows.reset();
@@ -219,6 +223,14 @@ void TdtmMain::attach()
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));
     IBdbMain.open();
+}
+
+void TdtmMain::readFirstStatements()
+{
+    attach();
+    titleListRows();
+    IBqryCategoria.open();
+    IBqryCategoria.close();
 }
 
 void TdtmMain::DataModuleCreate()

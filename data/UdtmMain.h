@@ -25,8 +25,16 @@ public:
     // For the main window's creation handler: attaches KAVEL.GDB beside the program with the
     // configured credentials.
     void attach();
-    // The database file that attach() opens: KAVEL.GDB beside the program.
-    std::string databaseFile = engineFolder() + "KAVEL.GDB";
+    // KAVEL.GDB beside the program.
+    static std::string shippedDatabaseFile() { return engineFolder() + "KAVEL.GDB"; }
+    // The database file that attach() opens.
+    std::string databaseFile = shippedDatabaseFile();
+    // Why the engine must not read databaseFile (it died on it in another process): attach()
+    // then reports it and leaves the file alone.
+    std::optional<std::string> databaseDamage;
+    // Attaches and reads what the program reads before the visitor asks for anything (the
+    // index's presence, the title count, the categories), throwing the engine's errors.
+    void readFirstStatements();
 
     const std::shared_ptr<const dataset::ClientLibrary> clientLibrary = loadClientLibrary();
     dataset::Database IBdbMain{clientLibrary};

@@ -7,14 +7,21 @@
 
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace dataset {
@@ -242,13 +249,177 @@ void ClientLibrary::useOwnLockFolder()
 #endif
 }
 
+#ifndef _WIN32
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEngineRootPrefix = "engine-";
+// The engine's configuration files are a few kilobytes.
+constexpr std::uintmax_t kMaxConfigurationBytes = 1 << 20;
+
+std::string& ownEngineRoot()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Removes a root the program made: links, written files and the engine's log, never what a link
+// leads to.
+void removeMadeFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::vector<fs::path> made;
+    for (fs::recursive_directory_iterator entries(folder, error); !error && entries != fs::recursive_directory_iterator();
+         entries.increment(error))
+        made.push_back(entries->path());
+    // Each by its whole path, the deepest first.
+    for (auto entry = made.rbegin(); entry != made.rend(); ++entry)
+        fs::remove(*entry, error);
+    fs::remove(folder, error);
+}
+
+// A configuration file of the shipped root, its modules named under `realRoot`.
+bool writeConfiguration(const fs::path& shipped, const fs::path& own, const std::string& realRoot)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(shipped, error) || fs::file_size(shipped, error) > kMaxConfigurationBytes || error)
+        return false;
+    std::ifstream in(shipped, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return false;
+    static const std::string macro = "$(root)";
+    for (auto at = text.find(macro); at != std::string::npos; at = text.find(macro, at + realRoot.size()))
+        text.replace(at, macro.size(), realRoot);
+    std::ofstream out(own, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return out.good();
+}
+
+// The engine loads a module only when it answers to its file's real path, so a root of links to
+// the shipped one cannot load its plugins or character sets: the configuration files, which name
+// them under $(root), are written into the run's root naming the shipped root's real path; every
+// other file is a link.
+bool mirror(const fs::path& shipped, const fs::path& own, const std::string& realRoot)
+{
+    std::error_code error;
+    fs::directory_iterator entries(shipped, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::path& from = entries->path();
+        const fs::path to = own / from.filename();
+        if (entries->is_directory(error)) {
+            if (!fs::create_directory(to, error) || !mirror(from, to, realRoot))
+                return false;
+        } else if (from.extension() == ".conf") {
+            if (!writeConfiguration(from, to, realRoot))
+                return false;
+        } else {
+            fs::create_symlink(fs::canonical(from, error), to, error);
+        }
+        if (error)
+            return false;
+    }
+    return !error;
+}
+
+// The engine writes its log into its root: the program folder's would be written (a stick, a
+// lab's share). The run's own root, in the lock folder, stands for the shipped one and takes the
+// log; it goes at the end of the run.
+std::string rootOfTheRun(const std::string& shipped)
+{
+    const std::string lock = environment("FIREBIRD_LOCK");
+    std::error_code error;
+    const std::string realRoot = fs::canonical(shipped, error).string();
+    if (lock.empty() || error)
+        return shipped;
+    const std::string folder = lock + "/" + kEngineRootPrefix + std::to_string(getpid());
+    removeMadeFolder(folder); // a dead run's of the same number
+    if (mkdir(folder.c_str(), 0700) != 0)
+        return shipped;
+    if (!mirror(shipped, folder, realRoot)) {
+        removeMadeFolder(folder);
+        return shipped;
+    }
+    if (ownEngineRoot().empty())
+        std::atexit([] { removeMadeFolder(ownEngineRoot()); });
+    ownEngineRoot() = folder;
+    return folder;
+}
+
+// Whether no process holds a lock on the file: the engine holds one on each of its shared files
+// for as long as it uses it.
+bool unused(int folder, const char* name)
+{
+    const int file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool free = flock(file, LOCK_EX | LOCK_NB) == 0;
+    close(file);
+    return free;
+}
+
+bool startsWith(const char* name, const char* prefix)
+{
+    return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+} // namespace
+
+void ClientLibrary::removeStaleLockFiles()
+{
+    const std::string lock = environment("FIREBIRD_LOCK");
+    if (lock.empty())
+        return;
+    // Held, no engine starts meanwhile: each takes it while it opens and locks its shared files.
+    const int start = open((lock + "/fb_init").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
+    if (start < 0)
+        return;
+    DIR* entries = flock(start, LOCK_EX) == 0 ? opendir(lock.c_str()) : nullptr;
+    if (entries) {
+        const int folder = dirfd(entries);
+        // The trace file is shared by every live engine of the folder.
+        const bool noEngineRuns = unused(folder, "fb12_trace");
+        std::vector<std::string> stale;
+        while (const dirent* entry = readdir(entries)) {
+            const char* name = entry->d_name;
+            if (startsWith(name, kEngineRootPrefix)) {
+                const long pid = std::strtol(name + std::strlen(kEngineRootPrefix), nullptr, 10);
+                if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                    removeMadeFolder(lock + "/" + name);
+            } else if (std::strcmp(name, "fb_init") != 0 && startsWith(name, "fb")
+                       && (noEngineRuns || startsWith(name, "fb_lock_") || startsWith(name, "fb12_monitor_"))
+                       && unused(folder, name)) {
+                stale.emplace_back(name);
+            }
+        }
+        for (const auto& name : stale)
+            unlink((lock + "/" + name).c_str());
+        closedir(entries);
+    }
+    close(start);
+}
+#else
+void ClientLibrary::removeStaleLockFiles() {}
+
+namespace {
+
+std::string rootOfTheRun(const std::string& shipped)
+{
+    return shipped;
+}
+
+} // namespace
+#endif
+
 void ClientLibrary::useEngineRoot(const std::string& root)
 {
     if (!environment("FIREBIRD").empty())
         return;
     if (!isRegularFile(root + "/firebird.conf"))
         return;
-    setEnvironment("FIREBIRD", root);
+    setEnvironment("FIREBIRD", rootOfTheRun(root));
     // The engine then finds its plugins and character sets under the root as its configuration
     // names them, not in the folders it was built for.
     setEnvironment("FIREBIRD_BOOT_BUILD", "1");

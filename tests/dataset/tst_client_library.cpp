@@ -1,6 +1,8 @@
 #include "dataset/client_library.h"
 #include "dataset/error.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +52,12 @@ QString lockVariable()
 QString text(const std::string& bytes)
 {
     return QString::fromStdString(bytes);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -233,19 +241,49 @@ private slots:
         QFETCH(QString, expected);
         const auto root = path("shipped");
         std::filesystem::create_directory(root);
-        if (configured)
+        if (configured) {
             std::ofstream(root + "/firebird.conf") << "ServerMode = SuperClassic\n";
+            std::ofstream(root + "/plugins.conf") << "Module = $(root)/plugins/libEngine12\n";
+            std::filesystem::create_directory(root + "/intl");
+            std::ofstream(root + "/intl/fbintl.conf") << "filename = $(root)/intl/fbintl\n";
+            std::filesystem::create_directory(root + "/plugins");
+            std::ofstream(root + "/plugins/libEngine12.so") << "module";
+        }
         if (messages)
             std::ofstream(root + "/firebird.msg") << "messages";
         ScopedVariable firebird("FIREBIRD", userRoot.isEmpty() ? std::nullopt
                                                                : std::optional<std::string>(userRoot.toStdString()));
         ScopedVariable boot("FIREBIRD_BOOT_BUILD", std::nullopt);
         ScopedVariable messageFolder("FIREBIRD_MSG", std::nullopt);
+        ScopedVariable noLock("FIREBIRD_LOCK", std::nullopt);
 
         dataset::ClientLibrary::useEngineRoot(root);
 
         const bool shipped = expected == "shipped";
-        QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD")), shipped ? text(root) : expected);
+        const QString named = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
+        if (shipped) {
+            // The run's own root, in the lock folder, which takes the engine's log.
+            ScopedVariable lock("FIREBIRD_LOCK", path("lock"));
+            std::filesystem::create_directory(path("lock"));
+            dataset::ClientLibrary::useEngineRoot(root); // the user's root, now
+            QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD")), named);
+            qunsetenv("FIREBIRD");
+            dataset::ClientLibrary::useEngineRoot(root);
+            const QString own = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
+            QCOMPARE(named, text(root)); // without a lock folder, the shipped root itself
+            QVERIFY2(own.startsWith(text(path("lock") + "/engine-")), qPrintable(own));
+            QCOMPARE(contentOf(own + QStringLiteral("/firebird.conf")), QByteArray("ServerMode = SuperClassic\n"));
+            // The engine loads a module only by its real path, never through a link.
+            const QString realRoot = QFileInfo(text(root)).canonicalFilePath();
+            QCOMPARE(contentOf(own + QStringLiteral("/plugins.conf")),
+                     QStringLiteral("Module = %1/plugins/libEngine12\n").arg(realRoot).toUtf8());
+            QCOMPARE(contentOf(own + QStringLiteral("/intl/fbintl.conf")),
+                     QStringLiteral("filename = %1/intl/fbintl\n").arg(realRoot).toUtf8());
+            QCOMPARE(QFileInfo(own + QStringLiteral("/plugins/libEngine12.so")).canonicalFilePath(),
+                     realRoot + QStringLiteral("/plugins/libEngine12.so"));
+        } else {
+            QCOMPARE(named, expected);
+        }
         QCOMPARE(qEnvironmentVariableIsSet("FIREBIRD_BOOT_BUILD"), shipped);
         QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD_MSG")), shipped && messages ? text(root) : QString());
     }

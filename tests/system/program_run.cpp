@@ -209,12 +209,28 @@ bool waitFor(const std::function<bool()>& condition)
 
 bool saveDialogOpens(const Screen& screen, QPoint pageSpot, const std::function<bool()>& saved)
 {
-    screen.click(pageSpot, 1, 3);
+    // The menu pops up where it was asked for; it may carry no name yet.
+    const auto menuShown = [&] {
+        const auto shown = screen.windows(QString());
+        return std::any_of(shown.begin(), shown.end(),
+                           [&](const Screen::Window& window) { return window.rect.topLeft() == pageSpot; });
+    };
+    const auto dialogShown = [&] { return screen.box(kSaveDialog) || saved(); };
     return waitFor([&] {
-        if (screen.box(kSaveDialog) || saved())
+        if (dialogShown())
             return true;
+        if (!menuShown()) {
+            screen.click(pageSpot, 1, 3);
+            return false;
+        }
         screen.key(QStringLiteral("Up"));
         screen.key(QStringLiteral("Return"));
+        // The dialog takes its time, a slow machine's (a sanitizer build's) more; the menu is
+        // asked for again only when no dialog follows.
+        QElapsedTimer pressed;
+        pressed.start();
+        while (!dialogShown() && pressed.elapsed() < kWaitMs / 6)
+            QThread::msleep(100);
         return false;
     });
 }

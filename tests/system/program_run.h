@@ -134,9 +134,9 @@ bool signalEndsTheProgram(Sandbox& sandbox, int signal);
 
 // The title of the save dialog.
 inline const QString kSaveDialog = QStringLiteral("^Salvar como PDF");
-// Opens the save dialog from the menu of the page under `pageSpot`, its last entry. Keys that
-// come before the menu opens go to the page, which they leave as it is; one that comes as the
-// dialog opens may accept the name it offers, which `saved` then tells.
+// Opens the save dialog from the menu of the page under `pageSpot`, its last entry. The keys go
+// only to the menu once it shows: one that reached the dialog as it opened would accept the name
+// it offers and close it before it was seen (`saved` tells a file saved all the same).
 bool saveDialogOpens(const Screen& screen, QPoint pageSpot, const std::function<bool()>& saved);
 
 // What went wrong, with what the program did meanwhile (this reads its standard error).

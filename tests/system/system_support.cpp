@@ -308,7 +308,12 @@ QStringList Trace::writtenPaths(const QStringList& allowedFolders) const
         if (!match.hasMatch())
             continue;
         const QString function = match.captured(1);
-        const QString path = QDir::cleanPath(match.captured(2));
+        // A link's target is read, not written: the link itself is the path after it.
+        static const QRegularExpression nextPath(QStringLiteral(R"re("([^"]*)")re"));
+        const QString target = function.startsWith(QLatin1String("symlink"))
+                                    ? nextPath.match(match.captured(3)).captured(1)
+                                    : match.captured(2);
+        const QString path = QDir::cleanPath(target);
         const bool isOpen = function.startsWith(QLatin1String("open"));
         if (isOpen && !writing.match(match.captured(3)).hasMatch())
             continue;

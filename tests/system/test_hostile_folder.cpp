@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -134,6 +135,9 @@ private slots:
     void writableDatabaseIsNeverWritten_data();
     void writableDatabaseIsNeverWritten();
     void terminationSignalEndsTheStartUpErrorBox();
+    void engineLogStaysOutOfTheFolder();
+    void killedViewersLeaveNoLockFilesBehind();
+    void scrambledDatabaseIsReportedInTheErrorBox();
     void markupInTheFolderNameShowsAsWritten();
 
 private:
@@ -349,6 +353,112 @@ void HostileFolderTest::terminationSignalEndsTheStartUpErrorBox()
     QVERIFY(!screen.box(kErrorBox));
     QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("fb_init")});
+}
+
+QStringList lockEntries(const QString& lockFolder, const QString& pattern)
+{
+    return QDir(lockFolder).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// On an I/O error the engine writes a log into its root: never into the folder, here on a stick
+// that can be written.
+void HostileFolderTest::engineLogStaysOutOfTheFolder()
+{
+    Sandbox sandbox(std::nullopt, true, [](const QString& program) {
+        // Its first pages alone: the attachment reads past the end.
+        QFile database(program + QStringLiteral("/KAVEL.GDB"));
+        QVERIFY(database.resize(16 * 1024));
+    });
+    QVERIFY(QFile::setPermissions(sandbox.program() + QStringLiteral("/firebird"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QStringList before = snapshot(sandbox.program());
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY_RUN(waitFor([&] { return bool(screen.box(kErrorBox)); }), "no error box during start-up", program);
+    // The log is kept meanwhile, in the run's own root in the lock folder.
+    const QStringList roots = lockEntries(sandbox.lockFolder(), QStringLiteral("engine-*"));
+    QCOMPARE(roots.size(), 1);
+    QCOMPARE(lockEntries(sandbox.lockFolder() + QLatin1Char('/') + roots.first(), QStringLiteral("*.log")).size(), 1);
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", program);
+    QVERIFY_NONE(changes(before, snapshot(sandbox.program())));
+    QCOMPARE(lockEntries(sandbox.lockFolder(), QStringLiteral("*")), QStringList{QStringLiteral("fb_init")});
+}
+
+// A viewer killed outright leaves the engine's shared files of its database, a megabyte each, and
+// its root in the lock folder; the next start removes what no live viewer holds. Each run reads
+// a copy of its own, whose files would otherwise pile up beside the others'.
+void HostileFolderTest::killedViewersLeaveNoLockFilesBehind()
+{
+    Scratch shared;
+    const QString runtime = shared.folder(QStringLiteral("runtime"), 0700);
+    const QString lockFolder = runtime + QStringLiteral("/verdalia-firebird");
+    const Screen screen(m_server->display());
+    for (const bool killed : {true, true, false}) {
+        Sandbox sandbox(std::nullopt, true);
+        QProcess& program = sandbox.process();
+        sandbox.start(m_server->display(), {QStringLiteral("XDG_RUNTIME_DIR=") + runtime});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QVERIFY_RUN(startWindowShowsWithoutError(screen), "no start window appeared", program);
+        QCOMPARE(lockEntries(lockFolder, QStringLiteral("fb_lock_*")).size(), 1);
+        QCOMPARE(lockEntries(lockFolder, QStringLiteral("engine-*")).size(), 1);
+        if (killed) {
+            const pid_t verdalia = sandbox.trace().processOf(sandbox.executable());
+            QVERIFY(verdalia > 0 && kill(verdalia, SIGKILL) == 0);
+            QVERIFY(program.waitForFinished(kWaitMs));
+        } else {
+            QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", program);
+        }
+    }
+    QCOMPARE(lockEntries(lockFolder, QStringLiteral("*")), QStringList{QStringLiteral("fb_init")});
+}
+
+// The body of every b-tree page replaced by noise: the engine dies on the file during the first
+// statement, in whichever process reads it.
+void scrambleIndexPages(const QString& database)
+{
+    QFile file(database);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int pageSize = quint8(bytes[16]) | quint8(bytes[17]) << 8;
+    constexpr char kBtreePage = 7;
+    constexpr int kPageHeader = 16;
+    QRandomGenerator noise(20111018);
+    for (qsizetype page = pageSize; page + pageSize <= bytes.size(); page += pageSize)
+        if (bytes[page] == kBtreePage)
+            for (qsizetype at = page + kPageHeader; at < page + pageSize; ++at)
+                bytes[at] = char(noise.bounded(256));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void HostileFolderTest::scrambledDatabaseIsReportedInTheErrorBox()
+{
+    Sandbox sandbox(std::nullopt, true,
+                    [](const QString& program) { scrambleIndexPages(program + QStringLiteral("/KAVEL.GDB")); });
+    const QString database = sandbox.program() + QStringLiteral("/KAVEL.GDB");
+    // The program's own reading apart, as the program runs it before the engine comes near it.
+    QProcess probe;
+    const QString probeLocks = sandbox.temporaryFolder() + QStringLiteral("/probe");
+    QVERIFY(QDir().mkdir(probeLocks));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), probeLocks);
+    probe.setProcessEnvironment(environment);
+    probe.start(sandbox.executable(), {QStringLiteral("--probe-database"), database});
+    QVERIFY(probe.waitForFinished(kWaitMs));
+    QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+
+    const QStringList before = snapshot(sandbox.program());
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY_RUN(dismissBox(screen, kErrorBox), "no error box during start-up", program);
+    QVERIFY_RUN(waitFor([&] { return bool(screen.window(kStartWindow)); }), "no start window appeared", program);
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", program);
+    QVERIFY_NONE(changes(before, snapshot(sandbox.program())));
+    QCOMPARE(lockEntries(sandbox.lockFolder(), QStringLiteral("*")), QStringList{QStringLiteral("fb_init")});
 }
 
 // The start-up error box names the database's path, and with it the folders' names.

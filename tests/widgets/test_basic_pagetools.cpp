@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -146,6 +147,8 @@ private slots:
     void aPdfThatCannotBeWrittenIsReportedAndLeavesNothing();
     void saveDialogIsTheOneWriter_data();
     void saveDialogIsTheOneWriter();
+    void anExistingFileIsReplacedOnlyWhenTheVisitorSaysSo_data();
+    void anExistingFileIsReplacedOnlyWhenTheVisitorSaysSo();
     void ctrlPShowsThePrintDialog();
 };
 
@@ -388,6 +391,55 @@ void TestPageTools::saveDialogIsTheOneWriter()
         QVERIFY2(errors.messages.front().startsWith(text("Não foi possível salvar o PDF em \"") +
                                                     QDir(target).filePath(named) + QStringLiteral("\": ")),
                  qPrintable(errors.messages.front()));
+}
+
+void TestPageTools::anExistingFileIsReplacedOnlyWhenTheVisitorSaysSo_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("declined: the file stays as it was") << text("resumo.pdf") << false;
+    QTest::newRow("confirmed: the PDF takes its place") << text("resumo.pdf") << true;
+    QTest::newRow("declined, the name typed without its suffix") << text("resumo") << false;
+}
+
+void TestPageTools::anExistingFileIsReplacedOnlyWhenTheVisitorSaysSo()
+{
+    QFETCH(QString, named);
+    QFETCH(bool, replace);
+    RecordingReporter errors;
+    Page page;
+    QTemporaryDir scratch{QCoreApplication::applicationDirPath() + QStringLiteral("/save-XXXXXX")};
+    const QString existing = scratch.filePath(QStringLiteral("resumo.pdf"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write("antigo"), 6);
+    file.close();
+    bool asked = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            answer.stop();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        }
+    });
+    whenDialogShows([&](QDialog& shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(&shown);
+        QVERIFY(dialog);
+        dialog->setDirectory(scratch.path());
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(fileName);
+        fileName->setText(named);
+        answer.start(10);
+        static_cast<QDialog*>(dialog)->accept(); // as its Save button does, asking first
+    });
+    page.tools->savePdfAction()->trigger();
+    QVERIFY(asked);
+    QCOMPARE(errors.messages, QStringList());
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(existing).fileName()});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray contents = file.readAll();
+    QVERIFY2(replace ? contents.startsWith("%PDF") : contents == "antigo", contents.left(16).constData());
 }
 
 // The print dialog lists the printers alone; a file is named in the save dialog, which is the only
