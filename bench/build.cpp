@@ -8,6 +8,7 @@
 #include "bare_status.h"
 #include "child.h"
 #include "measure.h"
+#include "scratch.h"
 
 #include "builder/write/database.h"
 #include "builder/write/trigram_index.h"
@@ -233,38 +234,13 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
     });
 }
 
-// A folder of this run's own, gone with everything in it when the run ends: benchmarks of
-// several worktrees may run at once.
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "verdalia-bench-build-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a folder in " + fs::temp_directory_path().string());
-        m_path = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    const fs::path& path() const noexcept { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 } // namespace
 
 int main()
 {
     try {
         const fs::path input = VERDALIA_BENCH_EVENT_INPUT;
-        const Scratch folder;
+        const bench::Scratch folder;
         const fs::path& scratch = folder.path();
         const auto result = builder::readEvent(input, {});
         if (!result.ok())

@@ -10,22 +10,29 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 
 namespace bench {
 
-// Runs the event loop until the counted widget has painted after `paintsBefore` paints.
-inline void waitForPaint(const PaintCounter& counter, int paintsBefore)
+// Runs the event loop until `done`.
+inline void waitUntil(const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
-    while (counter.paints == paintsBefore) {
+    while (!done()) {
         if (waited.elapsed() > 600'000)
             throw std::runtime_error("the result never painted");
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+}
+
+// Runs the event loop until the counted widget has painted after `paintsBefore` paints.
+inline void waitForPaint(const PaintCounter& counter, int paintsBefore)
+{
+    waitUntil([&] { return counter.paints != paintsBefore; });
 }
 
 // Seconds from the release of a left click on `button` until `shown` has painted the result.

@@ -6,7 +6,9 @@
 writes FOLDER/trabalhos.csv, FOLDER/programa.csv and FOLDER/evento.conf, as the sample event's
 generator does, for an event of PAPERS papers (100 000 unless given; the benchmarks also build
 1 000 and 10 000), three authors and four authorships per paper, sessions of 50 papers over
-eight days. Every choice is a function of a row number, so a run always writes the same files.
+eight days, and in FOLDER/pdf/ the full papers of one shown paper in FULL_PAPER_EVERY, laid out as
+the sample's are, paper 1's of LONG_PAPER_PAGES pages. Every choice is a function of a row
+number, so a run always writes the same files.
 """
 
 import datetime
@@ -36,6 +38,9 @@ ROOM_NAMES = ["Ipê", "Jatobá", "Aroeira", "Buriti", "Jacarandá", "Peroba", "C
               "Araucária"]
 SECOND_SURNAMES = [s for s in generate.SURNAMES if not s.startswith("D")]
 STATUS = {0: "N", 1: "N", 2: "C"}
+FULL_PAPER_EVERY = 20
+LONG_PAPER = 1
+LONG_PAPER_PAGES = 30
 
 
 def roman(number):
@@ -166,6 +171,40 @@ def event(papers):
     return paper_rows, programme_rows
 
 
+def full_paper(row):
+    """The PDF of a paper row; the long paper's sections come round again, numbered, until its
+    pages are filled."""
+    paper, title, authors, _, _, _, abstract, _ = row
+    lines = generate.full_paper_lines(title, authors, abstract)
+    if paper == LONG_PAPER:
+        wanted = LONG_PAPER_PAGES * generate.FULL_PAPER_LINES_PER_PAGE
+        part = 1
+        while len(lines) < wanted:
+            part += 1
+            lines += generate.section_lines([(f"{heading} ({roman(part)})", text)
+                                             for heading, text in generate.FULL_PAPER_SECTIONS])
+        lines = lines[:wanted]
+    return generate.paged_document(lines)
+
+
+def full_papers(paper_rows):
+    """pdf/<id>.pdf of the shown papers that have one, by id."""
+    shown = [row for row in paper_rows if row[5] == "S"]
+    if not shown or shown[0][0] != LONG_PAPER:
+        sys.exit(f"paper {LONG_PAPER}, which has the long full paper, is not shown")
+    return {f"{row[0]}.pdf": full_paper(row) for row in shown
+            if row[0] == LONG_PAPER or row[0] % FULL_PAPER_EVERY == 0}
+
+
+def write_full_papers(folder, papers):
+    folder.mkdir(exist_ok=True)
+    for stale in folder.iterdir():
+        if stale.name not in papers:
+            stale.unlink()
+    for name, content in papers.items():
+        generate.write_if_changed(folder / name, content)
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         sys.exit(__doc__)
@@ -175,6 +214,7 @@ def main(argv):
     generate.write_if_changed(folder / "trabalhos.csv", generate.spreadsheet(generate.PAPER_COLUMNS, papers))
     generate.write_if_changed(folder / "programa.csv", generate.spreadsheet(generate.PROGRAMME_COLUMNS, programme))
     generate.write_if_changed(folder / "evento.conf", generate.IDENTITY.encode("utf-8"))
+    write_full_papers(folder / "pdf", full_papers(papers))
 
 
 if __name__ == "__main__":

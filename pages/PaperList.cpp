@@ -152,13 +152,14 @@ void PaperList::openAbstract(const std::string& paperId, Origin origin)
     bttitle->setVisible(origin == Origin::PaperList);
 }
 
-void PaperList::openFullPaper(const QString& location, int page)
+void PaperList::openFullPaper(const QString& location, const std::vector<text::Phrase>& terms)
 {
     pdfTrabalho->open(location);
-    pdfTrabalho->goToPage(page);
     wbResumo->hide();
     pdfTrabalho->show();
     pdfTrabalho->raise();
+    // Shown and laid out first, so that the pages in view are asked for at their size.
+    pdfTrabalho->goToPage(terms.empty() ? 0 : pdfTrabalho->pageOf(terms.front()).value_or(0));
     abstractTools->setPdfShown(true);
     pdfTrabalho->focusTarget().setFocus(Qt::OtherFocusReason);
 }
@@ -169,6 +170,7 @@ void PaperList::closeFullPaper()
         return;
     abstractTools->setPdfShown(false);
     pdfTrabalho->hide();
+    pdfTrabalho->close();
     wbResumo->show();
     wbResumo->view()->setFocus(Qt::OtherFocusReason);
 }
@@ -182,8 +184,7 @@ void PaperList::DBCtrlGrid2Click()
     const auto terms = m_fullTextTerms(paperId);
     if (terms.empty())
         return;
-    openFullPaper(QString::fromStdString(fullPaperLocation(paperId)));
-    pdfTrabalho->goToPage(pdfTrabalho->pageOf(terms.front()).value_or(0));
+    openFullPaper(QString::fromStdString(fullPaperLocation(paperId)), terms);
 }
 
 void PaperList::showList()

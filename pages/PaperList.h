@@ -71,8 +71,9 @@ public:
     // there, at the first page holding that term. `fullTextTerms` tells those terms of a paper.
     using FullTextTerms = std::function<std::vector<text::Phrase>(const std::string& paperId)>;
     void showFreeSearchResult(FullTextTerms fullTextTerms);
-    // The PDF at `location` in the browser's place, at `page` (from 0).
-    void openFullPaper(const QString& location, int page = 0);
+    // The PDF at `location` in the browser's place, at the first page holding the first of
+    // `terms` (a free search's), else at its first page.
+    void openFullPaper(const QString& location, const std::vector<text::Phrase>& terms = {});
     // Back from the PDF to the abstract.
     void closeFullPaper();
 

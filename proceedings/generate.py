@@ -1226,18 +1226,39 @@ def pdf_document(pages):
     return bytes(out)
 
 
-def full_paper(paper):
-    """The paper laid out on A4 pages: title, authors, abstract, then the sections."""
+FULL_PAPER_LINES_PER_PAGE = 30
+
+
+def full_paper_lines(title, authors, abstract, sections=FULL_PAPER_SECTIONS):
+    """A paper's lines as full_paper lays them out: title, authors (as written), abstract, then
+    the sections."""
     lines = [(8, True, "VII Congresso Brasileiro de Agroecologia e Ambiente - Santa Aurora (RS), 2011"), (8, False, "")]
-    lines += [(14, True, line) for line in textwrap.wrap(paper.title, 62)]
-    lines += [(10, False, line) for line in textwrap.wrap(AUTHOR_SEPARATOR.join(as_written(a.name) for a in paper.authors), 90)]
+    lines += [(14, True, line) for line in textwrap.wrap(title, 62)]
+    lines += [(10, False, line) for line in textwrap.wrap(authors, 90)]
     lines += [(10, False, ""), (11, True, "Resumo")]
-    lines += [(10, False, line) for line in textwrap.wrap(" ".join(paper.abstract.split()), 92)]
-    for heading, text in FULL_PAPER_SECTIONS:
+    lines += [(10, False, line) for line in textwrap.wrap(" ".join(abstract.split()), 92)]
+    return lines + section_lines(sections)
+
+
+def section_lines(sections):
+    """Each (heading, text) after a blank line, the text wrapped as full_paper wraps it."""
+    lines = []
+    for heading, text in sections:
         lines += [(10, False, ""), (11, True, heading)]
         lines += [(10, False, line) for line in textwrap.wrap(text, 92)]
-    per_page = 30
+    return lines
+
+
+def paged_document(lines):
+    """The lines on A4 pages, FULL_PAPER_LINES_PER_PAGE a page."""
+    per_page = FULL_PAPER_LINES_PER_PAGE
     return pdf_document([lines[i:i + per_page] for i in range(0, len(lines), per_page)])
+
+
+def full_paper(paper):
+    """The paper laid out on A4 pages: title, authors, abstract, then the sections."""
+    authors = AUTHOR_SEPARATOR.join(as_written(a.name) for a in paper.authors)
+    return paged_document(full_paper_lines(paper.title, authors, paper.abstract))
 
 
 def full_papers(event):

@@ -14,6 +14,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QPdfSelection>
 #include <QPdfView>
 #include <QResizeEvent>
@@ -55,7 +56,13 @@ qreal screenPixelsPerPoint()
 
 class PdfPages final : public QPdfView {
 public:
-    explicit PdfPages(QWidget* parent) : QPdfView(parent) {}
+    explicit PdfPages(QWidget* parent) : QPdfView(parent), m_renderer(findChild<QPdfPageRenderer*>())
+    {
+        // The view's renderer hands each page to a thread of its own; on a busy machine waking it
+        // takes longer than drawing a page of text, and the visitor waits for the first one.
+        if (m_renderer)
+            m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+    }
 
     // Pixels per point of page `page`.
     qreal scale(int page) const
@@ -69,17 +76,39 @@ public:
         return screenPixelsPerPoint() * zoomFactor();
     }
 
-    QRect pageRect(int page) const
+    QRect pageRect(int page) const { return pageRects()[static_cast<std::size_t>(page)]; }
+
+    // Every page's area, in the document's coordinates.
+    std::vector<QRect> pageRects() const
     {
-        int top = documentMargins().top();
+        std::vector<QRect> areas;
         int widest = 0;
-        for (int each = 0; each < document()->pageCount(); ++each)
-            widest = std::max(widest, pageSize(each).width());
+        for (int page = 0; page < document()->pageCount(); ++page) {
+            areas.emplace_back(QPoint(), pageSize(page));
+            widest = std::max(widest, areas.back().width());
+        }
         const int width = std::max(widest + documentMargins().left() + documentMargins().right(), viewport()->width());
-        for (int before = 0; before < page; ++before)
-            top += pageSize(before).height() + pageSpacing();
-        const QSize size = pageSize(page);
-        return {QPoint((width - size.width()) / 2, top), size};
+        int top = documentMargins().top();
+        for (QRect& area : areas) {
+            area.moveTo((width - area.width()) / 2, top);
+            top += area.height() + pageSpacing();
+        }
+        return areas;
+    }
+
+    // The pages in view asked of the renderer now, ahead of the paint that shows them: the view
+    // asks only as it paints, so its first paint would show blank pages, the pictures a round later.
+    void requestPagesInView()
+    {
+        if (!m_renderer || !document() || document()->status() != QPdfDocument::Status::Ready)
+            return;
+        const QRect inView(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
+                           viewport()->height());
+        for (int page = 0; const QRect& area : pageRects()) {
+            if (area.intersects(inView))
+                m_renderer->requestPage(page, area.size() * devicePixelRatioF());
+            ++page;
+        }
     }
 
     // The page whose area holds the view's top line, or the last one above it.
@@ -87,9 +116,12 @@ public:
     {
         const int top = verticalScrollBar()->value();
         int page = 0;
-        while (page + 1 < document()->pageCount() && pageRect(page + 1).top() <= top + pageSpacing())
+        for (const QRect& area : pageRects()) {
+            if (page > 0 && area.top() > top + pageSpacing())
+                return page - 1;
             ++page;
-        return page;
+        }
+        return std::max(page - 1, 0);
     }
 
     void highlight(int page, QList<QPolygonF> bounds)
@@ -117,8 +149,21 @@ protected:
     }
 
 private:
-    QSize pageSize(int page) const { return QSizeF(document()->pagePointSize(page) * scale(page)).toSize(); }
+    // Rounded as the view rounds it, so that a picture asked for ahead fits the page exactly.
+    QSize pageSize(int page) const
+    {
+        const QSizeF points = document()->pagePointSize(page);
+        if (zoomMode() == ZoomMode::FitToWidth) {
+            const QSize natural = QSizeF(points * screenPixelsPerPoint()).toSize();
+            const QMargins margins = documentMargins();
+            return natural.width() > 0
+                       ? natural * (qreal(viewport()->width() - margins.left() - margins.right()) / natural.width())
+                       : QSize();
+        }
+        return QSizeF(points * screenPixelsPerPoint() * zoomFactor()).toSize();
+    }
 
+    QPdfPageRenderer* m_renderer; // the view's own
     int m_highlightPage = 0;
     QList<QPolygonF> m_highlight;
 };
@@ -131,6 +176,9 @@ PdfViewer::PdfViewer(QWidget* parent)
 {
     m_view->setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, m_view));
     m_view->setVerticalScrollBar(new ScrollBar(Qt::Vertical, m_view));
+    // Pages as wide as the view are taller than it: a bar that came later would narrow them and
+    // draw them all again.
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setFocusPolicy(Qt::StrongFocus);
@@ -161,11 +209,8 @@ PdfViewer::~PdfViewer()
 
 bool PdfViewer::open(const QString& location)
 {
+    close();
     m_location = location;
-    m_matches.clear();
-    clearSelection();
-    m_view->setDocument(nullptr);
-    m_file.reset();
     const PageFolder::File file = m_folder->read(QUrl::fromLocalFile(QFileInfo(location).absoluteFilePath()), qint64(files::fullPaperLimit));
     switch (file.state) {
     case files::RegularFile::State::Read:
@@ -188,9 +233,17 @@ bool PdfViewer::open(const QString& location)
     m_view->show();
     m_view->setDocument(&m_file->document());
     applyZoom();
-    goToPage(0);
     m_view->setAccessibleDescription(QStringLiteral("%1 páginas").arg(pageCount()));
     return true;
+}
+
+void PdfViewer::close()
+{
+    m_location.clear();
+    m_matches.clear();
+    clearSelection();
+    m_view->setDocument(nullptr);
+    m_file.reset();
 }
 
 bool PdfViewer::hasDocument() const noexcept
@@ -224,6 +277,7 @@ void PdfViewer::scrollTo(int page, qreal pointsDown)
 {
     m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() - m_view->pageSpacing()
                                           + qRound(pointsDown * m_view->scale(page)));
+    m_view->requestPagesInView();
 }
 
 QString PdfViewer::message() const

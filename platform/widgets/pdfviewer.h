@@ -35,8 +35,11 @@ public:
     explicit PdfViewer(QWidget* parent = nullptr);
     ~PdfViewer() override;
 
-    // A local file path. Returns whether the PDF shows (else the message does).
+    // A local file path, shown from its top. Returns whether the PDF shows (else the message
+    // does).
     bool open(const QString& location);
+    // Lets the PDF go, with what was found in it.
+    void close();
     const QString& location() const noexcept { return m_location; }
     bool hasDocument() const noexcept;
     int pageCount() const;

@@ -248,6 +248,7 @@ private slots:
         QCOMPARE(m_window->page(), 1); // back to the abstract, not yet to the titles
         QVERIFY(!paperList.wbResumo->isHidden());
         QVERIFY(paperList.pdfTrabalho->isHidden());
+        QVERIFY(!paperList.pdfTrabalho->hasDocument()); // let go of, not kept behind the abstract
         pagestest::clickOn(paperList.bttitle);
         QCOMPARE(m_window->page(), 0);
     }
