@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
+#include <utility>
 
 namespace app {
 namespace {
@@ -116,7 +117,7 @@ std::unique_ptr<QTranslator> installQtTranslation()
     return translator;
 }
 
-Program::Program(process::OwnChild databaseProbe)
+Program::Program(process::OwnChild databaseProbe) : m_databaseProbe(std::move(databaseProbe))
 {
     QApplication::setApplicationName(QStringLiteral("verdalia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Verdalia"));
@@ -126,7 +127,7 @@ Program::Program(process::OwnChild databaseProbe)
 
     m_splash = std::make_unique<TfrmSplash>();
     m_data = std::make_unique<TdtmMain>([](const std::exception& error) { widgets::reportError(error); });
-    m_data->databaseDamage = databaseDamage(databaseProbe, m_data->databaseFile);
+    m_data->databaseDamage = databaseDamage(m_databaseProbe, m_data->databaseFile);
     m_main = std::make_unique<TfrmMain>();
 }
 
@@ -209,11 +210,9 @@ void keepQtFromWriting()
         setenv("XDG_RUNTIME_DIR", lockFolder, 1);
 }
 
-int runProgram()
+int runProgram(process::OwnChild databaseProbe)
 {
     endOnTerminationSignals();
-    // Read while Qt and the windows get ready.
-    auto databaseProbe = startDatabaseProbe();
     std::unique_ptr<Program> program;
     try {
         program = std::make_unique<Program>(std::move(databaseProbe));

@@ -31,6 +31,7 @@ public:
     int exec();
 
 private:
+    process::OwnChild m_databaseProbe; // reaped when the program ends
     std::unique_ptr<QTranslator> m_qtTranslation; // outlives the windows
     std::unique_ptr<TfrmSplash> m_splash;
     std::unique_ptr<TdtmMain> m_data;
@@ -61,7 +62,7 @@ void keepQtFromWriting();
 std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv);
 
 // Runs the whole program: exit status 0 after the start window closes, 1 after a failure at
-// start-up.
-int runProgram();
+// start-up. `databaseProbe` has been reading the database meanwhile.
+int runProgram(process::OwnChild databaseProbe);
 
 } // namespace app

@@ -7,6 +7,12 @@
 #include <cstring>
 #include <exception>
 
+#ifndef _WIN32
+#include <unistd.h>
+#else
+#include <io.h>
+#endif
+
 namespace app {
 namespace {
 
@@ -42,6 +48,9 @@ int probeDatabase(const std::string& file)
     } catch (const std::exception&) {
         // The program reports the engine's own errors when it reads the file itself.
     }
+    // The program goes on from here; the engine's shutdown is this process's own affair.
+    const char done = 1;
+    [[maybe_unused]] const auto said = write(process::OwnChild::kDoneDescriptor, &done, 1);
     return 0;
 }
 
@@ -54,14 +63,16 @@ std::optional<std::string> databaseDamage(process::OwnChild& probe, const std::s
 {
     using Kind = process::OwnChild::End::Kind;
     const auto end = probe.wait(kProbeLimit);
-    if (end.kind != Kind::NotStarted && !(end.kind == Kind::Exited && end.code == 0))
-        dataset::ClientLibrary::removeStaleLockFiles(); // what the child's engine left
+    const bool lived = end.kind == Kind::NotStarted || end.kind == Kind::Done
+                       || (end.kind == Kind::Exited && end.code == 0);
+    if (lived)
+        return std::nullopt;
+    dataset::ClientLibrary::removeStaleLockFiles(); // what the child's engine left
     switch (end.kind) {
     case Kind::NotStarted:
+    case Kind::Done:
         return std::nullopt;
     case Kind::Exited:
-        if (end.code == 0)
-            return std::nullopt;
         return "file " + file + " is damaged: the database engine failed while reading it (exit status "
                + std::to_string(end.code) + ")";
     case Kind::Signalled:

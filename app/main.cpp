@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 int main(int argc, char* argv[])
 {
     if (const auto database = app::probedDatabase(argc, argv))
@@ -17,6 +19,8 @@ int main(int argc, char* argv[])
     process::holdTerminationSignals();
     app::neverStartASessionBus();
     app::keepQtFromWriting();
+    // Read while Qt and the windows get ready.
+    auto databaseProbe = app::startDatabaseProbe();
     const auto application = app::connectToDisplay(argc, argv);
-    return app::runProgram();
+    return app::runProgram(std::move(databaseProbe));
 }
