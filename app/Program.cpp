@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTranslator>
 
 #ifndef _WIN32
@@ -183,6 +184,12 @@ std::unique_ptr<QApplication> connectToDisplay(int& argc, char** argv)
     qInstallMessageHandler(qtMessages);
     for (const HeldMessage& message : std::exchange(heldMessages(), {}))
         qtMessages(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()), message.text);
+#ifdef _WIN32
+    // Linux draws the controls with Fusion in its own colours; the same style and palette here
+    // give the same pixels, whatever colours the visitor's Windows has.
+    if (QStyle* fusion = QApplication::setStyle(QStringLiteral("Fusion")))
+        QApplication::setPalette(fusion->standardPalette());
+#endif
     widgets::showMessageBoxesAsPlainText(*application);
     return application;
 }
@@ -194,6 +201,7 @@ void keepQtFromWriting()
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 
+#ifndef _WIN32 // Qt's runtime folder is a Linux one
     // Without XDG_RUNTIME_DIR Qt makes /tmp/runtime-USER at start-up and warns about it. The
     // engine's lock folder, which every run has, is private to the user as a runtime folder must be.
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
@@ -208,6 +216,7 @@ void keepQtFromWriting()
     if (lockFolder && stat(lockFolder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
         && (info.st_mode & 07777) == 0700)
         setenv("XDG_RUNTIME_DIR", lockFolder, 1);
+#endif
 }
 
 int runProgram(process::OwnChild databaseProbe)

@@ -1,5 +1,6 @@
 #include "bare_client.h"
 #include "bare_status.h"
+#include "rows_hash.h"
 
 #include <ibase.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace bench {
@@ -27,6 +29,37 @@ Function resolve(void* library, const char* name)
     if (!address)
         throw BareClientError(std::string("no ") + name + " in the client library");
     return reinterpret_cast<Function>(address);
+}
+
+// A fetched value as the dataset layer's text gives it.
+std::string valueText(const XSQLVAR& column)
+{
+    if (*column.sqlind < 0)
+        return {};
+    switch (column.sqltype & ~1) {
+    case SQL_VARYING: {
+        ISC_USHORT length = 0;
+        std::memcpy(&length, column.sqldata, sizeof length);
+        return std::string(column.sqldata + sizeof length, length);
+    }
+    case SQL_TEXT: return std::string(column.sqldata, static_cast<std::size_t>(column.sqllen));
+    case SQL_SHORT: {
+        ISC_SHORT value = 0;
+        std::memcpy(&value, column.sqldata, sizeof value);
+        return std::to_string(value);
+    }
+    case SQL_LONG: {
+        ISC_LONG value = 0;
+        std::memcpy(&value, column.sqldata, sizeof value);
+        return std::to_string(value);
+    }
+    case SQL_INT64: {
+        ISC_INT64 value = 0;
+        std::memcpy(&value, column.sqldata, sizeof value);
+        return std::to_string(value);
+    }
+    default: throw BareClientError("cannot hash a column of type " + std::to_string(column.sqltype));
+    }
 }
 
 struct DescriptorFree {
@@ -138,6 +171,17 @@ BareClient::Fetched BareClient::fetchAll(const std::string& sql, const std::vect
 
 BareClient::Fetched BareClient::fetchFirst(const std::string& sql, long rows, const std::vector<std::string>& parameters)
 {
+    return fetch(sql, rows, parameters, false);
+}
+
+BareClient::Fetched BareClient::hashFirst(const std::string& sql, long rows, const std::vector<std::string>& parameters)
+{
+    return fetch(sql, rows, parameters, true);
+}
+
+BareClient::Fetched BareClient::fetch(const std::string& sql, long rows, const std::vector<std::string>& parameters,
+                                      bool hashRows)
+{
     auto& c = *m_impl;
     ISC_STATUS_ARRAY status{};
     if (!c.transaction) {
@@ -194,8 +238,17 @@ BareClient::Fetched BareClient::fetchFirst(const std::string& sql, long rows, co
     c.check(status, "execute");
 
     Fetched fetched;
+    RowsHash hash;
+    if (hashRows)
+        for (int i = 0; i < columns->sqld; ++i)
+            fetched.columns.emplace_back(columns->sqlvar[i].aliasname, static_cast<std::size_t>(columns->sqlvar[i].aliasname_length));
     while (fetched.rows < rows && c.fetch(status, &statement.handle, SQL_DIALECT_V6, columns.get()) == 0) {
         ++fetched.rows;
+        if (hashRows) {
+            for (int i = 0; i < columns->sqld; ++i)
+                hash.value(valueText(columns->sqlvar[i]));
+            hash.endRow();
+        }
         for (int i = 0; i < columns->sqld; ++i) {
             const XSQLVAR& column = columns->sqlvar[i];
             if (*column.sqlind < 0)
@@ -210,6 +263,7 @@ BareClient::Fetched BareClient::fetchFirst(const std::string& sql, long rows, co
         }
     }
     c.check(status, "fetch");
+    fetched.rowsHash = hash.result();
     return fetched;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,13 +28,19 @@ public:
         // The values as the engine delivers them: 2 or 4 bytes per integer, the characters of
         // a text, 8 per blob id, nothing for a null.
         long long valueBytes = 0;
+        // Only from hashFirst: the rows' hash and the columns' names (their aliases).
+        std::uint64_t rowsHash = 0;
+        std::vector<std::string> columns;
     };
     // `sql` with ? placeholders, each bound to the text of the same place in `parameters`.
     Fetched fetchAll(const std::string& sql, const std::vector<std::string>& parameters = {});
     // The same for the first `rows` rows at most: what a list fetches for its first screen.
     Fetched fetchFirst(const std::string& sql, long rows, const std::vector<std::string>& parameters = {});
+    // fetchFirst, with the rows hashed as RowsHash does: not for timing. Texts and integers only.
+    Fetched hashFirst(const std::string& sql, long rows, const std::vector<std::string>& parameters = {});
 
 private:
+    Fetched fetch(const std::string& sql, long rows, const std::vector<std::string>& parameters, bool hashRows);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

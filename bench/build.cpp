@@ -4,6 +4,8 @@
 // keys and indexes. The rows are the builder's own (read and converted beforehand, outside the
 // time), so the figure is what the builder adds to the engine's work: reading and checking the
 // input, the abstract pages, the folder.
+// build-100k-vs-restore: the same builds against gbak restoring the database they make, from a
+// backup of it made once outside the time: the engine's own fastest way to that database.
 
 #include "bare_status.h"
 #include "child.h"
@@ -19,6 +21,7 @@
 #include <ibase.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,15 +29,18 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace {
 
 constexpr double target = 1.30;
+constexpr double restoreTarget = 1.00;
 namespace fs = std::filesystem;
 
 struct Blob {
@@ -234,6 +240,21 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
     });
 }
 
+// The program `name` as the shell would find it.
+std::string onPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/bin:/bin";
+    while (!folders.empty()) {
+        const auto end = std::min(folders.find(':'), folders.size());
+        const fs::path candidate = fs::path(folders.substr(0, end)) / name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+    }
+    throw std::runtime_error(name + " is not on the PATH");
+}
+
 } // namespace
 
 int main()
@@ -251,19 +272,49 @@ int main()
 
         Client client;
         const auto environment = bench::currentEnvironment();
-        const auto comparison = bench::compare(
-            bench::repetitionsFromEnvironment(3),
-            [&] {
-                // The last round's folder goes outside the time, as the bare loop's file does:
-                // removing 100 000 pages is the file system's work, not the build's.
-                const fs::path out = scratch / "anais";
-                fs::remove_all(out);
-                return bench::timed(
-                    [&] { bench::runChild(VERDALIA_BUILDER, {"--out", out.string(), input.string()}, environment, 1); });
-            },
-            [&] { return bareLoad(client, recorded.tables, scratch / "bare.gdb"); });
-        std::printf("builder %.2f s, bare inserts %.2f s\n", comparison.measured, comparison.baseline);
-        bench::printFigure("build-100k", comparison.ratio, target);
+        const fs::path out = scratch / "anais";
+        const auto build = [&] {
+            // The last round's folder goes outside the time, as the baselines' files do:
+            // removing 100 000 pages is the file system's work, not the build's.
+            fs::remove_all(out);
+            return bench::timed([&] { bench::runChild(VERDALIA_BUILDER, {"--out", out.string(), input.string()}, environment, 1); });
+        };
+        const auto bare = [&] { return bareLoad(client, recorded.tables, scratch / "bare.gdb"); };
+        const std::string gbak = onPath("gbak");
+        const fs::path backup = scratch / "anais.fbk";
+        const fs::path restored = scratch / "restored.gdb";
+        const auto restore = [&] {
+            fs::remove(restored);
+            return bench::timed([&] {
+                bench::runChild(gbak, {"-c", backup.string(), restored.string(), "-user", "SYSDBA"}, environment, 1);
+            });
+        };
+
+        // A warm-up round of each, the backup made from the first build; then each round runs
+        // all three, in turn first.
+        build();
+        bench::runChild(gbak, {"-b", (out / "KAVEL.GDB").string(), backup.string(), "-user", "SYSDBA"}, environment, 1);
+        bare();
+        restore();
+        const std::vector<std::function<double()>> sides = {build, bare, restore};
+        std::vector<double> builds, bares, restores, bareRatios, restoreRatios;
+        const int repetitions = bench::repetitionsFromEnvironment(3);
+        for (int round = 0; round < repetitions; ++round) {
+            double seconds[3];
+            for (std::size_t i = 0; i < sides.size(); ++i) {
+                const std::size_t side = (i + static_cast<std::size_t>(round)) % sides.size();
+                seconds[side] = sides[side]();
+            }
+            builds.push_back(seconds[0]);
+            bares.push_back(seconds[1]);
+            restores.push_back(seconds[2]);
+            bareRatios.push_back(seconds[0] / seconds[1]);
+            restoreRatios.push_back(seconds[0] / seconds[2]);
+        }
+        std::printf("builder %.2f s, bare inserts %.2f s, gbak restore %.2f s\n", bench::median(builds),
+                    bench::median(bares), bench::median(restores));
+        bench::printFigure("build-100k", bench::median(bareRatios), target);
+        bench::printFigure("build-100k-vs-restore", bench::median(restoreRatios), restoreTarget);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_build: %s\n", error.what());

@@ -1,8 +1,9 @@
 // ui-*: what a visitor waits for, through the program's real widgets on the offscreen platform:
 // from the release of a page's button until the result has painted, against the bare
 // client-library loop over the fastest statement that gives the same rows (bench/fastest.h) on
-// the same database. memory-title-list: the peak resident memory of the whole program with the
-// title list open, over the same program holding the fastest statement's rows.
+// the same database, the rows compared value by value (bench/rows_hash.h). memory-title-list:
+// the peak resident memory of the whole program with the title list open, over the same program
+// holding the fastest statement's rows.
 //
 //   bench_ui                             every figure, at each size of the synthetic event
 //   bench_ui --memory program|limit DB   one memory measurement: prints the peak kB and the rows
@@ -13,6 +14,7 @@
 #include "fastest.h"
 #include "measure.h"
 #include "program.h"
+#include "rows_hash.h"
 #include "screen.h"
 #include "statements.h"
 
@@ -56,6 +58,28 @@ void requireSameRows(const std::string& name, int programRows, long limitRows)
                                  + " rows, the fastest statement gives " + std::to_string(limitRows));
 }
 
+// The rows the program's query holds, value by value in their order, against as many first rows
+// of the fastest statement: its time stands for the program's only if they are the same.
+void requireSameValues(const std::string& name, const dataset::Query& query, bench::BareClient& bare,
+                       const std::string& fastestSql, const std::vector<std::string>& parameters = {})
+{
+    const int rows = query.recordCount();
+    const auto limit = bare.hashFirst(fastestSql, rows, parameters);
+    requireSameRows(name, rows, limit.rows);
+    std::vector<int> fields;
+    for (const auto& column : limit.columns)
+        fields.push_back(query.fieldIndex(column));
+    bench::RowsHash program;
+    for (int row = 0; row < rows; ++row) {
+        for (const int field : fields)
+            program.value(query.text(row, field));
+        program.endRow();
+    }
+    if (program.result() != limit.rowsHash)
+        throw std::runtime_error(name + ": the program's " + std::to_string(rows)
+                                 + " rows are not the fastest statement's (their hashes differ)");
+}
+
 void measureTimes(const bench::SyntheticEvent& event, int repetitions)
 {
     bench::ProgramWindows program(event.database);
@@ -84,7 +108,11 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                                    fetched = bare.fetchAll(bench::fastest::searchByAuthor, {"%" + author + "%"});
                                });
                            },
-                           [&, name] { requireSameRows(name, data.IBqryPesquisa.recordCount(), fetched.rows); }});
+                           [&, name, author] {
+                               requireSameRows(name, data.IBqryPesquisa.recordCount(), fetched.rows);
+                               requireSameValues(name, data.IBqryPesquisa, bare, bench::fastest::searchByAuthor,
+                                                 {"%" + author + "%"});
+                           }});
     }
     // The count against the engine's count of the same rows, and one bare repaint of the label.
     actions.push_back({"ui-search-all", [&] { return searchFor(""); },
@@ -110,7 +138,7 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                            return bench::timed([&] { fetched = bare.fetchFirst(bench::fastest::authors, shown); });
                        },
                        [&] {
-                           requireSameRows("ui-authors-first-screen", data.IBqryAutores.recordCount(), fetched.rows);
+                           requireSameValues("ui-authors-first-screen", data.IBqryAutores, bare, bench::fastest::authors);
                        }});
 
     // Ctrl+End on the authors list, opened afresh each time, against its last screen by the
@@ -157,7 +185,7 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                            });
                        },
                        [&] {
-                           requireSameRows("ui-title-list-first-screen", data.IBqryPesquisa.recordCount(), fetched.rows);
+                           requireSameValues("ui-title-list-first-screen", data.IBqryPesquisa, bare, bench::fastest::titleList);
                        }});
 
     for (const auto& action : actions) {

@@ -120,8 +120,8 @@ void PaperList::listAllByTitle()
     // Counted when the database was built, the rows need not all be fetched before the first
     // screen: the list fetches what it shows, its scroll bar spans them all, End fetches the rest.
     if (const auto rows = dtmMain->titleListRows()) {
-        query.open();
         query.expectRows(*rows);
+        query.open();
     } else {
         openAllRows(query);
     }
@@ -154,7 +154,8 @@ void PaperList::openAbstract(const std::string& paperId, Origin origin)
 
 void PaperList::openFullPaper(const QString& location, const std::vector<text::Phrase>& terms)
 {
-    pdfTrabalho->open(location);
+    if (pdfTrabalho->open(location) == widgets::PdfViewer::Opened::SystemReader)
+        return; // the abstract stays
     wbResumo->hide();
     pdfTrabalho->show();
     pdfTrabalho->raise();

@@ -283,8 +283,8 @@ void Search::SpeedButton6Click()
     const bool none = !criteria.byAuthor && !criteria.byTitle && !criteria.byCategory;
     const auto counted = none ? dtmMain->searchAllRows() : std::nullopt;
     if (counted) {
-        query.open();
         query.expectRows(*counted);
+        query.open();
     } else {
         openAllRows(query);
     }

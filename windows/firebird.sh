@@ -9,7 +9,7 @@ firebird_package=firebird3.0
 build_firebird() {
   local source=$1 work=$2 prefix=$3 libtommath=$4 icu=$5
   local tree=$work/source
-  rm -rf "$tree" && cp -a "$source" "$tree"
+  rm -rf "$tree" && mkdir -p "$work" && cp -a "$source" "$tree"
   local patch
   for patch in "$windows_dir"/patches/firebird/*.patch; do
     patch -d "$tree" -p1 -s < "$patch"
@@ -47,10 +47,14 @@ build_firebird() {
     cp "$file" "${file%.boot.cpp}.master.cpp"
   done
 
+  # The engine calls members through null pointers it then tests (`as<>()` on an absent node),
+  # and fills memory before its pool's objects are built: the compiler must keep both, as
+  # Firebird's own Linux build and Debian's tell it to.
+  local engine_flags="-fno-delete-null-pointer-checks -fno-lifetime-dse -fno-strict-aliasing"
   cmake -S "$tree" -B "$work/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$windows_dir/toolchain.cmake" -DNATIVE_BUILD_DIR="$work/host" \
     -DICU_EXTRACT=true -DZLIB_EXTRACT=true -DGETTIMEOFDAY_RETURNS_TIMEZONE=1 \
-    -DCMAKE_CXX_FLAGS="-DMINGW -DHAVE_CTIME_S -w -fpermissive -I$work/include" -DCMAKE_C_FLAGS="-DMINGW -w"
+    -DCMAKE_CXX_FLAGS="-DMINGW -DHAVE_CTIME_S -w -fpermissive -I$work/include $engine_flags" -DCMAKE_C_FLAGS="-DMINGW -w"
   ninja -C "$work/windows" -j "$jobs" yvalve engine12 intl
 
   local built=$work/windows/firebird

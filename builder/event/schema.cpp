@@ -34,14 +34,16 @@ constexpr std::string_view kAuthorsListLength =
     " SELECT 'AUTORES', COUNT(DISTINCT A.NOME) FROM AUTORES A, TRABALHOS T, TRAB_AUTOR TA"
     " WHERE A.ID_AUT = TA.ID_AUT AND T.ID_TRA = TA.ID_TRA AND T.STATUS = 'S'";
 
-// One row per paper, however many of its authors there are.
+// One row per paper, however many of its authors there are: the search groups by the paper's
+// id with what its keys give once, so its rows are the papers that have an author, counted
+// without sorting every link.
 constexpr std::string_view kSearchAllLength =
     "INSERT INTO TOTAIS (LISTA, LINHAS)"
-    " SELECT 'BUSCA', COUNT(*) FROM (SELECT T.ID_TRA"
-    " FROM PROC_TRAB_AUTORES PTA, TRABALHOS T, AUTORES A, TRAB_AUTOR TA, CAT_TRABALHOS C, FORMA_TRABALHOS FT"
-    " WHERE PTA.ID_TRA = T.ID_TRA AND T.ID_FMT = FT.ID_FMT AND C.LNG = 'P' AND T.ID_TRA = TA.ID_TRA"
-    " AND A.ID_AUT = TA.ID_AUT AND T.ID_CTT = C.ID_CTT AND T.STATUS = 'S'"
-    " GROUP BY T.TITULO, T.ID_TRA, C.NOME_CAT, PTA.AUTORES, FT.NOME)";
+    " SELECT 'BUSCA', COUNT(*)"
+    " FROM PROC_TRAB_AUTORES PTA, TRABALHOS T, CAT_TRABALHOS C, FORMA_TRABALHOS FT"
+    " WHERE PTA.ID_TRA = T.ID_TRA AND T.ID_FMT = FT.ID_FMT AND C.LNG = 'P' AND T.ID_CTT = C.ID_CTT"
+    " AND T.STATUS = 'S'"
+    " AND EXISTS (SELECT 1 FROM TRAB_AUTOR TA, AUTORES A WHERE TA.ID_TRA = T.ID_TRA AND A.ID_AUT = TA.ID_AUT)";
 
 } // namespace
 

@@ -356,8 +356,10 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     // mkdtemp makes the folder for its owner alone; the program folder is for every visitor.
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                        | fs::perms::others_read | fs::perms::others_exec);
+    // The two indexes read the same papers apart: the trigrams on a thread of their own.
+    auto trigramsBeingMade = std::async(std::launch::async, [&event] { return trigramIndex(event); });
     auto words = wordIndex(event);
-    const auto trigrams = trigramIndex(event);
+    const auto trigrams = trigramsBeingMade.get();
     Progress progress(databaseRows(event, words, trigrams), Progress::onTerminal());
 
     copyRuntime(options.runtime, folder.path());

@@ -9,7 +9,6 @@
 #ifndef _WIN32
 #include <langinfo.h>
 #include <locale.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -157,7 +156,7 @@ constexpr unsigned kReadOnlyFlag = 0x20;
 // Anything that is no such database's header is left to the engine to report.
 bool attachingWrites(const std::string& file)
 {
-    if (access(file.c_str(), W_OK) != 0)
+    if (!files::isWritable(file))
         return false; // the engine opens it read-only and refuses a read-write database itself
     const auto header = files::readRegularFileStart(file, kHeaderFlagsOffset + 2);
     if (header.state != files::RegularFile::State::Read || header.bytes.size() < kHeaderFlagsOffset + 2

@@ -397,7 +397,6 @@ struct Query::Cursor {
     Descriptor parameters{1};
     std::vector<std::string> slots;      // each parameter's upper-case name, in the statement's order
     std::size_t nextKey = 0;             // the key whose run is being fetched
-    int expectedRows = 0;                // announced by expectRows()
     std::vector<std::string> boundTexts; // each parameter's text after its length
     std::vector<short> indicators;
     std::vector<int> columnOfField;      // -1 for a calculated field
@@ -512,6 +511,7 @@ void Query::open()
 
 void Query::close()
 {
+    m_expectedRows = 0;
     if (!m_cursor)
         return;
     m_cursor.reset();
@@ -645,14 +645,14 @@ int Query::expectedRowCount() const noexcept
     if (!m_cursor || m_cursor->ended || m_cursor->tail)
         return recordCount();
     const int keysToRun = m_keys.empty() ? 0 : static_cast<int>(m_keys.size() - m_cursor->nextKey - 1);
-    return std::max(recordCount() + keysToRun, m_cursor->expectedRows);
+    return std::max(recordCount() + keysToRun, m_expectedRows);
 }
 
 void Query::expectRows(int rows)
 {
-    requireOpen();
-    m_cursor->expectedRows = rows;
-    notify(QueryEvent::RowsFetched); // the controls show the rows to come
+    m_expectedRows = rows;
+    if (m_cursor)
+        notify(QueryEvent::RowsFetched); // the controls show the rows to come
 }
 
 int Query::currentRow() const noexcept

@@ -117,8 +117,9 @@ public:
     // each key not yet run (setKeys), or the rows expectRows() announced; the record count once
     // the result has ended.
     int expectedRowCount() const noexcept;
-    // The open query's result will have `rows` rows, known before they are fetched (the database
-    // is read-only: counted when it was built). Forgotten when the query closes.
+    // The result of the open query, or of the next open, will have `rows` rows, known before they
+    // are fetched (the database is read-only: counted when it was built). Forgotten when the query
+    // closes; given before the open, the controls show the rows to come at once.
     void expectRows(int rows);
     int currentRow() const noexcept;  // -1 while closed or empty
 
@@ -151,6 +152,7 @@ private:
     std::vector<std::string> m_fallbackSql;
     std::vector<std::string> m_reverseSql;
     int m_reverseRows = 0;
+    int m_expectedRows = 0;
     std::vector<std::pair<std::string, std::string>> m_params;
     std::string m_keyParameter; // upper case; empty: the statement runs once
     std::vector<std::string> m_keys;

@@ -92,6 +92,11 @@ RegularFile readRegularFileStart(const std::string& path, std::size_t count)
     return {RegularFile::State::Read, std::move(bytes), 0};
 }
 
+bool isWritable(const std::string& path)
+{
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
 CopiedFile copyRegularFile(const std::string& from, const std::string& to, std::size_t limit)
 {
     using State = CopiedFile::State;

@@ -22,6 +22,9 @@ RegularFile readRegularFile(const std::string& path, std::size_t limit);
 // with the same care.
 RegularFile readRegularFileStart(const std::string& path, std::size_t count);
 
+// Whether this process may write the file at `path` (an existing file, opened for nothing).
+bool isWritable(const std::string& path);
+
 struct CopiedFile {
     // Unwritable: `to` exists already (a link there included) or cannot be written.
     enum class State { Copied, Missing, Unreadable, TooLarge, Unwritable };

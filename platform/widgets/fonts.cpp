@@ -30,6 +30,9 @@ QFont msSansSerif(int pixelHeight, bool bold)
     // Windows has an MS Sans Serif of its own, with other metrics: the program draws with the
     // Tahoma file it brings, as it does on Linux.
     QFont font(QStringLiteral("Tahoma"));
+    // Hinted across too, the glyphs would come out narrower than the slight hinting that Linux's
+    // font configuration asks for.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
 #else
     QFont font(QStringLiteral("MS Sans Serif"));
 #endif

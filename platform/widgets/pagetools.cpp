@@ -7,13 +7,13 @@
 #include "widgets/pdfviewer.h"
 #include "widgets/webbrowser.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPdfView>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -119,8 +119,10 @@ void PageTools::takeContextMenu(QAbstractScrollArea& view)
 void PageTools::attachPdf(PdfViewer& pdf)
 {
     m_pdf = &pdf;
-    takeContextMenu(*pdf.view());
-    pdf.view()->viewport()->installEventFilter(this);
+    if (QAbstractScrollArea* pages = pdf.view()) { // none where the system's reader shows the PDF
+        takeContextMenu(*pages);
+        pages->viewport()->installEventFilter(this);
+    }
     pdf.setZoomPercent(zoomPercent());
 }
 
@@ -193,7 +195,7 @@ void PageTools::applyZoom()
 bool PageTools::eventFilter(QObject* watched, QEvent* event)
 {
     // The type first: the view may be going, and its viewport with it.
-    if (event->type() == QEvent::Wheel && (watched == m_viewport || (m_pdf && watched == m_pdf->view()->viewport()))) {
+    if (event->type() == QEvent::Wheel && (watched == m_viewport || (m_pdf && m_pdf->view() && watched == m_pdf->view()->viewport()))) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             m_wheelDelta += wheel->angleDelta().y();

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -174,7 +175,8 @@ void PanelList::followQuery(dataset::QueryEvent event)
             keepCurrentVisible();
             break;
         case dataset::QueryEvent::RowsFetched:
-            showRows(); // rows just came; fetching more here would only repeat a failure
+            if (!m_fetching)
+                showRows(); // rows just came; fetching more here would only repeat a failure
             return;
         }
         refresh();
@@ -254,7 +256,10 @@ void PanelList::placeTextBoxes()
 // fetched so far are shown.
 void PanelList::refresh()
 {
-    guarded([this] { fetchVisible(); });
+    {
+        const QScopedValueRollback fetching(m_fetching, true); // the rows are shown once, below
+        guarded([this] { fetchVisible(); });
+    }
     showRows();
 }
 

@@ -119,6 +119,7 @@ private:
     TypedPrefix m_typed;
     std::vector<QPointer<DbMemo>> m_boxes; // per item, null for painted texts
     int m_top = 0;
+    bool m_fetching = false; // fetching the rows in view, which refresh() then shows
     QScrollBar* m_scrollBar = nullptr;
     // A press on a row's text box area went to the box; the click waits for the release.
     QPointer<DbMemo> m_pressedBox;

@@ -1,5 +1,8 @@
 #include "widgets/pdfviewer.h"
 
+// The half with Qt's PDF module; the Windows one is pdfviewer_windows.cpp.
+#ifndef _WIN32
+
 #include "widgets/error.h"
 #include "widgets/pagefolder.h"
 #include "pdf/pdf_file.h"
@@ -207,7 +210,7 @@ PdfViewer::~PdfViewer()
     m_view->setDocument(nullptr); // the document goes first
 }
 
-bool PdfViewer::open(const QString& location)
+PdfViewer::Opened PdfViewer::open(const QString& location)
 {
     close();
     m_location = location;
@@ -217,16 +220,16 @@ bool PdfViewer::open(const QString& location)
         break;
     case files::RegularFile::State::TooLarge:
         showMessage(QStringLiteral("O trabalho completo é grande demais para ser mostrado."));
-        return false;
+        return Opened::Message;
     case files::RegularFile::State::Missing:
     case files::RegularFile::State::Unreadable:
         showMessage(QStringLiteral("O trabalho completo não foi encontrado."));
-        return false;
+        return Opened::Message;
     }
     auto pdf = std::make_unique<pdf::PdfFile>(file.bytes);
     if (!pdf->ready()) {
         showMessage(stateMessage(pdf->state()));
-        return false;
+        return Opened::Message;
     }
     m_file = std::move(pdf);
     m_message->hide();
@@ -234,7 +237,7 @@ bool PdfViewer::open(const QString& location)
     m_view->setDocument(&m_file->document());
     applyZoom();
     m_view->setAccessibleDescription(QStringLiteral("%1 páginas").arg(pageCount()));
-    return true;
+    return Opened::Pages;
 }
 
 void PdfViewer::close()
@@ -256,7 +259,7 @@ int PdfViewer::pageCount() const
     return m_file ? m_file->pageCount() : 0;
 }
 
-QPdfView* PdfViewer::view() const noexcept
+QAbstractScrollArea* PdfViewer::view() const noexcept
 {
     return m_view;
 }
@@ -401,3 +404,4 @@ QWidget& PdfViewer::focusTarget()
 }
 
 } // namespace widgets
+#endif

@@ -14,9 +14,9 @@ class PdfFile;
 #include <optional>
 #include <vector>
 
+class QAbstractScrollArea;
 class QLabel;
 class QPagedPaintDevice;
-class QPdfView;
 
 #include <QPolygonF>
 
@@ -29,15 +29,18 @@ class PdfPages;
 // view at 100 %. It reads the file as pages are read, a regular file inside the folder of a
 // bounded size; one that is missing, too large, damaged or protected shows a short message
 // instead, and nothing else happens. It finds in its pages' text for the find bar.
+// On Windows (pdfviewer_windows.cpp), whose Qt has no PDF module, it shows nothing: the file goes
+// to the system's PDF reader, and the viewer never holds a document.
 class PdfViewer : public QWidget, public FindTarget {
     Q_OBJECT
 public:
     explicit PdfViewer(QWidget* parent = nullptr);
     ~PdfViewer() override;
 
-    // A local file path, shown from its top. Returns whether the PDF shows (else the message
-    // does).
-    bool open(const QString& location);
+    enum class Opened { Pages, Message, SystemReader };
+    // A local file path, shown from its top. Says what shows: the PDF, the message in its place,
+    // or, where the system's reader took the file, nothing here.
+    Opened open(const QString& location);
     // Lets the PDF go, with what was found in it.
     void close();
     const QString& location() const noexcept { return m_location; }
@@ -48,7 +51,8 @@ public:
     void goToPage(int page);
     // The message shown instead of the PDF, or empty while it shows.
     QString message() const;
-    QPdfView* view() const noexcept;
+    // The scrolled pages, none on Windows.
+    QAbstractScrollArea* view() const noexcept;
 
     // A percentage of the width that fits, which 100 is.
     void setZoomPercent(int percent);
@@ -67,6 +71,10 @@ public:
     void clearSelection() override;
     QWidget& focusTarget() override;
 
+private:
+    std::unique_ptr<PageFolder> m_folder;
+    QString m_location;
+#ifndef _WIN32
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -80,13 +88,12 @@ private:
     void applyZoom();
     void scrollTo(int page, qreal pointsDown);
 
-    std::unique_ptr<PageFolder> m_folder;
     std::unique_ptr<pdf::PdfFile> m_file;
     PdfPages* m_view = nullptr;
     QLabel* m_message = nullptr;
-    QString m_location;
     int m_zoomPercent = 100;
     std::vector<Match> m_matches;
+#endif
 };
 
 } // namespace widgets

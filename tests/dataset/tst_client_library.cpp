@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,25 +26,36 @@ public:
     {
         if (const char* old = std::getenv(name))
             m_old = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
+        set(value);
     }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
+    ~ScopedVariable() { set(m_old); }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
+    void set(const std::optional<std::string>& value) const
+    {
+        if (value)
+            qputenv(m_name, QByteArray::fromStdString(*value));
+        else
+            qunsetenv(m_name);
+    }
+
     const char* m_name;
     std::optional<std::string> m_old;
 };
+
+#ifdef _WIN32
+const QString kClientLibrary = QStringLiteral("fbclient.dll");
+const QString kMissingLibraryPath = QStringLiteral("C:\\nowhere\\fbclient.dll");
+const QString kOtherLibrary = QStringLiteral("version.dll"); // any system library, no database client
+const char* const kOwnFolderVariable = "LOCALAPPDATA";       // where the lock folder goes
+#else
+const QString kClientLibrary = QStringLiteral("libfbclient.so.2");
+const QString kMissingLibraryPath = QStringLiteral("/nowhere/libfbclient.so.2");
+const QString kOtherLibrary = QStringLiteral("libm.so.6");
+const char* const kOwnFolderVariable = "XDG_RUNTIME_DIR";
+#endif
 
 QString lockVariable()
 {
@@ -54,11 +67,13 @@ QString text(const std::string& bytes)
     return QString::fromStdString(bytes);
 }
 
+#ifndef _WIN32
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+#endif
 
 } // namespace
 
@@ -77,7 +92,7 @@ private slots:
     {
         QTest::addColumn<QString>("fileName");
         QTest::newRow("bare name") << "nonexistent.so";
-        QTest::newRow("path") << "/nowhere/libfbclient.so.2";
+        QTest::newRow("path") << kMissingLibraryPath;
     }
     void missingLibraryNamesTheFileSought()
     {
@@ -95,19 +110,56 @@ private slots:
     void libraryWithoutTheEntryPointsIsRefused()
     {
         try {
-            dataset::ClientLibrary library("libm.so.6");
+            dataset::ClientLibrary library(kOtherLibrary.toStdString());
             QFAIL("a library without the client interface loaded");
         } catch (const dataset::Error& error) {
-            QCOMPARE(QString::fromUtf8(error.what()), "Entry point isc_attach_database not found in libm.so.6");
+            QCOMPARE(QString::fromUtf8(error.what()), "Entry point isc_attach_database not found in " + kOtherLibrary);
         }
     }
 
     void defaultLibraryLoads()
     {
         dataset::ClientLibrary library;
-        QCOMPARE(text(library.fileName()), "libfbclient.so.2");
+        QCOMPARE(text(library.fileName()), kClientLibrary);
     }
 
+    void lockFolderOfTheUserIsKept()
+    {
+        ScopedVariable lock("FIREBIRD_LOCK", path("mine"));
+        ScopedVariable own(kOwnFolderVariable, path("own"));
+
+        dataset::ClientLibrary::useOwnLockFolder();
+
+        QCOMPARE(lockVariable(), text(path("mine")));
+        QVERIFY(!std::filesystem::exists(path("own")));
+    }
+
+#ifdef _WIN32
+    // The user's local application data is the user's own: one folder there serves every run.
+    void lockFolderUnderLocalApplicationData()
+    {
+        ScopedVariable lock("FIREBIRD_LOCK", std::nullopt);
+        ScopedVariable localData("LOCALAPPDATA", path("local"));
+        std::filesystem::create_directory(path("local"));
+
+        dataset::ClientLibrary::useOwnLockFolder();
+        const QString first = lockVariable();
+        qunsetenv("FIREBIRD_LOCK");
+        dataset::ClientLibrary::useOwnLockFolder();
+
+        QCOMPARE(first, text(path("local") + "\\verdalia-firebird"));
+        QVERIFY(std::filesystem::is_directory(first.toStdString()));
+        QCOMPARE(lockVariable(), first);
+    }
+
+    void noLocalApplicationDataIsReported()
+    {
+        ScopedVariable lock("FIREBIRD_LOCK", std::nullopt);
+        ScopedVariable localData("LOCALAPPDATA", std::nullopt);
+
+        QVERIFY_THROWS_EXCEPTION(dataset::Error, dataset::ClientLibrary::useOwnLockFolder());
+    }
+#else
     void lockFolderUnderRuntimeFolder()
     {
         const auto runtime = path("runtime");
@@ -133,17 +185,6 @@ private slots:
 
         QCOMPARE(lockVariable(), text(temp + "/verdalia-firebird-" + std::to_string(geteuid())));
         verifyPrivateFolder(lockVariable().toStdString());
-    }
-
-    void lockFolderOfTheUserIsKept()
-    {
-        ScopedVariable lock("FIREBIRD_LOCK", path("mine"));
-        ScopedVariable xdg("XDG_RUNTIME_DIR", path("runtime"));
-
-        dataset::ClientLibrary::useOwnLockFolder();
-
-        QCOMPARE(lockVariable(), text(path("mine")));
-        QVERIFY(!std::filesystem::exists(path("runtime")));
     }
 
     // Someone else's folder, a link or a file where the lock folder goes: passed over for the
@@ -222,6 +263,8 @@ private slots:
         verifyPrivateFolder(lockVariable().toStdString());
     }
 
+#endif
+
     void engineRoot_data()
     {
         QTest::addColumn<bool>("configured");
@@ -262,7 +305,8 @@ private slots:
         const bool shipped = expected == "shipped";
         const QString named = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
         if (shipped) {
-            // The run's own root, in the lock folder, which takes the engine's log.
+            QCOMPARE(named, text(root)); // without a lock folder, the shipped root itself
+#ifndef _WIN32 // a run's own root in the lock folder, which takes the engine's log, is a Linux one
             ScopedVariable lock("FIREBIRD_LOCK", path("lock"));
             std::filesystem::create_directory(path("lock"));
             dataset::ClientLibrary::useEngineRoot(root); // the user's root, now
@@ -270,7 +314,6 @@ private slots:
             qunsetenv("FIREBIRD");
             dataset::ClientLibrary::useEngineRoot(root);
             const QString own = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
-            QCOMPARE(named, text(root)); // without a lock folder, the shipped root itself
             QVERIFY2(own.startsWith(text(path("lock") + "/engine-")), qPrintable(own));
             QCOMPARE(contentOf(own + QStringLiteral("/firebird.conf")), QByteArray("ServerMode = SuperClassic\n"));
             // The engine loads a module only by its real path, never through a link.
@@ -281,6 +324,7 @@ private slots:
                      QStringLiteral("filename = %1/intl/fbintl\n").arg(realRoot).toUtf8());
             QCOMPARE(QFileInfo(own + QStringLiteral("/plugins/libEngine12.so")).canonicalFilePath(),
                      realRoot + QStringLiteral("/plugins/libEngine12.so"));
+#endif
         } else {
             QCOMPARE(named, expected);
         }
@@ -291,6 +335,7 @@ private slots:
 private:
     std::string path(const char* name) const { return m_folder->filePath(QString::fromUtf8(name)).toStdString(); }
 
+#ifndef _WIN32
     static void verifyPrivateFolder(const std::string& folder)
     {
         struct stat info {};
@@ -299,6 +344,7 @@ private:
         QCOMPARE(info.st_mode & 0777, 0700u);
         QCOMPARE(info.st_uid, geteuid());
     }
+#endif
 
     std::optional<QTemporaryDir> m_folder;
 };

@@ -38,15 +38,27 @@ private slots:
 
     void attachFailureCarriesTheEnginesLines()
     {
+#ifdef _WIN32
+        const std::string missing = "C:\\NONEXISTENT\\KAVEL.GDB"; // the engine names it in capitals there
+        const std::string operation = "CreateFile (open)";
+#else
         const std::string missing = "/nonexistent/KAVEL.GDB";
+        const std::string operation = "open";
+#endif
         Connection connection(missing);
         try {
             connection.database.open();
             QFAIL("attached a missing file");
         } catch (const dataset::Error& error) {
-            QCOMPARE(error.engineLines(),
-                     (std::vector<std::string>{"I/O error during \"open\" operation for file \"" + missing + "\"",
-                                               "Error while trying to open file", "No such file or directory"}));
+            // The last line is the system's own text, worded by each system (and by Wine) its way.
+            const std::vector<std::string>& lines = error.engineLines();
+            QCOMPARE(lines.size(), std::size_t(3));
+            QCOMPARE(QString::fromStdString(lines[0]),
+                     QString::fromStdString("I/O error during \"" + operation + "\" operation for file \"" + missing + "\""));
+            QCOMPARE(QString::fromStdString(lines[1]), "Error while trying to open file");
+#ifndef _WIN32
+            QCOMPARE(lines.back(), "No such file or directory");
+#endif
             QCOMPARE(error.engineCode(), 335544344L); // isc_io_error
             QCOMPARE(error.sqlCode(), -902L);
         }
@@ -149,15 +161,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("locale");
         QTest::newRow("C") << QByteArray("C");
+#ifdef _WIN32
+        QTest::newRow("Windows-1252") << QByteArray(".1252");
+#else
         QTest::newRow("UTF-8") << QByteArray("C.UTF-8");
+#endif
     }
     void accentedPathOpensUnderAnyLocale()
     {
         QFETCH(QByteArray, locale);
         const testsupport::FixtureDatabase fixture(fixtureSql, {.readOnly = true});
         const auto folder = fixture.folder() + "/anais-\xc3\xa7\xc3\xa3o";
-        std::filesystem::create_directory(folder);
-        std::filesystem::copy_file(fixture.path(), folder + "/KAVEL.GDB");
+        // The names are UTF-8, as the program's are, on both systems.
+        const std::filesystem::path accented(reinterpret_cast<const char8_t*>(folder.c_str()));
+        std::filesystem::create_directory(accented);
+        std::filesystem::copy_file(fixture.path(), accented / "KAVEL.GDB");
         const std::string previous = setlocale(LC_CTYPE, nullptr);
         QVERIFY(setlocale(LC_CTYPE, locale.constData()));
 

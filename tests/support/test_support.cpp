@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#ifndef _WIN32 // the Windows half is fixture_windows.cpp
 #include "support/word_index.h"
 
 #include "builder/event/schema.h"
@@ -7,6 +8,7 @@
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <utility>
 
 namespace testsupport {
+#ifndef _WIN32
 namespace {
 
 std::string makeTemporaryFolder(const char* prefix)
@@ -105,6 +108,7 @@ FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions option
         throw;
     }
 }
+#endif
 
 FixtureDatabase::~FixtureDatabase()
 {
@@ -130,6 +134,7 @@ std::string sampleFixtureSql()
     return readFile(sampleFixtureFile());
 }
 
+#ifndef _WIN32
 std::string cp1252(std::string_view utf8)
 {
     const iconv_t converter = iconv_open("CP1252", "UTF-8");
@@ -149,6 +154,7 @@ std::string cp1252(std::string_view utf8)
     out.resize(out.size() - outLeft);
     return out;
 }
+#endif
 
 std::string readFile(const std::string& path)
 {

@@ -447,7 +447,9 @@ void HostileFolderTest::scrambledDatabaseIsReportedInTheErrorBox()
     probe.setProcessEnvironment(environment);
     probe.start(sandbox.executable(), {QStringLiteral("--probe-database"), database});
     QVERIFY(probe.waitForFinished(kWaitMs));
-    QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+    // A crash; in a sanitizer build, the sanitizer's report and its exit status.
+    QVERIFY2(probe.exitStatus() == QProcess::CrashExit || probe.exitCode() != 0,
+             qPrintable(QStringLiteral("the probe ended with status %1").arg(probe.exitCode())));
 
     const QStringList before = snapshot(sandbox.program());
     const Screen screen(m_server->display());

@@ -2,8 +2,8 @@
 // folder that holds both programs over one database and one set of pages: the start window, the
 // title list and an abstract, a search by author and the free search open the same papers, in
 // the same order, as the Linux program does from the same folder; SAIR ends it with status 0 and
-// nothing in the folder changes. The start window and the title list of both programs are
-// compared pixel by pixel; the differences, if any, are listed.
+// nothing in the folder changes. The start window and the title list of both programs are the
+// same pixels; the differences, if any, are listed.
 //
 // Without the Windows program folder (VERDALIA_WINDOWS_PROGRAM_DIR) or Wine it says so and ends
 // with status 77 (skipped).
@@ -148,6 +148,8 @@ Visit WindowsProgramTest::visit(const QString& folder, const QStringList& launch
         QTest::qFail(systemtest::failure("no start window, or an error box before it", process), __FILE__, __LINE__);
         return seen;
     }
+    // The pointer where the last visit's SAIR left it would light that button up in this one.
+    xdotool(m_server->display(), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     QTest::qWait(1000); // the start picture is drawn
     seen.startWindow = grabWindow(m_server->display(), *screen.window(kStartWindow));
     if (!firstAbstractOpensFromTheTitleList(screen, sandbox)) {
@@ -253,6 +255,7 @@ void WindowsProgramTest::windowsProgramOpensWhatTheLinuxProgramOpens()
                                     + pixelDifferences("title list", linux.titleList, windows.titleList);
     std::printf("Pixels, Linux against Windows (pictures in %s): %s\n", qPrintable(pictures),
                 differences.isEmpty() ? "the same" : qPrintable(differences.join(QStringLiteral("; "))));
+    QVERIFY_NONE(differences);
 }
 
 QTEST_GUILESS_MAIN(WindowsProgramTest)
