@@ -1,6 +1,6 @@
 // memory-100k: the peak memory that the title list adds to the process, its statement run and
-// every row held by the query as the page opens it, against the sum of its values' bytes as the
-// engine delivers them.
+// every row held by the query (the page opens on its first screen; End fetches the rest),
+// against the sum of its values' bytes as the engine delivers them.
 //
 //   bench_memory          runs the measurement in fresh processes and prints the figure
 //   bench_memory --once   one measurement: prints the added bytes, the values' bytes, the rows
@@ -64,6 +64,7 @@ int measureOnce(int argc, char** argv)
     const long long before = statusKilobytes("VmRSS");
     resetPeak();
     program.window->paperList->listAllByTitle();
+    query.last();
     const long long peak = statusKilobytes("VmHWM");
     if (query.recordCount() != fetched.rows)
         throw std::runtime_error("the title list holds " + std::to_string(query.recordCount())

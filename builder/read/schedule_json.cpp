@@ -1,6 +1,7 @@
 #include "builder/read/json.h"
 #include "builder/read/schedule.h"
 
+#include <algorithm>
 #include <map>
 
 namespace builder {
@@ -20,6 +21,14 @@ public:
         if (!conference || conference->kind != Kind::Object) {
             m_diagnostics.error({m_file, root.line}, "não é uma programação no formato frab: falta "
                                 "{\"schedule\": {\"conference\": {...}}}");
+            return std::nullopt;
+        }
+        const JsonValue* events = root.member(QStringLiteral("schedule"))->member(QStringLiteral("events"));
+        if (events && events->kind == Kind::Array && !hasRooms(*conference)) {
+            // The newer shape lists the events apart from the days; the frab export beside it has them by day and room.
+            m_diagnostics.error(where(*events), "é a programação no formato novo (os eventos numa lista \"events\" "
+                                "fora dos dias), que não é lido: use o schedule.xml ou o schedule.json no formato "
+                                "frab, com os eventos em \"days\" e \"rooms\"");
             return std::nullopt;
         }
         Schedule schedule;
@@ -43,6 +52,14 @@ public:
 
 private:
     SourceLocation where(const JsonValue& value) const { return {m_file, value.line}; }
+
+    static bool hasRooms(const JsonValue& conference)
+    {
+        const JsonValue* days = conference.member(QStringLiteral("days"));
+        return days && days->kind == Kind::Array
+            && std::any_of(days->items.begin(), days->items.end(),
+                           [](const JsonValue& day) { return day.member(QStringLiteral("rooms")) != nullptr; });
+    }
 
     void wrongShape(const JsonValue& value, const std::string& message)
     {

@@ -37,8 +37,22 @@ namespace {
 
 const QRegularExpression& clockPattern()
 {
-    static const QRegularExpression clock(QStringLiteral("^([0-9]{1,2}):([0-9]{2})(:[0-5][0-9])?$"));
+    // Spreadsheets in English locales save a time cell on the 12-hour clock: "11:30:00 PM".
+    static const QRegularExpression clock(
+        QStringLiteral("^([0-9]{1,2}):([0-9]{2})(:[0-5][0-9])?(?:\\s*([AaPp])\\.?[Mm]\\.?)?$"));
     return clock;
+}
+
+// The hour on the 24-hour clock, or -1 for an hour the 12-hour clock lacks ("0:30 AM", "13:00 PM").
+int hourOf(const QRegularExpressionMatch& m)
+{
+    const int hour = m.captured(1).toInt();
+    const QString half = m.captured(4).toUpper();
+    if (half.isEmpty())
+        return hour;
+    if (hour < 1 || hour > 12)
+        return -1;
+    return hour % 12 + (half == QLatin1String("P") ? 12 : 0);
 }
 
 } // namespace
@@ -48,9 +62,9 @@ std::optional<int> parseClock(const QString& text, int maxHours)
     const auto m = clockPattern().match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const int hours = m.captured(1).toInt();
+    const int hours = hourOf(m);
     const int minutes = m.captured(2).toInt();
-    if (hours > maxHours || minutes > 59)
+    if (hours < 0 || hours > maxHours || minutes > 59)
         return std::nullopt;
     return hours * 60 + minutes;
 }
@@ -60,7 +74,8 @@ std::string clockComplaint(const QString& text, int maxHours)
     const auto m = clockPattern().match(text);
     if (!m.hasMatch())
         return " não está no formato HH:MM";
-    return m.captured(1).toInt() > maxHours ? ": hora inválida" : ": minutos inválidos";
+    const int hours = hourOf(m);
+    return hours < 0 || hours > maxHours ? ": hora inválida" : ": minutos inválidos";
 }
 
 std::optional<DateTime> parseDateTime(const QString& text)

@@ -13,8 +13,8 @@ namespace builder {
 std::optional<int> positiveInteger(const QString& text);
 // "YYYY-MM-DD" or "DD/MM/YYYY" (day and month may have one digit).
 std::optional<QDate> parseDate(const QString& text);
-// "HH:MM" (an hour may have one digit; ":SS" after it is read and dropped) -> minutes since
-// midnight. maxHours bounds the hour: 23 for a clock time, more for a duration.
+// "HH:MM" (an hour may have one digit; ":SS" after it is read and dropped), or the 12-hour
+// "H:MM AM" / "H:MM:SS PM" -> minutes since midnight. maxHours bounds the hour: 23 for a clock time, more for a duration.
 std::optional<int> parseClock(const QString& text, int maxHours = 23);
 // Why parseClock refused `text`, to follow the quoted value: ": hora inválida", ": minutos
 // inválidos" or " não está no formato HH:MM".

@@ -330,6 +330,8 @@ void markReadOnly(const std::shared_ptr<const ClientLibrary>& library, const std
 {
     ParameterBuffer dpb;
     dpb.addNumber(isc_dpb_set_db_readonly, 1);
+    // Written unforced while it was filled; a copy made writable again writes safely.
+    dpb.addNumber(isc_dpb_force_write, 1);
     AttachmentHandle attachment(library->api());
     Status status{};
     library->api().attachDatabase(status, 0, path.c_str(), &attachment.handle, dpb.size(), dpb.bytes().data());

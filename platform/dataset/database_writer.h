@@ -66,7 +66,7 @@ private:
 };
 
 // Marks a complete, closed database file read-only, as the viewer opens it: an attachment then
-// leaves the file byte for byte as it was.
+// leaves the file byte for byte as it was. Its writes are forced from then on.
 void markReadOnly(const std::shared_ptr<const ClientLibrary>& library, const std::string& path);
 
 } // namespace dataset

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -163,6 +164,22 @@ private slots:
         }
         QVERIFY(fileText(m_out / "KAVEL.GDB") == before);
         QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n'))));
+    }
+
+    // Filled with unforced writes and pages packed whole; shipped read-only, its writes forced
+    // should a copy ever be made writable again.
+    void databaseHeaderHasItsFinalAttributes()
+    {
+        QProcess header;
+        header.start(QStringLiteral("fbstat"), {QStringLiteral("-h"), QString::fromStdString((m_out / "KAVEL.GDB").string()),
+                                                QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+        QVERIFY(header.waitForFinished(60000));
+        const QString text = QString::fromUtf8(header.readAllStandardOutput());
+        const qsizetype at = text.indexOf(QStringLiteral("Attributes"));
+        QVERIFY2(at >= 0, qPrintable(text));
+        const QString attributes = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
+        for (const char* attribute : {"force write", "no reserve", "read only"})
+            QVERIFY2(attributes.contains(QLatin1String(attribute)), qPrintable(attributes));
     }
 
     // By time, not by name; the session without papers heads its agenda with its own texts.

@@ -72,6 +72,13 @@ private slots:
                            utf8("03/02/2018 - SÁBADO | 12:00 - 12:50 | History"),
                            utf8("03/02/2018 - SÁBADO | 13:00 - 13:45 | Security and Encryption devroom, hosted by the…"),
                            utf8("04/02/2018 - DOMINGO | 09:30 - 09:55 | Community")};
+        QTest::newRow("LibreOffice in English: 12-hour times, a session past midnight, until 24:00")
+            << QStringLiteral("libreoffice-en-us")
+            << QStringList{utf8("20/08/2024 - TERÇA-FEIRA"), utf8("21/08/2024 - QUARTA-FEIRA")}
+            << QStringList{utf8("20/08/2024 - TERÇA-FEIRA | 08:30 - 10:00 | Hidrologia e Manejo Integrado de Bacias…"),
+                           utf8("20/08/2024 - TERÇA-FEIRA | 10:30 - 12:00 | Solos do mundo"),
+                           utf8("20/08/2024 - TERÇA-FEIRA | 23:30 - 00:30 | Irrigação"),
+                           utf8("21/08/2024 - QUARTA-FEIRA | 17:00 - 24:00 | Encerramento")};
     }
 
     void programmeAsLived()

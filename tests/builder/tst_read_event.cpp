@@ -433,6 +433,8 @@ private slots:
             "programa.csv:2: inicio: horário \"8h30\" não está no formato HH:MM");
         row("hour past the day", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:30,25:00,12\n",
             "programa.csv:2: fim: horário \"25:00\": hora inválida");
+        row("no 13 o'clock on the 12-hour clock", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,1:30 PM,13:30 PM,12\n",
+            "programa.csv:2: fim: horário \"13:30 PM\": hora inválida");
         row("minutes past the hour", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,08:61,10:00,12\n",
             "programa.csv:2: inicio: horário \"08:61\": minutos inválidos");
         row("a session starting at 24:00", "programa.csv", programmeHeader + "2024-08-20,Solos,101,Auditório,24:00,10:00,12\n",
@@ -511,6 +513,13 @@ private slots:
         row("duplicate event id", "schedule.xml",
             conference + "<event id=\"1\">" + goodEvent + "</event>\n<event id=\"1\">" + goodEvent + "</event>" + end,
             "schedule.xml:4: o trabalho 1 já aparece na linha 3");
+        row("the hub's newer schedule, events apart from the days", "schedule.json",
+            "{\"schedule\": {\"conference\": {\"title\": \"38C3\",\n"
+            "  \"days\": [{\"index\": 1, \"date\": \"2024-12-27\", \"start\": \"2024-12-27T09:30:00+00:00\"}]},\n"
+            " \"events\": [{\"type\": \"TALK\", \"code\": \"TPGRNN\", \"start\": \"2024-12-28T00:15:00+01:00\",\n"
+            "   \"end\": \"2024-12-28T00:55:00+01:00\", \"room\": {\"name\": \"Saal ZIGZAG\"}, \"title\": \"A Competitive Time-Trial AI\"}]}}\n",
+            "schedule.json:3: é a programação no formato novo (os eventos numa lista \"events\" fora dos dias), que não "
+            "é lido: use o schedule.xml ou o schedule.json no formato frab, com os eventos em \"days\" e \"rooms\"");
         row("malformed JSON", "schedule.json", "{\"schedule\": {\n  \"conference\": {\"title\": \"T\",}\n}}\n",
             "schedule.json:2: não é JSON válido: esperava o nome de um membro entre aspas");
         row("JSON that is no schedule", "schedule.json", "{\"rooms\": []}\n",
