@@ -268,7 +268,7 @@ void Search::SpeedButton6Click()
         title = widgets::toDatabase(edtTitle->text());
     Criteria criteria{author.has_value(), title.has_value(), byCategory, std::nullopt};
     if ((author || title) && dtmMain->hasTrigramIndex()) {
-        TrigramLookup index(dtmMain->IBqryTrigramaNomes, dtmMain->IBqryTrigramaTitulos);
+        TrigramLookup index(dtmMain->IBqryTrigramaNomes, dtmMain->IBqryTrigramaTitulos, dtmMain->titleListRows());
         criteria.candidates = candidatesOf(index, author, title);
     }
     replaceSql(query, searchStatement(criteria, Form::Ours), searchStatement(criteria, Form::Written));

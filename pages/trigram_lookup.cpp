@@ -27,9 +27,11 @@ std::vector<std::string> spread(const std::vector<std::string>& all, std::size_t
 
 } // namespace
 
-TrigramLookup::TrigramLookup(dataset::Query& byAuthorName, dataset::Query& byTitle)
-    : m_byAuthorName(byAuthorName), m_byTitle(byTitle)
+TrigramLookup::TrigramLookup(dataset::Query& byAuthorName, dataset::Query& byTitle, std::optional<int> papers)
+    : m_byAuthorName(byAuthorName), m_byTitle(byTitle), m_mostPapers(kMostPapers)
 {
+    if (papers)
+        m_mostPapers = std::clamp(static_cast<std::size_t>(std::max(*papers, 0)) / 64, kFewestPapers, kMostPapers);
 }
 
 std::optional<std::vector<int>> TrigramLookup::papersOf(dataset::Query& query, std::string_view trigram)
@@ -68,7 +70,7 @@ std::optional<std::vector<int>> TrigramLookup::fewPapers(Text text, std::string_
         if (papers->empty())
             break;
     }
-    if (papers->size() > kMostPapers)
+    if (papers->size() > m_mostPapers)
         return std::nullopt;
     return papers;
 }

@@ -6,6 +6,7 @@
 
 #include "builder_run.h"
 #include "pages/Search.h"
+#include "pages/trigram_lookup.h"
 #include "support/recording_reporter.h"
 #include "widgets/edit.h"
 
@@ -21,7 +22,11 @@ using testbuilder::runBuilder;
 namespace {
 
 // Names and titles that share pieces: SILVA inside SILVANA and DASILVA, JOSÉ beside JOSE, a
-// title holding the wildcards themselves, ideographs.
+// title holding the wildcards themselves, ideographs; then more papers of one author than the
+// index narrows a search to (morePapers()).
+constexpr int kPaperCount = 10 + 300;
+static_assert(kPaperCount - 10 > pages::TrigramLookup::kMostPapers);
+static_assert(10 <= pages::TrigramLookup::kFewestPapers);
 constexpr const char* kPapers = R"(id,titulo,autores,categoria,formato
 1,Manejo do solo,José Silva; Maria da Silva,Solos,Pôster
 2,Redução de 50% na irrigação,Jose Silva,Solos,Pôster
@@ -35,11 +40,19 @@ constexpr const char* kPapers = R"(id,titulo,autores,categoria,formato
 10,Manejo integrado de pragas,Maria Concepción,Solos,Pôster
 )";
 
+QByteArray morePapers()
+{
+    QByteArray rows;
+    for (int paper = 11; paper <= kPaperCount; ++paper)
+        rows += QByteArray::number(paper) + ",Teste " + QByteArray::number(paper) + ",Bruno Kuhn,Solos,Pôster\n";
+    return rows;
+}
+
 // Every paper in one session.
 QByteArray programme()
 {
     QByteArray rows = "dia,sessao,sala,local,inicio,fim,trabalho\n";
-    for (int paper = 1; paper <= 10; ++paper)
+    for (int paper = 1; paper <= kPaperCount; ++paper)
         rows += "2024-08-20,Solos,1,Sala Ipê,08:00,10:00," + QByteArray::number(paper) + "\n";
     return rows;
 }
@@ -74,7 +87,7 @@ private slots:
     void initTestCase()
     {
         setUpTestCase();
-        write(m_input.path() + QStringLiteral("/trabalhos.csv"), kPapers);
+        write(m_input.path() + QStringLiteral("/trabalhos.csv"), kPapers + morePapers());
         write(m_input.path() + QStringLiteral("/programa.csv"), programme());
         write(m_input.path() + QStringLiteral("/evento.conf"), "nome=Congresso de Solos\n");
         const QString out = m_folder.filePath(QStringLiteral("anais"));
@@ -111,8 +124,10 @@ private slots:
         QTest::newRow("two ideographs") << utf8("玮文") << none << false << 1;
         QTest::newRow("one character") << utf8("A") << none << false << 9;
         QTest::newRow("two characters") << utf8("DA") << none << false << 3;
-        QTest::newRow("only wildcards") << utf8("%_%") << none << false << 10;
+        QTest::newRow("only wildcards") << utf8("%_%") << none << false << kPaperCount;
         QTest::newRow("short pieces between wildcards") << utf8("SI%VA") << none << false << 6;
+        QTest::newRow("more papers than the index narrows to")
+            << utf8("KUHN") << none << false << kPaperCount - 10;
         QTest::newRow("a name nobody has") << utf8("XYZQ") << none << true << 0;
         QTest::newRow("wide forms are other characters") << utf8("ＳＩＬＶＡ") << none << true << 0;
         QTest::newRow("a title's word") << none << utf8("SOLO") << true << 2;
