@@ -224,7 +224,8 @@ std::optional<Table> readSpreadsheet(const std::filesystem::path& folder, const 
                               "planilhas .xls (Excel 97-2003) não são lidas: abra-a no Excel ou no LibreOffice Calc e "
                               "salve-a como .xlsx, .ods ou CSV");
         else
-            diagnostics.error({expected, 0}, "não foi possível abrir o arquivo");
+            diagnostics.error({expected, 0}, "não está na pasta; a planilha pode ser " + name.toStdString() + ".csv, "
+                                                 + name.toStdString() + ".xlsx ou " + name.toStdString() + ".ods");
         return std::nullopt;
     }
     const auto path = found.begin();

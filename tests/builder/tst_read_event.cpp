@@ -788,7 +788,8 @@ private slots:
         write(dir.filePath(QStringLiteral("trabalhos.csv")), kValidFolder.value(QStringLiteral("trabalhos.csv")));
         const ReadResult result = builder::readEvent(dir.path().toStdString(), {});
         QCOMPARE(lines(result.errors), (QStringList{QStringLiteral("evento.conf: não foi possível abrir o arquivo"),
-                                                    QStringLiteral("programa.csv: não foi possível abrir o arquivo")}));
+                                                    QStringLiteral("programa.csv: não está na pasta; a planilha pode "
+                                                                   "ser programa.csv, programa.xlsx ou programa.ods")}));
 
         const QString nowhere = dir.filePath(QStringLiteral("nada"));
         QCOMPARE(lines(builder::readEvent(nowhere.toStdString(), {}).errors), QStringList{nowhere + QStringLiteral(": não existe")});
