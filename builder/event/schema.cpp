@@ -100,13 +100,17 @@ const std::vector<std::string_view>& keysAndIndexes()
         "CREATE INDEX IX_SESSAO_DIA ON SESSAO (DIA)",
         "CREATE INDEX IX_PROC_TRAB_AUTORES_TITULO ON PROC_TRAB_AUTORES (TITULO)",
         "CREATE INDEX IX_TRABALHOS_STATUS ON TRABALHOS (STATUS)",
-        kWordIndexByWord,
         kTitleOrderByPaper,
         kTitleOrderFromTheEnd,
         kTrigramsByTrigram,
         kAuthorsFromTheEnd,
     };
     return statements;
+}
+
+std::string_view wordIndexKey()
+{
+    return kWordIndexByWord;
 }
 
 const std::vector<std::string_view>& wordIndexTables()
