@@ -138,5 +138,7 @@ std::string_view trigramKey();
 const std::vector<std::string_view>& listLengthRows();
 // The index the viewer reads the authors list's end through.
 std::string_view authorsFromTheEnd();
+// The indexes the viewer reads the title list through, from either end.
+const std::vector<std::string_view>& titleListIndexes();
 
 } // namespace builder
