@@ -107,13 +107,17 @@ const std::vector<std::string_view>& keysAndIndexes()
         kTitleList,
         kTitleListFromTheEnd,
         "CREATE INDEX IX_TRABALHOS_STATUS ON TRABALHOS (STATUS)",
-        kWordIndexByWord,
         kTitleOrderByPaper,
         kTitleOrderFromTheEnd,
         kTrigramsByTrigram,
         kAuthorsFromTheEnd,
     };
     return statements;
+}
+
+std::string_view wordIndexKey()
+{
+    return kWordIndexByWord;
 }
 
 const std::vector<std::string_view>& wordIndexTables()

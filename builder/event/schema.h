@@ -121,7 +121,9 @@ consteval int varcharWidth(std::string_view table, std::string_view column)
 } // namespace schema
 
 const std::vector<std::string_view>& tableDefinitions();
+// Every key and index but the word index's, which waits for its rows (wordIndexKey()).
 const std::vector<std::string_view>& keysAndIndexes();
+std::string_view wordIndexKey();
 
 // The free search's tables alone, among the above too, in the order to run them once every
 // other table is filled: for the tests' fixtures, made without them.
