@@ -121,7 +121,9 @@ consteval int varcharWidth(std::string_view table, std::string_view column)
 } // namespace schema
 
 const std::vector<std::string_view>& tableDefinitions();
+// Every key and index but the word index's, which waits for its rows (wordIndexKey()).
 const std::vector<std::string_view>& keysAndIndexes();
+std::string_view wordIndexKey();
 
 // The free search's tables alone, among the above too, in the order to run them once every
 // other table is filled: for the tests' fixtures, made without them.
@@ -132,9 +134,14 @@ const std::vector<std::string_view>& wordIndexIndexes();
 // The key of the trigram index (schema::kTrigrams), among the above too: for the fixtures.
 std::string_view trigramKey();
 // Fills TOTAIS, once every other table is filled and indexed: AUTORES, the authors list's
-// names; BUSCA, the papers a search with no criteria lists.
+// names; BUSCA, the papers a search with no criteria lists. The builder counts them itself,
+// as these do; where it cannot know which names the collation takes for one, the engine
+// counts the authors (authorsListLengthRow()).
 const std::vector<std::string_view>& listLengthRows();
+std::string_view authorsListLengthRow();
 // The index the viewer reads the authors list's end through.
 std::string_view authorsFromTheEnd();
+// The indexes the viewer reads the title list through, from either end.
+const std::vector<std::string_view>& titleListIndexes();
 
 } // namespace builder

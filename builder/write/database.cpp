@@ -8,9 +8,31 @@
 #include "dataset/database_writer.h"
 
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace builder {
 namespace {
+
+// Whether the UNICODE collation tells `utf8` from another name exactly when their bytes differ:
+// printable ASCII and the Latin letters of U+00C0 to U+00FF only, and no space at the end, which
+// the comparison pads. Beyond these are characters that it ignores (U+00AD, U+200B) or equates.
+bool comparesByItsBytes(std::string_view utf8)
+{
+    if (utf8.empty() || utf8.back() == ' ')
+        return false;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte < 0x7F)
+            continue;
+        const bool latinLetter = byte == 0xC3 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
+                                 && static_cast<unsigned char>(utf8[i + 1]) <= 0xBF;
+        if (!latinLetter)
+            return false;
+        ++i;
+    }
+    return true;
+}
 
 void textOrNull(RowSink& sink, int index, const std::string& utf8)
 {
@@ -69,7 +91,7 @@ private:
 
 } // namespace
 
-void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams, RowSink& sink)
+void emitRows(const Event& event, const TrigramIndex& trigrams, RowSink& sink)
 {
     rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
          [&sink](const Category& category) {
@@ -101,12 +123,6 @@ void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams
     rows(sink, "INSERT INTO TITULOS_ESCRITOS (ID_TRA, TITULO) VALUES (?, ?)", event.papers, [&sink](const Paper& paper) {
         sink.integer(0, paper.id);
         sink.text(1, paper.title);
-    });
-    sink.table("INSERT INTO PALAVRAS (PALAVRA, OCORRENCIAS) VALUES (?, ?)");
-    words.forEachWord([&sink](const std::string& word, const std::string& places) {
-        sink.text(0, word);
-        sink.binaryBlob(1, places);
-        sink.endRow();
     });
     sink.table("INSERT INTO TRIGRAMAS (TRIGRAMA, NOMES, TITULOS) VALUES (?, ?, ?)");
     trigrams.forEachTrigram([&sink](const std::string& trigram, const std::string& byName, const std::string& byTitle) {
@@ -152,10 +168,50 @@ void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams
     }
 }
 
-std::size_t databaseRows(const Event& event, const WordIndex& words, const TrigramIndex& trigrams)
+void emitWordRows(WordIndex& words, RowSink& sink)
+{
+    sink.table("INSERT INTO PALAVRAS (PALAVRA, OCORRENCIAS) VALUES (?, ?)");
+    words.forEachWord([&sink](const std::string& word, const std::string& places) {
+        sink.text(0, word);
+        sink.binaryBlob(1, places);
+        sink.endRow();
+    });
+}
+
+bool emitListLengths(const Event& event, RowSink& sink)
+{
+    std::unordered_map<int, const std::string*> names;
+    for (const auto& author : event.authors)
+        names[author.id] = &author.storedName;
+    // A paper's category and format are always there, its authors' rows too: the papers a search
+    // with no criteria lists are the shown ones with an author.
+    int searchable = 0;
+    std::unordered_set<std::string_view> listedNames;
+    bool byBytes = true;
+    for (const auto& paper : event.papers) {
+        if (!paper.shown)
+            continue;
+        searchable += paper.authorIds.empty() ? 0 : 1;
+        for (const int author : paper.authorIds)
+            if (const auto name = names.find(author); name != names.end() && listedNames.insert(*name->second).second)
+                byBytes = byBytes && comparesByItsBytes(*name->second);
+    }
+    sink.table("INSERT INTO TOTAIS (LISTA, LINHAS) VALUES (?, ?)");
+    sink.text(0, "BUSCA");
+    sink.integer(1, searchable);
+    sink.endRow();
+    if (!byBytes)
+        return false;
+    sink.text(0, "AUTORES");
+    sink.integer(1, static_cast<int>(listedNames.size()));
+    sink.endRow();
+    return true;
+}
+
+std::size_t databaseRows(const Event& event, const TrigramIndex& trigrams)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
-                       + 2 * event.papers.size() + words.wordCount() + trigrams.trigramCount() + event.rooms.size()
+                       + 3 * event.papers.size() + trigrams.trigramCount() + event.rooms.size()
                        + event.sessions.size();
     for (const auto& paper : event.papers)
         rows += paper.authorIds.size();
@@ -165,7 +221,7 @@ std::size_t databaseRows(const Event& event, const WordIndex& words, const Trigr
 }
 
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   WordIndex& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
+                   WordIndexInMaking& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
                    Progress& progress)
 {
     {
@@ -174,14 +230,20 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
             writer.execute(statement);
         writer.commit();
         DatabaseLoad load(writer, progress);
-        emitRows(event, words, trigrams, load);
+        emitRows(event, trigrams, load);
         writer.execute(titleOrderRows());
         writer.commit();
         for (const auto statement : keysAndIndexes())
             writer.execute(statement);
         writer.commit();
-        for (const auto statement : listLengthRows())
-            writer.execute(statement);
+        if (!emitListLengths(event, load))
+            writer.execute(authorsListLengthRow());
+        writer.commit();
+        WordIndex& index = words.get();
+        progress.expect(index.wordCount());
+        emitWordRows(index, load);
+        writer.commit();
+        writer.execute(wordIndexKey());
         writer.commit();
         writer.close();
     }
