@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPdfDocument>
-#include <QPdfPageRenderer>
-#include <QPdfView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -62,22 +60,17 @@ public:
         QWidget* browser = m_pages.wbResumo->view()->viewport();
         QTest::mousePress(browser, Qt::LeftButton, {}, m_link);
         bench::settle();
-        QPdfView& view = *m_pages.pdfTrabalho->view();
-        auto* renderer = view.findChild<QPdfPageRenderer*>();
-        if (!renderer)
-            throw std::runtime_error("the PDF view has no page renderer");
-        bench::PaintCounter counter(view.viewport());
-        int paintsBeforePicture = -1;
-        const auto connection = QObject::connect(renderer, &QPdfPageRenderer::pageRendered,
-                                                 [&](int page, QSize size, const QImage&) {
-                                                     if (page == 0 && paintsBeforePicture < 0) {
-                                                         paintsBeforePicture = counter.paints;
-                                                         renderedSize = size;
-                                                     }
+        renderedSize = QSize();
+        // Emitted by the paint that draws the page's picture, which then ends before the loop
+        // below looks again.
+        const auto connection = QObject::connect(m_pages.pdfTrabalho, &widgets::PdfViewer::pageDrawn,
+                                                 [&](int page, QSize pixels) {
+                                                     if (page == 0 && !renderedSize.isValid())
+                                                         renderedSize = pixels;
                                                  });
         const double seconds = bench::timed([&] {
             QTest::mouseRelease(browser, Qt::LeftButton, {}, m_link);
-            bench::waitUntil([&] { return paintsBeforePicture >= 0 && counter.paints > paintsBeforePicture; });
+            bench::waitUntil([&] { return renderedSize.isValid(); });
         });
         QObject::disconnect(connection);
         if (m_pages.pdfTrabalho->pageCount() != kLongPaperPages)
