@@ -3,9 +3,12 @@
 // same prepared inserts: create the database, its tables, every row in one transaction, its
 // keys and indexes. The rows are the builder's own (read and converted beforehand, outside the
 // time), so the figure is what the builder adds to the engine's work: reading and checking the
-// input, the abstract pages, the folder.
-// build-100k-vs-restore: the same builds against gbak restoring the database they make, from a
-// backup of it made once outside the time: the engine's own fastest way to that database.
+// input, the abstract pages, the folder. Both build the event without its full papers: reading
+// a PDF's text is the PDF module's work, which neither side can do faster, and
+// build-fulltext-1k measures it against that reading alone.
+// build-100k-vs-restore: the builds of the whole event, full papers included, against gbak
+// restoring the database they make, from a backup of it made once outside the time: the
+// engine's own fastest way to that database.
 
 #include "bare_status.h"
 #include "child.h"
@@ -131,8 +134,9 @@ void addNumber(std::string& dpb, char tag, unsigned value)
         dpb += static_cast<char>((value >> shift) & 0xFF);
 }
 
-// The database the builder makes, with the same parameters, statements and rows.
-double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& file)
+// The database the builder makes, with the same parameters, statements and rows: `tables`, and
+// last the free search's `words`.
+double bareLoad(Client& c, const std::vector<Table>& tables, const std::vector<Table>& words, const fs::path& file)
 {
     fs::remove(file);
     return bench::timed([&] {
@@ -163,71 +167,74 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
         };
         statements(builder::tableDefinitions());
 
+        const auto insert = [&](const std::vector<Table>& rows) {
+            for (const auto& table : rows) {
+                isc_stmt_handle statement = 0;
+                c.allocate(c.status, &database, &statement);
+                c.check("allocate");
+                c.prepare(c.status, &transaction, &statement, 0, table.insertSql.c_str(), SQL_DIALECT_V6, nullptr);
+                c.check("prepare");
+                const std::unique_ptr<XSQLDA, decltype(&std::free)> descriptor(
+                    static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(table.parameters))), &std::free);
+                XSQLDA* parameters = descriptor.get();
+                parameters->version = SQLDA_VERSION1;
+                parameters->sqln = static_cast<ISC_SHORT>(table.parameters);
+                c.describeBind(c.status, &statement, SQLDA_VERSION1, parameters);
+                c.check("describe parameters");
+                std::vector<ISC_LONG> integers(static_cast<std::size_t>(table.parameters));
+                std::vector<ISC_QUAD> blobs(static_cast<std::size_t>(table.parameters));
+                std::vector<std::string> texts(static_cast<std::size_t>(table.parameters));
+                std::vector<short> nulls(static_cast<std::size_t>(table.parameters));
+                for (const auto& row : table.rows) {
+                    for (int i = 0; i < table.parameters; ++i) {
+                        const auto at = static_cast<std::size_t>(i);
+                        XSQLVAR& parameter = parameters->sqlvar[i];
+                        parameter.sqlind = &nulls[at];
+                        parameter.sqlscale = 0;
+                        nulls[at] = 0;
+                        const Value& value = row[at];
+                        if (const int* number = std::get_if<int>(&value)) {
+                            integers[at] = *number;
+                            parameter.sqltype = SQL_LONG + 1;
+                            parameter.sqllen = sizeof(ISC_LONG);
+                            parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
+                        } else if (const auto* text = std::get_if<std::string>(&value)) {
+                            const auto length = static_cast<ISC_USHORT>(text->size());
+                            texts[at].assign(reinterpret_cast<const char*>(&length), sizeof length);
+                            texts[at] += *text;
+                            parameter.sqltype = SQL_VARYING + 1;
+                            parameter.sqllen = static_cast<ISC_SHORT>(length);
+                            parameter.sqldata = texts[at].data();
+                        } else if (const auto* blob = std::get_if<Blob>(&value)) {
+                            isc_blob_handle handle = 0;
+                            const char type[] = {isc_bpb_version1, isc_bpb_target_type, 1, blob->subType};
+                            c.createBlob(c.status, &database, &transaction, &handle, &blobs[at], sizeof type, type);
+                            c.check("create blob");
+                            for (std::size_t offset = 0; offset < blob->bytes.size(); offset += 32768) {
+                                const auto length = std::min<std::size_t>(32768, blob->bytes.size() - offset);
+                                c.putSegment(c.status, &handle, static_cast<unsigned short>(length), blob->bytes.data() + offset);
+                                c.check("put segment");
+                            }
+                            c.closeBlob(c.status, &handle);
+                            c.check("close blob");
+                            parameter.sqltype = SQL_BLOB + 1;
+                            parameter.sqllen = sizeof(ISC_QUAD);
+                            parameter.sqldata = reinterpret_cast<char*>(&blobs[at]);
+                        } else {
+                            parameter.sqltype = SQL_LONG + 1;
+                            parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
+                            nulls[at] = -1;
+                        }
+                    }
+                    c.execute(c.status, &transaction, &statement, SQL_DIALECT_V6, parameters);
+                    c.check("execute");
+                }
+                c.freeStatement(c.status, &statement, DSQL_drop);
+            }
+        };
         c.start(c.status, &transaction, 1, &database, 0, nullptr);
         c.check("start transaction");
-        for (const auto& table : tables) {
-            isc_stmt_handle statement = 0;
-            c.allocate(c.status, &database, &statement);
-            c.check("allocate");
-            c.prepare(c.status, &transaction, &statement, 0, table.insertSql.c_str(), SQL_DIALECT_V6, nullptr);
-            c.check("prepare");
-            const std::unique_ptr<XSQLDA, decltype(&std::free)> descriptor(
-                static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(table.parameters))), &std::free);
-            XSQLDA* parameters = descriptor.get();
-            parameters->version = SQLDA_VERSION1;
-            parameters->sqln = static_cast<ISC_SHORT>(table.parameters);
-            c.describeBind(c.status, &statement, SQLDA_VERSION1, parameters);
-            c.check("describe parameters");
-            std::vector<ISC_LONG> integers(static_cast<std::size_t>(table.parameters));
-            std::vector<ISC_QUAD> blobs(static_cast<std::size_t>(table.parameters));
-            std::vector<std::string> texts(static_cast<std::size_t>(table.parameters));
-            std::vector<short> nulls(static_cast<std::size_t>(table.parameters));
-            for (const auto& row : table.rows) {
-                for (int i = 0; i < table.parameters; ++i) {
-                    const auto at = static_cast<std::size_t>(i);
-                    XSQLVAR& parameter = parameters->sqlvar[i];
-                    parameter.sqlind = &nulls[at];
-                    parameter.sqlscale = 0;
-                    nulls[at] = 0;
-                    const Value& value = row[at];
-                    if (const int* number = std::get_if<int>(&value)) {
-                        integers[at] = *number;
-                        parameter.sqltype = SQL_LONG + 1;
-                        parameter.sqllen = sizeof(ISC_LONG);
-                        parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
-                    } else if (const auto* text = std::get_if<std::string>(&value)) {
-                        const auto length = static_cast<ISC_USHORT>(text->size());
-                        texts[at].assign(reinterpret_cast<const char*>(&length), sizeof length);
-                        texts[at] += *text;
-                        parameter.sqltype = SQL_VARYING + 1;
-                        parameter.sqllen = static_cast<ISC_SHORT>(length);
-                        parameter.sqldata = texts[at].data();
-                    } else if (const auto* blob = std::get_if<Blob>(&value)) {
-                        isc_blob_handle handle = 0;
-                        const char type[] = {isc_bpb_version1, isc_bpb_target_type, 1, blob->subType};
-                        c.createBlob(c.status, &database, &transaction, &handle, &blobs[at], sizeof type, type);
-                        c.check("create blob");
-                        for (std::size_t offset = 0; offset < blob->bytes.size(); offset += 32768) {
-                            const auto length = std::min<std::size_t>(32768, blob->bytes.size() - offset);
-                            c.putSegment(c.status, &handle, static_cast<unsigned short>(length), blob->bytes.data() + offset);
-                            c.check("put segment");
-                        }
-                        c.closeBlob(c.status, &handle);
-                        c.check("close blob");
-                        parameter.sqltype = SQL_BLOB + 1;
-                        parameter.sqllen = sizeof(ISC_QUAD);
-                        parameter.sqldata = reinterpret_cast<char*>(&blobs[at]);
-                    } else {
-                        parameter.sqltype = SQL_LONG + 1;
-                        parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
-                        nulls[at] = -1;
-                    }
-                }
-                c.execute(c.status, &transaction, &statement, SQL_DIALECT_V6, parameters);
-                c.check("execute");
-            }
-            c.freeStatement(c.status, &statement, DSQL_drop);
-        }
+        insert(tables);
         const std::string titleOrder(builder::titleOrderRows());
         c.immediate(c.status, &database, &transaction, 0, titleOrder.c_str(), SQL_DIALECT_V6, nullptr);
         c.check("execute");
@@ -235,6 +242,12 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const fs::path& fil
         c.check("commit");
         statements(builder::keysAndIndexes());
         statements(builder::listLengthRows());
+        c.start(c.status, &transaction, 1, &database, 0, nullptr);
+        c.check("start transaction");
+        insert(words);
+        c.commit(c.status, &transaction);
+        c.check("commit");
+        statements({builder::wordIndexKey()});
         c.detach(c.status, &database);
         c.check("detach");
     });
@@ -255,6 +268,15 @@ std::string onPath(const std::string& name)
     throw std::runtime_error(name + " is not on the PATH");
 }
 
+// The event's spreadsheets alone, copied into `folder`: the same event without its full papers.
+fs::path withoutFullPapers(const fs::path& input, const fs::path& folder)
+{
+    fs::create_directory(folder);
+    for (const char* name : {"trabalhos.csv", "programa.csv", "evento.conf"})
+        fs::copy_file(input / name, folder / name);
+    return folder;
+}
+
 } // namespace
 
 int main()
@@ -263,23 +285,30 @@ int main()
         const fs::path input = VERDALIA_BENCH_EVENT_INPUT;
         const bench::Scratch folder;
         const fs::path& scratch = folder.path();
-        const auto result = builder::readEvent(input, {});
+        const fs::path spreadsheets = withoutFullPapers(input, scratch / "planilhas");
+        const auto result = builder::readEvent(spreadsheets, {});
         if (!result.ok())
             throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
         RecordedRows recorded;
+        builder::emitRows(result.event, builder::trigramIndex(result.event), recorded);
+        RecordedRows recordedWords;
         auto words = builder::wordIndex(result.event);
-        builder::emitRows(result.event, words, builder::trigramIndex(result.event), recorded);
+        builder::emitWordRows(words, recordedWords);
 
         Client client;
         const auto environment = bench::currentEnvironment();
         const fs::path out = scratch / "anais";
-        const auto build = [&] {
-            // The last round's folder goes outside the time, as the baselines' files do:
-            // removing 100 000 pages is the file system's work, not the build's.
-            fs::remove_all(out);
-            return bench::timed([&] { bench::runChild(VERDALIA_BUILDER, {"--out", out.string(), input.string()}, environment, 1); });
+        const auto buildOf = [&](const fs::path& event) {
+            return [&, event] {
+                // The last round's folder goes outside the time, as the baselines' files do:
+                // removing 100 000 pages is the file system's work, not the build's.
+                fs::remove_all(out);
+                return bench::timed([&] { bench::runChild(VERDALIA_BUILDER, {"--out", out.string(), event.string()}, environment, 1); });
+            };
         };
-        const auto bare = [&] { return bareLoad(client, recorded.tables, scratch / "bare.gdb"); };
+        const auto build = buildOf(spreadsheets);
+        const auto buildWhole = buildOf(input);
+        const auto bare = [&] { return bareLoad(client, recorded.tables, recordedWords.tables, scratch / "bare.gdb"); };
         const std::string gbak = onPath("gbak");
         const fs::path backup = scratch / "anais.fbk";
         const fs::path restored = scratch / "restored.gdb";
@@ -290,29 +319,30 @@ int main()
             });
         };
 
-        // A warm-up round of each, the backup made from the first build; then each round runs
-        // all three, in turn first.
-        build();
+        // A warm-up round of each, the backup made from the first whole build; then each round
+        // runs all four, in turn first.
+        buildWhole();
         bench::runChild(gbak, {"-b", (out / "KAVEL.GDB").string(), backup.string(), "-user", "SYSDBA"}, environment, 1);
+        build();
         bare();
         restore();
-        const std::vector<std::function<double()>> sides = {build, bare, restore};
-        std::vector<double> builds, bares, restores, bareRatios, restoreRatios;
+        const std::vector<std::function<double()>> sides = {build, bare, buildWhole, restore};
+        std::vector<std::vector<double>> seconds(sides.size());
+        std::vector<double> bareRatios, restoreRatios;
         const int repetitions = bench::repetitionsFromEnvironment(3);
         for (int round = 0; round < repetitions; ++round) {
-            double seconds[3];
+            std::vector<double> taken(sides.size());
             for (std::size_t i = 0; i < sides.size(); ++i) {
                 const std::size_t side = (i + static_cast<std::size_t>(round)) % sides.size();
-                seconds[side] = sides[side]();
+                taken[side] = sides[side]();
+                seconds[side].push_back(taken[side]);
             }
-            builds.push_back(seconds[0]);
-            bares.push_back(seconds[1]);
-            restores.push_back(seconds[2]);
-            bareRatios.push_back(seconds[0] / seconds[1]);
-            restoreRatios.push_back(seconds[0] / seconds[2]);
+            bareRatios.push_back(taken[0] / taken[1]);
+            restoreRatios.push_back(taken[2] / taken[3]);
         }
-        std::printf("builder %.2f s, bare inserts %.2f s, gbak restore %.2f s\n", bench::median(builds),
-                    bench::median(bares), bench::median(restores));
+        std::printf("without full papers: builder %.2f s, bare inserts %.2f s; with them: builder %.2f s, gbak restore %.2f s\n",
+                    bench::median(seconds[0]), bench::median(seconds[1]), bench::median(seconds[2]),
+                    bench::median(seconds[3]));
         bench::printFigure("build-100k", bench::median(bareRatios), target);
         bench::printFigure("build-100k-vs-restore", bench::median(restoreRatios), restoreTarget);
         return 0;

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
             int titleRows = 0;
             const auto onTitleList = [&] {
                 window.paperList->listAllByTitle();
-                titleRows = query.recordCount();
+                titleRows = query.expectedRowCount(); // the rows its scroll bar spans
                 return bench::keysUntilPainted(list, keys);
             };
             const auto onHundredRows = [&] {

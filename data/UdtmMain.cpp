@@ -87,8 +87,11 @@ TdtmMain::TdtmMain(std::function<void(const std::exception&)> report) : m_report
     setSql(IBqryBuscaLivre, {"select PALAVRA, OCORRENCIAS from PALAVRAS where PALAVRA starting with :PALAVRA"});
     declare(IBqryOrdemTitulos, {integer("ID_TRA"), integer("ORDEM")});
     setSql(IBqryOrdemTitulos, {"select ID_TRA, ORDEM from ORDEM_TITULOS"});
-    declare(IBqryTotalTitulos, {integer("TOTAL")});
-    setSql(IBqryTotalTitulos, {"select coalesce(max(ORDEM), 0) as TOTAL from ORDEM_TITULOS"});
+    declare(IBqryTotalTitulos, {integer("TOTAL"), integer("DESDE_O_FIM")});
+    setSql(IBqryTotalTitulos, {"select (select coalesce(max(ORDEM), 0) from ORDEM_TITULOS) as TOTAL,",
+                               "  (select cast(count(*) as integer) from RDB$INDICES",
+                               "   where RDB$INDEX_NAME = 'IX_PROC_TRAB_AUTORES_TIT_DESC') as DESDE_O_FIM",
+                               "from RDB$DATABASE"});
     declare(IBqryTituloEscrito, {text("TITULO", 250)});
     declare(IBqryIndiceTrigramas, {integer("TABELAS")});
     setSql(IBqryIndiceTrigramas, {"select cast(count(*) as integer) as TABELAS from RDB$RELATIONS",
@@ -151,19 +154,30 @@ bool TdtmMain::hasTrigramIndex()
     return hasTables(IBqryIndiceTrigramas, 1, m_hasTrigramIndex);
 }
 
-std::optional<int> TdtmMain::titleListRows()
+const TdtmMain::TitleList& TdtmMain::titleList()
 {
-    if (!m_titleListRows) {
-        std::optional<int> rows;
+    if (!m_titleList) {
+        TitleList list;
         if (hasWordIndex()) {
             IBqryTotalTitulos.close();
             IBqryTotalTitulos.open();
-            rows = std::stoi(IBqryTotalTitulos.fieldText("TOTAL"));
+            list.rows = std::stoi(IBqryTotalTitulos.fieldText("TOTAL"));
+            list.fromTheEnd = IBqryTotalTitulos.fieldText("DESDE_O_FIM") == "1";
             IBqryTotalTitulos.close();
         }
-        m_titleListRows = rows;
+        m_titleList = list;
     }
-    return *m_titleListRows;
+    return *m_titleList;
+}
+
+std::optional<int> TdtmMain::titleListRows()
+{
+    return titleList().rows;
+}
+
+bool TdtmMain::titleListFromTheEnd()
+{
+    return titleList().fromTheEnd;
 }
 
 std::optional<int> TdtmMain::listRows(const std::string& list)
@@ -215,7 +229,7 @@ void TdtmMain::attach()
         throw dataset::Error(*databaseDamage);
     m_hasWordIndex.reset();
     m_hasTrigramIndex.reset();
-    m_titleListRows.reset();
+    m_titleList.reset();
     m_listRows.reset();
     IBdbMain.setDatabaseName(databaseFile);
     IBdbMain.setReadOnlyDatabasesOnly(true);

@@ -79,6 +79,9 @@ public:
     // nothing for a database without it. Both are read once for each database attached: it is
     // read-only.
     std::optional<int> titleListRows();
+    // Whether the title list's end can be read through the titles' descending index, where the
+    // database counted the list (a database built before that index has it not).
+    bool titleListFromTheEnd();
     // The rows of the authors list and of a search with no criteria, counted when the database
     // was built; nothing for a database built without the counts. Read once for each database
     // attached.
@@ -101,7 +104,12 @@ private:
     std::function<void(const std::exception&)> m_report;
     std::optional<bool> m_hasWordIndex;
     std::optional<bool> m_hasTrigramIndex;
-    std::optional<std::optional<int>> m_titleListRows;
+    struct TitleList {
+        std::optional<int> rows;
+        bool fromTheEnd = false;
+    };
+    const TitleList& titleList();
+    std::optional<TitleList> m_titleList;
     std::optional<int> listRows(const std::string& list);
     std::optional<std::map<std::string, int>> m_listRows;
 };

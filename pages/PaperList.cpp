@@ -105,21 +105,33 @@ PaperList::PaperList(widgets::PageControl& pages, std::optional<CitedEvent> even
 void PaperList::listAllByTitle()
 {
     auto& query = dtmMain->IBqryPesquisa;
-    std::vector<std::string> written = {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
-                                        "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
-                                        "where P.ID_CTT = C.ID_CTT",
-                                        "  and C.LNG = 'P'",
-                                        "  and FT.ID_FMT = P.ID_FMT",
-                                        "  and P.STATUS = 'S'",
-                                        "order by P.TITULO"};
-    // The papers in the title index's order: the engine then holds no sort of every row.
-    auto ours = written;
-    ours.insert(ours.end() - 1, "plan join (P order IX_PROC_TRAB_AUTORES_TITULO, C index (PK_CAT_TRABALHOS), "
-                                "FT index (PK_FORMA_TRABALHOS))");
-    replaceSql(query, ours, std::move(written));
+    const std::vector<std::string> papers = {"select P.TITULO, P.ID_TRA, C.NOME_CAT, P.AUTORES, FT.NOME",
+                                             "from PROC_TRAB_AUTORES P, CAT_TRABALHOS C, FORMA_TRABALHOS FT",
+                                             "where P.ID_CTT = C.ID_CTT",
+                                             "  and C.LNG = 'P'",
+                                             "  and FT.ID_FMT = P.ID_FMT",
+                                             "  and P.STATUS = 'S'"};
+    const auto statement = [&papers](std::string plan, std::string order) {
+        auto lines = papers;
+        if (!plan.empty())
+            lines.push_back("plan join (P order " + plan + ", C index (PK_CAT_TRABALHOS), FT index (PK_FORMA_TRABALHOS))");
+        lines.push_back(std::move(order));
+        return lines;
+    };
+    // The papers in the title index's order: the engine then holds no sort of every row. Where
+    // the titles have their descending index too, the list's end is read through it, and the
+    // paper's id orders equal titles alike both ways.
+    const bool fromTheEnd = dtmMain->titleListFromTheEnd();
+    replaceSql(query,
+               statement("IX_PROC_TRAB_AUTORES_TITULO", fromTheEnd ? "order by P.TITULO, P.ID_TRA" : "order by P.TITULO"),
+               statement({}, "order by P.TITULO"));
     // Counted when the database was built, the rows need not all be fetched before the first
-    // screen: the list fetches what it shows, its scroll bar spans them all, End fetches the rest.
+    // screen: the list fetches what it shows, its scroll bar spans them all, End fetches the rest
+    // (or reads the last screen from the end).
     if (const auto rows = dtmMain->titleListRows()) {
+        if (fromTheEnd)
+            query.setReverseSql(statement("IX_PROC_TRAB_AUTORES_TIT_DESC", "order by P.TITULO desc, P.ID_TRA desc"),
+                                *rows);
         query.expectRows(*rows);
         query.open();
     } else {

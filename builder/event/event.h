@@ -52,12 +52,12 @@ struct Format {
     std::string name; // FORMA_TRABALHOS.NOME
 };
 
-// A paper's PDF, checked when read: copied into the folder as it is, its text indexed.
+// A paper's PDF, checked when read: copied into the folder as it is, its text read again for
+// the index while the database is written.
 struct FullPaper {
     std::filesystem::path source;
-    std::string label;                 // as the organiser named it, for messages ("pdf/12.pdf")
+    std::string label; // as the organiser named it, for messages ("pdf/12.pdf")
     int pageCount = 0;
-    std::vector<std::string> pageTexts; // UTF-8, one per page
 };
 
 struct Paper {

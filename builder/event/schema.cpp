@@ -29,6 +29,12 @@ constexpr std::string_view kTitleOrderRows =
 // The authors list from its last name.
 constexpr std::string_view kAuthorsFromTheEnd = "CREATE DESCENDING INDEX IX_AUTORES_NOME_DESC ON AUTORES (NOME)";
 
+// The title list in its order and from its last title: the paper's id orders equal titles, so
+// that both ways meet on the same rows.
+constexpr std::string_view kTitleList = "CREATE INDEX IX_PROC_TRAB_AUTORES_TITULO ON PROC_TRAB_AUTORES (TITULO, ID_TRA)";
+constexpr std::string_view kTitleListFromTheEnd =
+    "CREATE DESCENDING INDEX IX_PROC_TRAB_AUTORES_TIT_DESC ON PROC_TRAB_AUTORES (TITULO, ID_TRA)";
+
 constexpr std::string_view kAuthorsListLength =
     "INSERT INTO TOTAIS (LISTA, LINHAS)"
     " SELECT 'AUTORES', COUNT(DISTINCT A.NOME) FROM AUTORES A, TRABALHOS T, TRAB_AUTOR TA"
@@ -98,15 +104,20 @@ const std::vector<std::string_view>& keysAndIndexes()
 
         "CREATE INDEX IX_AUTORES_NOME ON AUTORES (NOME)",
         "CREATE INDEX IX_SESSAO_DIA ON SESSAO (DIA)",
-        "CREATE INDEX IX_PROC_TRAB_AUTORES_TITULO ON PROC_TRAB_AUTORES (TITULO)",
+        kTitleList,
+        kTitleListFromTheEnd,
         "CREATE INDEX IX_TRABALHOS_STATUS ON TRABALHOS (STATUS)",
-        kWordIndexByWord,
         kTitleOrderByPaper,
         kTitleOrderFromTheEnd,
         kTrigramsByTrigram,
         kAuthorsFromTheEnd,
     };
     return statements;
+}
+
+std::string_view wordIndexKey()
+{
+    return kWordIndexByWord;
 }
 
 const std::vector<std::string_view>& wordIndexTables()
@@ -140,6 +151,12 @@ const std::vector<std::string_view>& listLengthRows()
 std::string_view authorsFromTheEnd()
 {
     return kAuthorsFromTheEnd;
+}
+
+const std::vector<std::string_view>& titleListIndexes()
+{
+    static const std::vector<std::string_view> indexes = {kTitleList, kTitleListFromTheEnd};
+    return indexes;
 }
 
 } // namespace builder

@@ -121,7 +121,9 @@ consteval int varcharWidth(std::string_view table, std::string_view column)
 } // namespace schema
 
 const std::vector<std::string_view>& tableDefinitions();
+// Every key and index but the word index's, which waits for its rows (wordIndexKey()).
 const std::vector<std::string_view>& keysAndIndexes();
+std::string_view wordIndexKey();
 
 // The free search's tables alone, among the above too, in the order to run them once every
 // other table is filled: for the tests' fixtures, made without them.
@@ -136,5 +138,7 @@ std::string_view trigramKey();
 const std::vector<std::string_view>& listLengthRows();
 // The index the viewer reads the authors list's end through.
 std::string_view authorsFromTheEnd();
+// The indexes the viewer reads the title list through, from either end.
+const std::vector<std::string_view>& titleListIndexes();
 
 } // namespace builder

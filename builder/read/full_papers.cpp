@@ -90,11 +90,7 @@ public:
         case pdf::PdfFile::State::Ready:
             break;
         }
-        FullPaper full{.source = *path, .label = label, .pageCount = pdf.pageCount(), .pageTexts = {}};
-        full.pageTexts.reserve(static_cast<std::size_t>(full.pageCount));
-        for (int page = 0; page < full.pageCount; ++page)
-            full.pageTexts.push_back(pdf.pageText(page).toStdString());
-        papers.emplace(paper.id, std::move(full));
+        papers.emplace(paper.id, FullPaper{.source = *path, .label = label, .pageCount = pdf.pageCount()});
     }
 
     // The files of pdf/ that no paper took.
@@ -134,6 +130,21 @@ std::map<int, FullPaper> readFullPapers(const fs::path& folder, const Draft& dra
         reader.read(paper, papers);
     reader.reportStrays();
     return papers;
+}
+
+std::optional<std::vector<std::string>> fullPaperPageTexts(const FullPaper& paper)
+{
+    const files::RegularFile file = files::readRegularFile(paper.source.string(), files::fullPaperLimit);
+    if (file.state != files::RegularFile::State::Read)
+        return std::nullopt;
+    const pdf::PdfFile pdf(QByteArray::fromStdString(file.bytes));
+    if (!pdf.ready() || pdf.pageCount() != paper.pageCount)
+        return std::nullopt;
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(paper.pageCount));
+    for (int page = 0; page < paper.pageCount; ++page)
+        texts.push_back(pdf.pageText(page).toStdString());
+    return texts;
 }
 
 } // namespace builder

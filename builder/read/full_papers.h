@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace builder {
 
@@ -23,5 +26,10 @@ inline constexpr std::size_t kLargestFullPaperMegabytes = files::fullPaperLimit 
 // a file of pdf/ that belongs to no paper is a warning too.
 std::map<int, FullPaper> readFullPapers(const std::filesystem::path& folder, const Draft& draft, std::size_t maxBytes,
                                         Diagnostics& diagnostics);
+
+// The text of each page of `paper` (UTF-8), from its file read again; nothing when the file no
+// longer reads as the PDF that was checked. The PDF module reads one document at a time, however
+// many threads ask.
+std::optional<std::vector<std::string>> fullPaperPageTexts(const FullPaper& paper);
 
 } // namespace builder

@@ -51,6 +51,17 @@ QString abstractOf(const ScheduleEvent& event)
     return abstract + QStringLiteral("\n\n") + description;
 }
 
+// "Title: Subtitle"; a title that already ends in a colon or a dash is followed by the subtitle alone.
+QString titleOf(const ScheduleEvent& event)
+{
+    const QString title = event.title.simplified();
+    const QString subtitle = event.subtitle.simplified();
+    if (title.isEmpty() || subtitle.isEmpty())
+        return title;
+    static const QString joined = QStringLiteral(":-\u2013\u2014");
+    return title + (joined.contains(title.back()) ? QStringLiteral(" ") : QStringLiteral(": ")) + subtitle;
+}
+
 std::string quoted(const QString& text)
 {
     return "\"" + text.toStdString() + "\"";
@@ -147,7 +158,7 @@ std::optional<TimedEvent> addPaper(const ScheduleEvent& event, const ConferenceD
         fail("falta o valor de \"id\"");
     else
         fail("id \"" + event.id.toStdString() + "\" não é um número inteiro positivo");
-    paper.title = required(event.title, "title");
+    paper.title = required(titleOf(event), "title");
     paper.format = required(event.type, "type");
     paper.category = event.track.simplified();
     if (paper.category.isEmpty()) {

@@ -17,7 +17,7 @@ namespace builder {
 struct ScheduleEvent {
     SourceLocation where;
     QString id;
-    QString title, type, track, abstract, description;
+    QString title, subtitle, type, track, abstract, description;
     QString date;               // the full start, "2014-12-28T00:15:00+01:00", or empty
     QString start;              // HH:MM, on the day's date unless `date` says otherwise
     QString duration, end;      // either: `end` as HH:MM or a full moment
@@ -47,7 +47,7 @@ struct Schedule {
 std::optional<Schedule> readScheduleXml(const QByteArray& bytes, const std::string& file, Diagnostics& diagnostics);
 std::optional<Schedule> readScheduleJson(const QByteArray& bytes, const std::string& file, Diagnostics& diagnostics);
 
-// Every event is a paper, shown, on the calendar day and at the time of its own `date` (else
+// Every event is a paper, shown, titled with its subtitle after its title, on the calendar day and at the time of its own `date` (else
 // of its day's date and its start, the next calendar day when it starts before its conference
 // day does). The format has no sessions: consecutive events of one room on one conference day
 // with the same track, each starting at most `gapMinutes` after the previous one ends, form one

@@ -1,5 +1,6 @@
 #include "builder/read/json.h"
 #include "builder/read/schedule.h"
+#include "builder/read/values.h"
 
 #include <algorithm>
 #include <map>
@@ -23,14 +24,6 @@ public:
                                 "{\"schedule\": {\"conference\": {...}}}");
             return std::nullopt;
         }
-        const JsonValue* events = root.member(QStringLiteral("schedule"))->member(QStringLiteral("events"));
-        if (events && events->kind == Kind::Array && !hasRooms(*conference)) {
-            // The newer shape lists the events apart from the days; the frab export beside it has them by day and room.
-            m_diagnostics.error(where(*events), "é a programação no formato novo (os eventos numa lista \"events\" "
-                                "fora dos dias), que não é lido: use o schedule.xml ou o schedule.json no formato "
-                                "frab, com os eventos em \"days\" e \"rooms\"");
-            return std::nullopt;
-        }
         Schedule schedule;
         schedule.conference = where(*conference);
         static const std::map<QString, std::string> keys = {
@@ -43,8 +36,12 @@ public:
                 schedule.identity.push_back({where(value), key->second, key->second == "inicio" || key->second == "fim"
                                                                             ? conferenceDate(text) : text.simplified()});
             }
-        for (const JsonValue& day : list(conference->member(QStringLiteral("days")), "days"))
-            schedule.days.push_back(readDay(day));
+        const JsonValue* events = root.member(QStringLiteral("schedule"))->member(QStringLiteral("events"));
+        if (events && events->kind == Kind::Array && !hasRooms(*conference))
+            schedule.days = readHubDays(*conference, *events);
+        else
+            for (const JsonValue& day : list(conference->member(QStringLiteral("days")), "days"))
+                schedule.days.push_back(readDay(day));
         if (!m_ok)
             return std::nullopt;
         return schedule;
@@ -125,6 +122,7 @@ private:
         result.where = where(event);
         result.id = member(event, "id");
         result.title = member(event, "title");
+        result.subtitle = member(event, "subtitle");
         result.type = member(event, "type");
         result.track = member(event, "track");
         result.start = member(event, "start");
@@ -133,7 +131,15 @@ private:
         result.end = member(event, "end");
         result.abstract = member(event, "abstract");
         result.description = member(event, "description");
-        for (const JsonValue& person : list(event.member(QStringLiteral("persons")), "persons")) {
+        result.persons = readPersons(event, "persons");
+        return result;
+    }
+
+    // The people of one event; the same person is known by the first of their id, code or guid.
+    std::vector<DraftAuthor> readPersons(const JsonValue& event, const char* listName)
+    {
+        std::vector<DraftAuthor> persons;
+        for (const JsonValue& person : list(event.member(QLatin1String(listName)), listName)) {
             QString id = member(person, "id");
             if (id.isEmpty())
                 id = member(person, "code");
@@ -143,9 +149,109 @@ private:
             if (name.isEmpty())
                 name = member(person, "name");
             if (!name.simplified().isEmpty())
-                result.persons.push_back({id.trimmed(), name.simplified()});
+                persons.push_back({id.trimmed(), name.simplified()});
         }
+        return persons;
+    }
+
+    // The hub's newer shape: the days are only their bounds, and the events one list apart, each
+    // with its full start and end, a reference to its room and to its track, and no number.
+    std::vector<ScheduleDay> readHubDays(const JsonValue& conference, const JsonValue& events)
+    {
+        std::vector<HubDay> days;
+        for (const JsonValue& day : list(conference.member(QStringLiteral("days")), "days"))
+            days.push_back({ScheduleDay{where(day), member(day, "date"), member(day, "start"), {}},
+                            parseDateTime(member(day, "start")), parseDateTime(member(day, "end"))});
+        const auto rooms = namesByKey(conference, "rooms", "guid");
+        const auto tracks = namesByKey(conference, "tracks", "slug");
+        const auto& items = list(&events, "events");
+        const bool numbered = std::all_of(items.begin(), items.end(), [](const JsonValue& event) {
+            const JsonValue* id = event.member(QStringLiteral("id"));
+            return id && positiveInteger(id->text.trimmed());
+        });
+        if (!numbered && !items.empty())
+            m_diagnostics.warning(where(events), "os eventos não têm número (\"id\"): são numerados de 1 a "
+                                                     + std::to_string(items.size()) + " na ordem do arquivo");
+        int number = 0;
+        for (const JsonValue& event : items) {
+            ScheduleEvent read;
+            read.where = where(event);
+            read.id = numbered ? member(event, "id") : QString::number(++number);
+            read.title = member(event, "title");
+            read.subtitle = member(event, "subtitle");
+            read.type = member(event, "type");
+            read.track = reference(event, "track", "slug", tracks);
+            read.date = member(event, "start");
+            const auto start = parseDateTime(read.date.trimmed());
+            if (!start) {
+                m_diagnostics.error(read.where, read.date.trimmed().isEmpty()
+                                                    ? std::string("falta o valor de \"start\"")
+                                                    : "start: \"" + read.date.toStdString()
+                                                          + "\" não é uma data e hora (AAAA-MM-DDTHH:MM)");
+                m_ok = false;
+                continue;
+            }
+            read.end = member(event, "end");
+            read.duration = read.end.isEmpty() ? member(event, "duration") : QString();
+            read.abstract = member(event, "abstract");
+            read.description = member(event, "description");
+            read.persons = readPersons(event, "participants");
+            const QString room = reference(event, "room", "guid", rooms);
+            ScheduleDay& day = dayOf(days, *start, read.where);
+            auto held = std::find_if(day.rooms.begin(), day.rooms.end(),
+                                     [&](const ScheduleRoom& known) { return known.name == room; });
+            if (held == day.rooms.end())
+                held = day.rooms.insert(day.rooms.end(), ScheduleRoom{where(event), room, {}});
+            held->events.push_back(std::move(read));
+        }
+        std::vector<ScheduleDay> result;
+        for (HubDay& day : days)
+            if (!day.day.rooms.empty())
+                result.push_back(std::move(day.day));
         return result;
+    }
+
+    struct HubDay {
+        ScheduleDay day;
+        std::optional<DateTime> start, end;
+    };
+
+    static qint64 momentOf(const DateTime& at) { return at.date.toJulianDay() * 24 * 60 + at.minutes; }
+
+    // The conference day an event starts in (a talk after midnight stays in the day before),
+    // else the day of its calendar date, made when the conference lists none.
+    ScheduleDay& dayOf(std::vector<HubDay>& days, const DateTime& start, const SourceLocation& at)
+    {
+        const qint64 moment = momentOf(start);
+        for (HubDay& day : days)
+            if (day.start && day.end && momentOf(*day.start) <= moment && moment < momentOf(*day.end))
+                return day.day;
+        const QString date = QString::fromStdString(isoDate(start.date));
+        for (HubDay& day : days)
+            if (day.day.date.trimmed() == date)
+                return day.day;
+        return days.emplace_back(HubDay{ScheduleDay{at, date, {}, {}}, {}, {}}).day;
+    }
+
+    // Name by key of the conference's rooms or tracks, for the events that refer to them.
+    std::map<QString, QString> namesByKey(const JsonValue& conference, const char* listName, const char* key)
+    {
+        std::map<QString, QString> names;
+        for (const JsonValue& item : list(conference.member(QLatin1String(listName)), listName))
+            names.emplace(member(item, key), member(item, "name"));
+        return names;
+    }
+
+    // An event's room or track: a text, or an object with its own name or the key of one listed.
+    QString reference(const JsonValue& event, const char* name, const char* key, const std::map<QString, QString>& names)
+    {
+        const JsonValue* value = event.member(QLatin1String(name));
+        if (!value || value->kind != Kind::Object)
+            return scalar(value, QLatin1String(name));
+        if (QString own = member(*value, "name"); !own.isEmpty())
+            return own;
+        const auto known = names.find(member(*value, key));
+        return known == names.end() ? QString() : known->second;
     }
 
     std::string m_file;

@@ -177,7 +177,7 @@ private:
             {QStringLiteral("track"), &event.track},       {QStringLiteral("start"), &event.start},
             {QStringLiteral("duration"), &event.duration}, {QStringLiteral("end"), &event.end},
             {QStringLiteral("date"), &event.date},         {QStringLiteral("abstract"), &event.abstract},
-            {QStringLiteral("description"), &event.description}};
+            {QStringLiteral("description"), &event.description}, {QStringLiteral("subtitle"), &event.subtitle}};
         while (m_xml.readNextStartElement()) {
             if (const auto field = fields.find(m_xml.name().toString()); field != fields.end()) {
                 *field->second = text();

@@ -69,7 +69,7 @@ private:
 
 } // namespace
 
-void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams, RowSink& sink)
+void emitRows(const Event& event, const TrigramIndex& trigrams, RowSink& sink)
 {
     rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
          [&sink](const Category& category) {
@@ -101,12 +101,6 @@ void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams
     rows(sink, "INSERT INTO TITULOS_ESCRITOS (ID_TRA, TITULO) VALUES (?, ?)", event.papers, [&sink](const Paper& paper) {
         sink.integer(0, paper.id);
         sink.text(1, paper.title);
-    });
-    sink.table("INSERT INTO PALAVRAS (PALAVRA, OCORRENCIAS) VALUES (?, ?)");
-    words.forEachWord([&sink](const std::string& word, const std::string& places) {
-        sink.text(0, word);
-        sink.binaryBlob(1, places);
-        sink.endRow();
     });
     sink.table("INSERT INTO TRIGRAMAS (TRIGRAMA, NOMES, TITULOS) VALUES (?, ?, ?)");
     trigrams.forEachTrigram([&sink](const std::string& trigram, const std::string& byName, const std::string& byTitle) {
@@ -152,10 +146,20 @@ void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams
     }
 }
 
-std::size_t databaseRows(const Event& event, const WordIndex& words, const TrigramIndex& trigrams)
+void emitWordRows(WordIndex& words, RowSink& sink)
+{
+    sink.table("INSERT INTO PALAVRAS (PALAVRA, OCORRENCIAS) VALUES (?, ?)");
+    words.forEachWord([&sink](const std::string& word, const std::string& places) {
+        sink.text(0, word);
+        sink.binaryBlob(1, places);
+        sink.endRow();
+    });
+}
+
+std::size_t databaseRows(const Event& event, const TrigramIndex& trigrams)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
-                       + 2 * event.papers.size() + words.wordCount() + trigrams.trigramCount() + event.rooms.size()
+                       + 3 * event.papers.size() + trigrams.trigramCount() + event.rooms.size()
                        + event.sessions.size();
     for (const auto& paper : event.papers)
         rows += paper.authorIds.size();
@@ -165,7 +169,7 @@ std::size_t databaseRows(const Event& event, const WordIndex& words, const Trigr
 }
 
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   WordIndex& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
+                   WordIndexInMaking& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
                    Progress& progress)
 {
     {
@@ -174,7 +178,7 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
             writer.execute(statement);
         writer.commit();
         DatabaseLoad load(writer, progress);
-        emitRows(event, words, trigrams, load);
+        emitRows(event, trigrams, load);
         writer.execute(titleOrderRows());
         writer.commit();
         for (const auto statement : keysAndIndexes())
@@ -182,6 +186,12 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
         writer.commit();
         for (const auto statement : listLengthRows())
             writer.execute(statement);
+        writer.commit();
+        WordIndex& index = words.get();
+        progress.expect(index.wordCount());
+        emitWordRows(index, load);
+        writer.commit();
+        writer.execute(wordIndexKey());
         writer.commit();
         writer.close();
     }

@@ -16,6 +16,7 @@ namespace builder {
 class Progress;
 class TrigramIndex;
 class WordIndex;
+class WordIndexInMaking;
 
 // Receives the rows of the database of an event, table by table in the order they are loaded,
 // each as the parameters of its table's insert statement. Texts are UTF-8.
@@ -33,17 +34,20 @@ public:
     virtual void endRow() = 0;
 };
 
-// `words` and `trigrams` are the search indexes of `event` (wordIndex(), trigramIndex()), made
-// once for both of these.
-void emitRows(const Event& event, WordIndex& words, const TrigramIndex& trigrams, RowSink& sink);
+// Every row of the database of `event` but the free search's words; `trigrams` is its search
+// index (trigramIndex()), made once for both of these.
+void emitRows(const Event& event, const TrigramIndex& trigrams, RowSink& sink);
+// The rows of the free search's words (wordIndex()).
+void emitWordRows(WordIndex& words, RowSink& sink);
 
-// The rows the database of `event` holds: the steps writeDatabase reports to its progress.
-std::size_t databaseRows(const Event& event, const WordIndex& words, const TrigramIndex& trigrams);
+// The rows emitRows gives: with the words' count, the steps writeDatabase reports to its progress.
+std::size_t databaseRows(const Event& event, const TrigramIndex& trigrams);
 
 // Writes the database of `event` at `path`, which must not exist: tables, every row in one
-// transaction, then keys and indexes; readable by everyone and marked read-only.
+// transaction, then keys and indexes, the lists' lengths, and last the words, which `words`
+// makes meanwhile; readable by everyone and marked read-only.
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   WordIndex& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
+                   WordIndexInMaking& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
                    Progress& progress);
 
 } // namespace builder

@@ -356,19 +356,20 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     // mkdtemp makes the folder for its owner alone; the program folder is for every visitor.
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                        | fs::perms::others_read | fs::perms::others_exec);
-    // The two indexes read the same papers apart: the trigrams on a thread of their own.
+    // The two indexes read the same papers apart, each on threads of its own; the words go on
+    // while the database is written.
     auto trigramsBeingMade = std::async(std::launch::async, [&event] { return trigramIndex(event); });
-    auto words = wordIndex(event);
-    const auto trigrams = trigramsBeingMade.get();
-    Progress progress(databaseRows(event, words, trigrams), Progress::onTerminal());
+    WordIndexInMaking words(event);
 
     copyRuntime(options.runtime, folder.path());
     if (!options.windows.empty())
         addWindowsRuntime(options.windows, folder.path());
     writeSitePages(event.identity, options.organiser, folder.path(), diagnostics);
     writePictures(event.identity, options.organiser, folder.path(), diagnostics);
+    const auto trigrams = trigramsBeingMade.get();
     if (diagnostics.hasErrors())
         return false;
+    Progress progress(databaseRows(event, trigrams), Progress::onTerminal());
     PageWriter pages(event, folder.path() / "conteudo");
     writeDatabase(library, event, words, trigrams, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));

@@ -25,6 +25,8 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     void advance(std::size_t steps = 1);
+    // Steps that became known on the way.
+    void expect(std::size_t moreSteps) noexcept { m_total += moreSteps; }
 
     // Takes a waiting termination signal and throws Interrupted with it.
     static void throwIfInterrupted();

@@ -1,5 +1,7 @@
 #include "builder/write/word_index.h"
 
+#include "builder/read/full_papers.h"
+#include "builder/write/program_folder.h"
 #include "text/fold.h"
 
 #include <future>
@@ -55,8 +57,11 @@ public:
             index.add(paper.id, WordField::Category, *category->second);
         index.add(paper.id, WordField::Abstract, paper.abstract);
         if (paper.fullPaper) {
+            const auto pages = fullPaperPageTexts(*paper.fullPaper);
+            if (!pages)
+                throw BuildError("não foi possível ler de novo " + paper.fullPaper->label);
             int fullTextPosition = 0; // from the first page to the last, one run of words
-            for (const auto& page : paper.fullPaper->pageTexts)
+            for (const auto& page : *pages)
                 fullTextPosition = index.add(paper.id, WordField::FullText, page, fullTextPosition);
         }
     }
@@ -68,13 +73,21 @@ private:
 
 } // namespace
 
-WordIndex wordIndex(const Event& event)
+WordIndex wordIndex(const Event& event, std::stop_token stop)
 {
     const PaperIndexer indexer(event);
+    // One part that fails ends the others too, at their next paper.
+    std::stop_source ended;
+    const std::stop_callback endWithStop(stop, [&ended] { ended.request_stop(); });
     const auto indexOf = [&](std::size_t from, std::size_t to) {
         WordIndex index;
-        for (std::size_t i = from; i < to; ++i)
-            indexer.add(index, event.papers[i]);
+        try {
+            for (std::size_t i = from; i < to && !ended.stop_requested(); ++i)
+                indexer.add(index, event.papers[i]);
+        } catch (...) {
+            ended.request_stop();
+            throw;
+        }
         return index;
     };
     // A few thousand papers a part: a small event is not worth a thread.
@@ -88,6 +101,25 @@ WordIndex wordIndex(const Event& event)
     for (auto& other : others)
         index.merge(other.get());
     return index;
+}
+
+WordIndexInMaking::WordIndexInMaking(const Event& event)
+    : m_making(std::async(std::launch::async, [&event, stop = m_stop.get_token()] { return wordIndex(event, stop); }))
+{
+}
+
+WordIndexInMaking::~WordIndexInMaking()
+{
+    m_stop.request_stop();
+    if (m_making.valid())
+        m_making.wait();
+}
+
+WordIndex& WordIndexInMaking::get()
+{
+    if (!m_index)
+        m_index.emplace(m_making.get());
+    return *m_index;
 }
 
 } // namespace builder

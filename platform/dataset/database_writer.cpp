@@ -207,13 +207,13 @@ struct PreparedStatement::Impl {
     // `subType` 1: a text blob in the connection's character set, as the column holds it; 0: bytes.
     ISC_QUAD writeBlob(std::string_view bytes, char subType)
     {
-        const char parameters[] = {isc_bpb_version1, isc_bpb_target_type, 1, subType};
+        const char blobParameters[] = {isc_bpb_version1, isc_bpb_target_type, 1, subType};
         const auto& api = database.api();
         BlobBeingWritten blob(api);
         ISC_QUAD id{};
         Status status{};
         database.writer.createBlob(status, &database.attachment.handle, database.currentTransaction(), blob.handle(),
-                                   &id, sizeof parameters, parameters);
+                                   &id, sizeof blobParameters, blobParameters);
         check(api, status, "Could not create blob");
         constexpr std::size_t segment = 32768;
         for (std::size_t offset = 0; offset < bytes.size(); offset += segment) {

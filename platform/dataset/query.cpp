@@ -133,6 +133,7 @@ struct Query::Cursor {
                 throw;
             parsed = parseParameters(joinedLines(query.m_fallbackSql));
             statement.prepare(transaction(), parsed.text, dialect, columns);
+            reverseRefused = true; // the reverse text reverses ours, whose order may break ties otherwise
         }
         columns.allocateValues();
         columnOfField = bindFields(columns);

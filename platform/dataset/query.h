@@ -70,8 +70,9 @@ public:
     // The same rows in the reverse order, and how many there are (the database is read-only:
     // counted when it was built). last() then reads the final rows through this text instead of
     // fetching every row, and a row between the two ends comes from the nearer one when it is
-    // wanted. Where the engine cannot prepare it (a database without the index it names), last()
-    // fetches every row. No parameters; clearSql() forgets it.
+    // wanted. Where the engine cannot prepare it (a database without the index it names), or
+    // where the text fell back (setFallbackSql), last() fetches every row. No parameters;
+    // clearSql() forgets it.
     void setReverseSql(std::vector<std::string> lines, int rows);
 
     // Binds the parameter :name (case-insensitive) to a text, sent as a bound value when the

@@ -10,7 +10,10 @@ void FieldLink::setDataSource(dataset::DataSource* source)
     m_subscription.reset();
     m_source = source;
     if (m_source)
-        m_subscription = m_source->subscribe([this](dataset::QueryEvent) { refresh(); });
+        m_subscription = m_source->subscribe([this](dataset::QueryEvent event) {
+            if (event != dataset::QueryEvent::RowsFetched) // rows came, the current one stayed
+                refresh();
+        });
     refresh();
 }
 

@@ -10,7 +10,8 @@
 namespace widgets {
 
 // Follows one field of a data source's current row: `show` receives the field's text whenever
-// the query opens, closes or moves (the empty text while the query is closed or has no rows).
+// the query opens, closes or moves (the empty text while the query is closed or has no rows),
+// not when more rows arrive.
 class FieldLink {
 public:
     explicit FieldLink(std::function<void(const QString&)> show) : m_show(std::move(show)) {}

@@ -16,17 +16,25 @@ constexpr auto kWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 // Sets `text` in `document` as every text box, live or painted, lays it out.
 void setBoxText(QTextDocument& document, const QString& text, const QFont& font)
 {
-    document.setDefaultFont(font);
-    document.setDocumentMargin(0);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(kWrap);
-    document.setDefaultTextOption(option);
-    document.setPlainText(text);
+    // Every change lays the text out anew: only what differs is set, and the text in one edit.
+    if (document.defaultFont() != font)
+        document.setDefaultFont(font);
+    if (document.documentMargin() != 0)
+        document.setDocumentMargin(0);
+    if (QTextOption option = document.defaultTextOption(); option.wrapMode() != kWrap) {
+        option.setWrapMode(kWrap);
+        document.setDefaultTextOption(option);
+    }
     QTextBlockFormat lines;
     lines.setLineHeight(lineMetrics(font).height(), QTextBlockFormat::FixedHeight);
     QTextCursor all(&document);
+    all.beginEditBlock();
     all.select(QTextCursor::Document);
-    all.mergeBlockFormat(lines);
+    all.removeSelectedText();
+    all.setBlockFormat(lines);
+    all.setCharFormat(QTextCharFormat());
+    all.insertText(text);
+    all.endEditBlock();
 }
 
 } // namespace

@@ -230,12 +230,34 @@ private slots:
         QCOMPARE(besides(out), QStringList());
     }
 
+    // A full paper's text is read again while the database is written: a file that no longer
+    // reads as the PDF that was checked fails the build, which leaves nothing.
+    void fullPaperChangedSinceItWasCheckedFailsTheBuild()
+    {
+        const QTemporaryDir folder;
+        const auto out = fs::path(folder.path().toStdString()) / "anais";
+        const auto changed = fs::path(folder.path().toStdString()) / "10.pdf";
+        std::ofstream(changed, std::ios::binary) << "%PDF-1.4 no longer a document";
+        builder::Event event = smallEvent();
+        event.papers.front().fullPaper = builder::FullPaper{.source = changed, .label = "pdf/10.pdf", .pageCount = 1};
+        try {
+            build(event, out, false);
+            QFAIL("the build went on");
+        } catch (const builder::BuildError& error) {
+            QCOMPARE(std::string(error.what()), std::string("não foi possível ler de novo pdf/10.pdf"));
+        }
+        QVERIFY(!fs::exists(out));
+        QCOMPARE(besides(out), QStringList({QStringLiteral("10.pdf")}));
+    }
+
 private:
-    void build(const fs::path& out, bool force)
+    void build(const fs::path& out, bool force) { build(smallEvent(), out, force); }
+
+    void build(const builder::Event& event, const fs::path& out, bool force)
     {
         builder::Diagnostics diagnostics;
         const fs::path organiser = m_organiser.path().toStdString();
-        const bool built = builder::buildProgramFolder(smallEvent(),
+        const bool built = builder::buildProgramFolder(event,
                                                        {.out = out, .force = force, .input = organiser,
                                                         .runtime = fs::path(VERDALIA_VIEWER).parent_path(),
                                                         .windows = {}, .organiser = organiser},

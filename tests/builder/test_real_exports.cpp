@@ -72,6 +72,12 @@ private slots:
                            utf8("03/02/2018 - SÁBADO | 12:00 - 12:50 | History"),
                            utf8("03/02/2018 - SÁBADO | 13:00 - 13:45 | Security and Encryption devroom, hosted by the…"),
                            utf8("04/02/2018 - DOMINGO | 09:30 - 09:55 | Community")};
+        QTest::newRow("the hub's newer JSON: events apart from the days, rooms and tracks by reference")
+            << QStringLiteral("hub-2024.json")
+            << QStringList{utf8("27/12/2024 - SEXTA-FEIRA"), utf8("28/12/2024 - SÁBADO")}
+            << QStringList{utf8("27/12/2024 - SEXTA-FEIRA | 10:30 - 11:00 | Opening & Closing"),
+                           utf8("28/12/2024 - SÁBADO | 00:15 - 01:40 | Hardware & Making"),
+                           utf8("28/12/2024 - SÁBADO | 11:00 - 11:40 | TALK")};
         QTest::newRow("LibreOffice in English: 12-hour times, a session past midnight, until 24:00")
             << QStringLiteral("libreoffice-en-us")
             << QStringList{utf8("20/08/2024 - TERÇA-FEIRA"), utf8("21/08/2024 - QUARTA-FEIRA")}
@@ -115,6 +121,18 @@ private slots:
         QTest::newRow("38C3: Markdown rendered")
             << QStringLiteral("38c3.xml") << 135
             << QStringList{utf8("27/12/2024 - SEXTA-FEIRA, 14:45 - 15:45, Saal 1")};
+        QTest::newRow("the hub's newer JSON: numbered in the file's order, the subtitle after the title")
+            << QStringLiteral("hub-2024.json") << 2
+            << QStringList{utf8("Racing Against Ghosts: Training a Time-Trial Agent\n"), utf8("Jiří Dvořák"),
+                           utf8("28/12/2024 - SÁBADO, 00:15 - 00:55, Saal Zickzack"),
+                           utf8("Sessão Hardware & Making (00:15 - 01:40), posição 1")};
+        QTest::newRow("the hub's newer JSON: Markdown rendered, every participant an author")
+            << QStringLiteral("hub-2024.json") << 1
+            << QStringList{utf8("Opening Ceremony\n"), utf8("Zofia Wróblewska; Ngô Bảo Châu"), utf8("Four days begin here."),
+                           utf8("Where the rooms are")};
+        QTest::newRow("FOSDEM 2018: a subtitle joins its title")
+            << QStringLiteral("fosdem-2018.xml") << 6245
+            << QStringList{utf8("Consensus as a Service: Twenty Years of OSI Stewardship\n")};
         QTest::newRow("FOSDEM: HTML with a script, an image and a javascript: link")
             << QStringLiteral("fosdem-2018.xml") << 6301
             << QStringList{utf8("Why every page matters."), utf8("See the demo and the site (https://fosdem.org/2018/)."),

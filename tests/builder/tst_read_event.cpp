@@ -513,13 +513,12 @@ private slots:
         row("duplicate event id", "schedule.xml",
             conference + "<event id=\"1\">" + goodEvent + "</event>\n<event id=\"1\">" + goodEvent + "</event>" + end,
             "schedule.xml:4: o trabalho 1 já aparece na linha 3");
-        row("the hub's newer schedule, events apart from the days", "schedule.json",
+        row("the hub's newer schedule, an event's start unreadable", "schedule.json",
             "{\"schedule\": {\"conference\": {\"title\": \"38C3\",\n"
             "  \"days\": [{\"index\": 1, \"date\": \"2024-12-27\", \"start\": \"2024-12-27T09:30:00+00:00\"}]},\n"
-            " \"events\": [{\"type\": \"TALK\", \"code\": \"TPGRNN\", \"start\": \"2024-12-28T00:15:00+01:00\",\n"
-            "   \"end\": \"2024-12-28T00:55:00+01:00\", \"room\": {\"name\": \"Saal ZIGZAG\"}, \"title\": \"A Competitive Time-Trial AI\"}]}}\n",
-            "schedule.json:3: é a programação no formato novo (os eventos numa lista \"events\" fora dos dias), que não "
-            "é lido: use o schedule.xml ou o schedule.json no formato frab, com os eventos em \"days\" e \"rooms\"");
+            " \"events\": [\n  {\"type\": \"TALK\", \"start\": \"28.12.2024 00:15\",\n"
+            "   \"end\": \"2024-12-28T00:55:00+01:00\", \"room\": {\"name\": \"Saal ZIGZAG\"}, \"title\": \"T\"}]}}\n",
+            "schedule.json:4: start: \"28.12.2024 00:15\" não é uma data e hora (AAAA-MM-DDTHH:MM)");
         row("malformed JSON", "schedule.json", "{\"schedule\": {\n  \"conference\": {\"title\": \"T\",}\n}}\n",
             "schedule.json:2: não é JSON válido: esperava o nome de um membro entre aspas");
         row("JSON that is no schedule", "schedule.json", "{\"rooms\": []}\n",

@@ -553,6 +553,49 @@ private slots:
         }
     }
 
+    // last() through the text that gives the rows in the reverse order, where it may serve: the
+    // rows read back up from the end, and how many of them last() left read forward.
+    void readingFromTheEnd_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("reverse");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("readForward");
+        const QString ascending = "select N from NUMBERS order by N";
+        const QString descending = "select N from NUMBERS order by N desc";
+        const QString missingIndex = "select N from NUMBERS plan (NUMBERS index (IX_NONE)) order by N";
+        QTest::newRow("the reverse text serves: the end alone is read")
+            << ascending << "" << descending << "1 2 3 4 5" << 1;
+        QTest::newRow("a reverse text naming a missing index: every row forward")
+            << ascending << "" << "select N from NUMBERS plan (NUMBERS index (IX_NONE)) order by N desc" << "1 2 3 4 5" << 5;
+        QTest::newRow("the text fell back: every row forward, the reverse reversing the other text")
+            << missingIndex << descending << descending << "5 4 3 2 1" << 5;
+    }
+    void readingFromTheEnd()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, fallback);
+        QFETCH(QString, reverse);
+        m_query->addSql(sql.toStdString());
+        if (!fallback.isEmpty())
+            m_query->setFallbackSql({fallback.toStdString()});
+        m_query->setReverseSql({reverse.toStdString()}, 5);
+        m_query->declare({"N", FieldKind::Integer});
+        m_query->open();
+        m_query->last();
+        QTEST(m_query->leadingRows(), "readForward");
+        QCOMPARE(m_query->recordCount(), 5);
+        QStringList upwards;
+        for (;;) {
+            upwards.prepend(QString::fromStdString(m_query->fieldText("N")));
+            m_query->prior();
+            if (m_query->bof())
+                break;
+        }
+        QTEST(upwards.join(' '), "expected");
+    }
+
     void replacingTheTextForgetsTheFallback()
     {
         m_query->addSql("select N from NUMBERS plan (NUMBERS index (IX_NONE))");

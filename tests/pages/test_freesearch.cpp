@@ -80,7 +80,8 @@ struct Bar {
         search().edtBuscaLivre->clear();
         for (const QChar c : text) // keyClicks() takes only ASCII
             QTest::sendKeyEvent(QTest::Click, search().edtBuscaLivre, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::qWaitFor([this] { return !search().tmrContagem.isActive(); }); // the pause after the last key
+        if (!QTest::qWaitFor([this] { return !search().tmrContagem.isActive(); })) // the pause after the last key
+            QTest::qFail("the count never ran after the last key", __FILE__, __LINE__);
         return search().lblContagem->text();
     }
 

@@ -1,6 +1,6 @@
-// Lists the database counted when it was built: the authors list's end, read through the names'
-// descending index, and a search with no criteria, counted before its rows. What the visitor
-// sees is what fetching every row shows.
+// Lists the database counted when it was built: the authors list's and the title list's ends,
+// read through their descending indexes, and a search with no criteria, counted before its rows.
+// What the visitor sees is what fetching every row shows.
 
 #include "main_window.h"
 
@@ -10,6 +10,7 @@
 #include "widgets/label.h"
 #include "support/recording_reporter.h"
 #include "widgets/dbgrid.h"
+#include "widgets/navigator.h"
 
 #include <QScrollBar>
 
@@ -34,7 +35,34 @@ std::string manyAuthorsSql()
     return sql;
 }
 
-// What the visitor sees of the grid.
+// Many more papers than the list fetches for its first screen, their titles numbered out of their
+// ids' order. Equal titles, inserted out of their ids' order: first in the list (where going back
+// up from the end meets the rows read forward), in its middle and last. One paper not shown, one
+// whose category exists only in another language.
+std::string manyPapersSql()
+{
+    std::string sql = testsupport::sampleFixtureSql();
+    const auto paper = [&sql](int id, const std::string& title, int category = 1, const char* status = "S") {
+        const std::string values = std::to_string(id) + ", '" + title + "', " + std::to_string(category) + ", 1, '"
+                                   + status + "'";
+        sql += "INSERT INTO TRABALHOS VALUES (" + values + ");\n";
+        sql += "INSERT INTO PROC_TRAB_AUTORES VALUES (" + values + ", 'AUTOR " + std::to_string(id) + "', NULL);\n";
+    };
+    constexpr int kPapers = 1200;
+    for (int i = 0; i < kPapers; ++i)
+        paper(1000 + i, "TRABALHO " + std::to_string(10000 + (i * 7919) % kPapers).substr(1));
+    for (const int id : {3004, 3001, 3007, 3003, 3002, 3006, 3005, 3008})
+        paper(id, "AAA TÍTULO REPETIDO");
+    for (const int id : {3103, 3101, 3102})
+        paper(id, "TRABALHO 0600");
+    for (const int id : {3203, 3201, 3204, 3202})
+        paper(id, "ZONA DE TÍTULOS IGUAIS");
+    paper(3300, "ZZ NÃO MOSTRADO", 1, "N");
+    paper(3301, "ZZ OUTRA LÍNGUA", 4);
+    return sql;
+}
+
+// What the grid shows.
 struct Seen {
     QStringList shown; // the names on the rows in view
     int current = -1;
@@ -55,6 +83,26 @@ char* toString(const Seen& seen)
                                .arg(seen.recordCount).arg(seen.bof).arg(seen.eof).arg(seen.shown.join(u", ")));
 }
 
+// What the visitor sees of the title list.
+struct ListSeen {
+    QStringList shown; // the row panels' texts
+    int current = -1;
+    int scrollValue = 0;
+    int scrollMaximum = 0;
+    QString navigator; // first, prior, next, last: 1 where enabled
+    bool bof = false;
+    bool eof = false;
+
+    bool operator==(const ListSeen&) const = default;
+};
+
+char* toString(const ListSeen& seen)
+{
+    return QTest::toString(QStringLiteral("current %1, scroll %2 of %3, navigator %4, bof %5, eof %6: %7")
+                               .arg(seen.current).arg(seen.scrollValue).arg(seen.scrollMaximum).arg(seen.navigator)
+                               .arg(seen.bof).arg(seen.eof).arg(seen.shown.join(u"; ")));
+}
+
 } // namespace
 
 class ListEndsTest : public QObject {
@@ -66,6 +114,13 @@ private slots:
         pagestest::setUpTestCase();
         m_counted.emplace(manyAuthorsSql(), testsupport::FixtureOptions{.readOnly = true, .listLengths = true});
         m_uncounted.emplace(manyAuthorsSql(), testsupport::FixtureOptions{.readOnly = true});
+        m_titlesCounted.emplace(manyPapersSql(),
+                                testsupport::FixtureOptions{.readOnly = true, .wordIndex = true, .listLengths = true});
+        // The builder's indexes, so that equal titles come in the same order, but no count: every
+        // row is fetched when the list opens.
+        m_titlesUncounted.emplace(manyPapersSql(), testsupport::FixtureOptions{.readOnly = true, .listLengths = true});
+        // Counted by an older builder, which wrote no descending index of the titles.
+        m_titlesCountedOnly.emplace(manyPapersSql(), testsupport::FixtureOptions{.readOnly = true, .wordIndex = true});
     }
 
     void cleanup() { QVERIFY2(m_errors.messages.isEmpty(), qPrintable(m_errors.messages.join(QLatin1Char('\n')))); }
@@ -75,8 +130,15 @@ private slots:
     void endIsReadWithoutFetchingEveryName();
     void goingUpFromTheEndMeetsTheFirstRowsWithoutAGap();
     void searchWithNoCriteriaCountsBeforeItsRows();
+    void titleListKeysShowWhatAFullFetchShows_data();
+    void titleListKeysShowWhatAFullFetchShows();
+    void titleListEndIsReadWithoutFetchingEveryPaper();
+    void goingUpFromTheTitleListsEndMeetsTheFirstRows_data();
+    void goingUpFromTheTitleListsEndMeetsTheFirstRows();
 
 private:
+    ListSeen afterTitleListKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys);
+
     // The count, then the result's list on its first screen and at its end.
     QStringList searchedForEverything(const testsupport::FixtureDatabase& database, int* rowsFetched);
 
@@ -84,6 +146,9 @@ private:
 
     std::optional<testsupport::FixtureDatabase> m_counted;
     std::optional<testsupport::FixtureDatabase> m_uncounted;
+    std::optional<testsupport::FixtureDatabase> m_titlesCounted;
+    std::optional<testsupport::FixtureDatabase> m_titlesUncounted;
+    std::optional<testsupport::FixtureDatabase> m_titlesCountedOnly;
     RecordingReporter m_errors;
 };
 
@@ -213,6 +278,122 @@ void ListEndsTest::searchWithNoCriteriaCountsBeforeItsRows()
     QCOMPARE(counted.front(), QStringLiteral("11 registro(s) encontrado(s)"));
     QCOMPARE(uncountedRows, 11);
     QVERIFY2(countedRows < 11, "the search fetched every row before its count");
+}
+
+ListSeen ListEndsTest::afterTitleListKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys)
+{
+    pagestest::MainWindow window(database);
+    if (!window.showActive())
+        return {};
+    pagestest::clickOn(window.main->SpeedButton2);
+    widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
+    list->setFocus();
+    for (const auto key : keys)
+        QTest::keyClick(list, key.key(), key.keyboardModifiers());
+    QCoreApplication::processEvents();
+
+    const auto& papers = window.data.IBqryPesquisa;
+    ListSeen seen{.shown = {},
+                  .current = papers.currentRow(),
+                  .scrollValue = list->scrollBar()->value(),
+                  .scrollMaximum = list->scrollBar()->maximum(),
+                  .navigator = {},
+                  .bof = papers.bof(),
+                  .eof = papers.eof()};
+    using Button = widgets::RecordNavigator::Button;
+    for (const auto button : {Button::First, Button::Prior, Button::Next, Button::Last})
+        seen.navigator += window.main->paperList->DBNavigator1->button(button)->isEnabled() ? u'1' : u'0';
+    for (int slot = 0; slot < list->panelCount(); ++slot)
+        seen.shown << list->panelTexts(slot).join(u" | ");
+    return seen;
+}
+
+void ListEndsTest::titleListKeysShowWhatAFullFetchShows_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    const QKeyCombination end(Qt::Key_End);
+    const QKeyCombination up(Qt::Key_Up);
+    const QKeyCombination pageUp(Qt::Key_PageUp);
+    const QKeyCombination pageDown(Qt::Key_PageDown);
+    QTest::newRow("opened") << QList<QKeyCombination>{};
+    QTest::newRow("End") << QList{end};
+    QTest::newRow("Ctrl+End") << QList{QKeyCombination(Qt::ControlModifier, Qt::Key_End)};
+    QTest::newRow("End, then Up past the equal titles") << QList{end, up, up, up, up, up};
+    QTest::newRow("End, then Page Up") << QList{end, pageUp, pageUp, pageUp};
+    QTest::newRow("End, then Page Down past the end") << QList{end, pageUp, pageDown, pageDown};
+    QTest::newRow("End, then Home") << QList{end, QKeyCombination(Qt::Key_Home)};
+    QTest::newRow("Page Down from the top, over the first equal titles") << QList{pageDown, pageDown, pageDown};
+    QTest::newRow("End, then a title's first letters")
+        << QList{end, QKeyCombination(Qt::Key_T), QKeyCombination(Qt::Key_R), QKeyCombination(Qt::Key_A)};
+}
+
+void ListEndsTest::titleListKeysShowWhatAFullFetchShows()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QCOMPARE(afterTitleListKeys(*m_titlesCounted, keys), afterTitleListKeys(*m_titlesUncounted, keys));
+}
+
+void ListEndsTest::titleListEndIsReadWithoutFetchingEveryPaper()
+{
+    pagestest::MainWindow window(*m_titlesCounted);
+    QVERIFY(window.showActive());
+    pagestest::clickOn(window.main->SpeedButton2);
+    auto& papers = window.data.IBqryPesquisa;
+    QVERIFY(!papers.rowCountKnown());
+    widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
+    QTest::keyClick(list, Qt::Key_End);
+
+    // The sample's twelve shown papers, the 1200 numbered ones and the 15 of equal titles.
+    constexpr int kShown = 12 + 1200 + 15;
+    QCOMPARE(papers.recordCount(), kShown);
+    QVERIFY(papers.rowCountKnown());
+    QVERIFY2(papers.leadingRows() < 1000, "every paper was fetched");
+    QCOMPARE(list->scrollBar()->maximum(), kShown - list->rowCount());
+    QCOMPARE(list->scrollBar()->value(), list->scrollBar()->maximum());
+    QStringList lastIds;
+    for (int slot = 1; slot < list->panelCount(); ++slot)
+        lastIds << list->panelTexts(slot).front();
+    QCOMPARE(lastIds, pagestest::texts({"3201", "3202", "3203", "3204"}));
+    QVERIFY(papers.eof());
+}
+
+void ListEndsTest::goingUpFromTheTitleListsEndMeetsTheFirstRows_data()
+{
+    QTest::addColumn<bool>("readFromTheEnd");
+    QTest::newRow("counted, with the descending index: read from the end") << true;
+    QTest::newRow("counted by an older builder: every row fetched") << false;
+}
+
+void ListEndsTest::goingUpFromTheTitleListsEndMeetsTheFirstRows()
+{
+    QFETCH(bool, readFromTheEnd);
+    pagestest::MainWindow uncounted(*m_titlesUncounted);
+    pagestest::clickOn(uncounted.main->SpeedButton2);
+    auto& everyPaper = uncounted.data.IBqryPesquisa;
+    const QStringList ids = pagestest::column(everyPaper, "ID_TRA");
+    const QStringList titles = pagestest::column(everyPaper, "TITULO");
+
+    pagestest::MainWindow window(readFromTheEnd ? *m_titlesCounted : *m_titlesCountedOnly);
+    QVERIFY(window.showActive());
+    pagestest::clickOn(window.main->SpeedButton2);
+    auto& papers = window.data.IBqryPesquisa;
+    widgets::PanelList* list = window.main->paperList->DBCtrlGrid2;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(papers.leadingRows() < papers.recordCount(), readFromTheEnd);
+    while (!papers.bof())
+        QTest::keyClick(list, Qt::Key_PageUp);
+
+    QCOMPARE(papers.leadingRows(), papers.recordCount());
+    QStringList seenIds;
+    QStringList seenTitles;
+    for (int row = 0; row < papers.recordCount(); ++row) {
+        seenIds << widgets::fromDatabase(papers.text(row, papers.fieldIndex("ID_TRA")));
+        seenTitles << widgets::fromDatabase(papers.text(row, papers.fieldIndex("TITULO")));
+    }
+    QCOMPARE(seenTitles, titles);
+    if (readFromTheEnd) // an older builder's index leaves equal titles in no defined order
+        QCOMPARE(seenIds, ids);
 }
 
 QTEST_MAIN(ListEndsTest)

@@ -71,13 +71,17 @@ void setUpTestEnvironment()
     std::atexit(removeLockFolder);
 }
 
-// TOTAIS and its rows, and the index the viewer reads the authors list's end through.
+// TOTAIS and its rows, and the indexes the viewer reads the authors list's and the title list's
+// ends through (the builder's title indexes in the place of the fixture's own).
 static std::string listLengthsScript()
 {
     std::string script = std::string(builder::schema::kListLengths) + ";\nCOMMIT;\n";
     for (const auto statement : builder::listLengthRows())
         script += std::string(statement) + ";\n";
-    return script + std::string(builder::authorsFromTheEnd()) + ";\nCOMMIT;\n";
+    script += std::string(builder::authorsFromTheEnd()) + ";\nDROP INDEX IX_PROC_TRAB_AUTORES_TITULO;\nCOMMIT;\n";
+    for (const auto statement : builder::titleListIndexes())
+        script += std::string(statement) + ";\n";
+    return script + "COMMIT;\n";
 }
 
 FixtureDatabase::FixtureDatabase(std::string_view sqlUtf8, FixtureOptions options)

@@ -19,7 +19,7 @@ void setUpTestEnvironment();
 struct FixtureOptions {
     bool readOnly = false;                 // gfix -mode read_only, as the program's database ships
     bool wordIndex = false;                // the free search's index, as the proceedings builder writes it
-    bool listLengths = false;              // the lists' lengths and the authors' descending index, as it writes them
+    bool listLengths = false;              // the lists' lengths and the indexes to their ends, as it writes them
     std::string fileName = "fixture.gdb";  // the file's name inside its folder
 };
 

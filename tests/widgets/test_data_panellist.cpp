@@ -351,6 +351,29 @@ private slots:
         releaseQuery(); // before its database goes
     }
 
+    // Rows that arrive as the list scrolls leave the current row, and what the visitor selected
+    // in its text box, as they are.
+    void aSelectionInTheTextBoxStaysWhileRowsArrive()
+    {
+        datatest::PaperDatabase digits(datatest::digitsSql());
+        useQuery(digits.papers(datatest::kHundredThousandPapers));
+        m_query->open();
+        m_query->moveTo(1);
+        releaseAt(pressAt(m_list->slotRect(1).topLeft() + kTextBox), m_list->slotRect(1).topLeft() + kTextBox);
+        widgets::DbMemo* box = m_list->textBox(2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        const QString selected = box->textCursor().selectedText();
+        QCOMPARE(selected, QStringLiteral("Autor"));
+        const int rowsBefore = m_query->recordCount();
+
+        m_list->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QVERIFY(m_query->recordCount() > rowsBefore);
+        QCOMPARE(m_list->currentSlot(), 0);
+        QCOMPARE(box->textCursor().selectedText(), selected);
+        releaseQuery(); // before its database goes
+    }
+
     void rowsAreListItemsForScreenReaders()
     {
         m_query->open();
