@@ -134,9 +134,11 @@ void addNumber(std::string& dpb, char tag, unsigned value)
         dpb += static_cast<char>((value >> shift) & 0xFF);
 }
 
-// The database the builder makes, with the same parameters, statements and rows: `tables`, and
-// last the free search's `words`.
-double bareLoad(Client& c, const std::vector<Table>& tables, const std::vector<Table>& words, const fs::path& file)
+// The database the builder makes, with the same parameters, statements and rows: `tables`, the
+// list lengths (the authors' by the engine unless `lengthsCounted`), and last the free search's
+// `words`.
+double bareLoad(Client& c, const std::vector<Table>& tables, const std::vector<Table>& lengths, bool lengthsCounted,
+                const std::vector<Table>& words, const fs::path& file)
 {
     fs::remove(file);
     return bench::timed([&] {
@@ -241,7 +243,16 @@ double bareLoad(Client& c, const std::vector<Table>& tables, const std::vector<T
         c.commit(c.status, &transaction);
         c.check("commit");
         statements(builder::keysAndIndexes());
-        statements(builder::listLengthRows());
+        c.start(c.status, &transaction, 1, &database, 0, nullptr);
+        c.check("start transaction");
+        insert(lengths);
+        if (!lengthsCounted) {
+            const std::string authors(builder::authorsListLengthRow());
+            c.immediate(c.status, &database, &transaction, 0, authors.c_str(), SQL_DIALECT_V6, nullptr);
+            c.check("execute");
+        }
+        c.commit(c.status, &transaction);
+        c.check("commit");
         c.start(c.status, &transaction, 1, &database, 0, nullptr);
         c.check("start transaction");
         insert(words);
@@ -291,6 +302,8 @@ int main()
             throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
         RecordedRows recorded;
         builder::emitRows(result.event, builder::trigramIndex(result.event), recorded);
+        RecordedRows recordedLengths;
+        const bool lengthsCounted = builder::emitListLengths(result.event, recordedLengths);
         RecordedRows recordedWords;
         auto words = builder::wordIndex(result.event);
         builder::emitWordRows(words, recordedWords);
@@ -308,7 +321,10 @@ int main()
         };
         const auto build = buildOf(spreadsheets);
         const auto buildWhole = buildOf(input);
-        const auto bare = [&] { return bareLoad(client, recorded.tables, recordedWords.tables, scratch / "bare.gdb"); };
+        const auto bare = [&] {
+            return bareLoad(client, recorded.tables, recordedLengths.tables, lengthsCounted, recordedWords.tables,
+                            scratch / "bare.gdb");
+        };
         const std::string gbak = onPath("gbak");
         const fs::path backup = scratch / "anais.fbk";
         const fs::path restored = scratch / "restored.gdb";

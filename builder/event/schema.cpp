@@ -148,6 +148,11 @@ const std::vector<std::string_view>& listLengthRows()
     return statements;
 }
 
+std::string_view authorsListLengthRow()
+{
+    return kAuthorsListLength;
+}
+
 std::string_view authorsFromTheEnd()
 {
     return kAuthorsFromTheEnd;

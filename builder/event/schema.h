@@ -134,8 +134,11 @@ const std::vector<std::string_view>& wordIndexIndexes();
 // The key of the trigram index (schema::kTrigrams), among the above too: for the fixtures.
 std::string_view trigramKey();
 // Fills TOTAIS, once every other table is filled and indexed: AUTORES, the authors list's
-// names; BUSCA, the papers a search with no criteria lists.
+// names; BUSCA, the papers a search with no criteria lists. The builder counts them itself,
+// as these do; where it cannot know which names the collation takes for one, the engine
+// counts the authors (authorsListLengthRow()).
 const std::vector<std::string_view>& listLengthRows();
+std::string_view authorsListLengthRow();
 // The index the viewer reads the authors list's end through.
 std::string_view authorsFromTheEnd();
 // The indexes the viewer reads the title list through, from either end.

@@ -8,9 +8,31 @@
 #include "dataset/database_writer.h"
 
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace builder {
 namespace {
+
+// Whether the UNICODE collation tells `utf8` from another name exactly when their bytes differ:
+// printable ASCII and the Latin letters of U+00C0 to U+00FF only, and no space at the end, which
+// the comparison pads. Beyond these are characters that it ignores (U+00AD, U+200B) or equates.
+bool comparesByItsBytes(std::string_view utf8)
+{
+    if (utf8.empty() || utf8.back() == ' ')
+        return false;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte < 0x7F)
+            continue;
+        const bool latinLetter = byte == 0xC3 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
+                                 && static_cast<unsigned char>(utf8[i + 1]) <= 0xBF;
+        if (!latinLetter)
+            return false;
+        ++i;
+    }
+    return true;
+}
 
 void textOrNull(RowSink& sink, int index, const std::string& utf8)
 {
@@ -156,6 +178,36 @@ void emitWordRows(WordIndex& words, RowSink& sink)
     });
 }
 
+bool emitListLengths(const Event& event, RowSink& sink)
+{
+    std::unordered_map<int, const std::string*> names;
+    for (const auto& author : event.authors)
+        names[author.id] = &author.storedName;
+    // A paper's category and format are always there, its authors' rows too: the papers a search
+    // with no criteria lists are the shown ones with an author.
+    int searchable = 0;
+    std::unordered_set<std::string_view> listedNames;
+    bool byBytes = true;
+    for (const auto& paper : event.papers) {
+        if (!paper.shown)
+            continue;
+        searchable += paper.authorIds.empty() ? 0 : 1;
+        for (const int author : paper.authorIds)
+            if (const auto name = names.find(author); name != names.end() && listedNames.insert(*name->second).second)
+                byBytes = byBytes && comparesByItsBytes(*name->second);
+    }
+    sink.table("INSERT INTO TOTAIS (LISTA, LINHAS) VALUES (?, ?)");
+    sink.text(0, "BUSCA");
+    sink.integer(1, searchable);
+    sink.endRow();
+    if (!byBytes)
+        return false;
+    sink.text(0, "AUTORES");
+    sink.integer(1, static_cast<int>(listedNames.size()));
+    sink.endRow();
+    return true;
+}
+
 std::size_t databaseRows(const Event& event, const TrigramIndex& trigrams)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
@@ -184,8 +236,8 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
         for (const auto statement : keysAndIndexes())
             writer.execute(statement);
         writer.commit();
-        for (const auto statement : listLengthRows())
-            writer.execute(statement);
+        if (!emitListLengths(event, load))
+            writer.execute(authorsListLengthRow());
         writer.commit();
         WordIndex& index = words.get();
         progress.expect(index.wordCount());

@@ -40,6 +40,11 @@ void emitRows(const Event& event, const TrigramIndex& trigrams, RowSink& sink);
 // The rows of the free search's words (wordIndex()).
 void emitWordRows(WordIndex& words, RowSink& sink);
 
+// The rows of TOTAIS, counted from `event` as listLengthRows() counts them in the database; false
+// when the authors' row is left to the engine (authorsListLengthRow()): some name holds a
+// character that the collation may ignore or take for another.
+bool emitListLengths(const Event& event, RowSink& sink);
+
 // The rows emitRows gives: with the words' count, the steps writeDatabase reports to its progress.
 std::size_t databaseRows(const Event& event, const TrigramIndex& trigrams);
 

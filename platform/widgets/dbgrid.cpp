@@ -42,31 +42,56 @@ void drawCellText(QPainter& painter, const QRect& cell, const QString& text, con
 
 } // namespace
 
-// The grid's rows are the rows fetched so far.
+// The rows in view: the model's row 0 is the query's row firstRow().
 class DbGrid::FieldModel final : public QAbstractTableModel {
 public:
     explicit FieldModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    std::function<void()> onCurrentRowMoved;
-
     dataset::Query* query() const { return m_source ? m_source->dataSet() : nullptr; }
     bool showsRows() const { return query() && query()->active(); }
     int fieldIndex() const { return m_fieldIndex; }
+    int firstRow() const { return m_first; }
 
     void setDataSource(dataset::DataSource* source)
     {
-        m_subscription.reset();
         m_source = source;
-        if (m_source)
-            m_subscription = m_source->subscribe([this](dataset::QueryEvent event) { follow(event); });
-        follow(dataset::QueryEvent::Opened);
+        reset();
     }
 
     void setColumn(std::string field, const QString& title)
     {
         m_field = std::move(field);
         m_title = title;
-        follow(dataset::QueryEvent::Opened);
+        reset();
+    }
+
+    // No rows, the field found again: the query opened or closed.
+    void reset()
+    {
+        const int fieldIndex = query() && !m_field.empty() ? query()->fieldIndex(m_field) : -1;
+        beginResetModel();
+        m_fieldIndex = fieldIndex;
+        m_first = 0;
+        m_rows = 0;
+        endResetModel();
+    }
+
+    // Shows `rows` rows from the query's row `first` on. The model is never reset here: a reset
+    // would give the title row back its default width.
+    void setWindow(int first, int rows)
+    {
+        if (rows > m_rows) {
+            beginInsertRows({}, m_rows, rows - 1);
+            m_rows = rows;
+            endInsertRows();
+        } else if (rows < m_rows) {
+            beginRemoveRows({}, rows, m_rows - 1);
+            m_rows = rows;
+            endRemoveRows();
+        }
+        m_first = first;
+        if (m_rows > 0) // the texts change under the rows, the rows in view stay
+            emit dataChanged(index(0, 0), index(m_rows - 1, 0), {Qt::DisplayRole});
     }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
@@ -76,7 +101,7 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid() || m_fieldIndex < 0)
             return {};
-        return fromDatabase(query()->text(index.row(), m_fieldIndex));
+        return fromDatabase(query()->text(m_first + index.row(), m_fieldIndex));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -91,70 +116,13 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    bool canFetchMore(const QModelIndex& parent) const override
-    {
-        return !parent.isValid() && showsRows() && !m_atEnd && !query()->rowCountKnown();
-    }
-
-    void fetchMore(const QModelIndex& parent) override
-    {
-        if (!canFetchMore(parent))
-            return;
-        // A failed fetch keeps the rows so far and stops asking.
-        m_atEnd = true;
-        guarded([this] {
-            const int wanted = m_rows + kFetchBatch;
-            query()->fetchUpTo(wanted);
-            m_atEnd = query()->recordCount() < wanted;
-        });
-    }
-
 private:
-    void follow(dataset::QueryEvent event)
-    {
-        guarded([&] {
-            switch (event) {
-            case dataset::QueryEvent::Opened:
-            case dataset::QueryEvent::Closed:
-                reset();
-                break;
-            case dataset::QueryEvent::RowsFetched:
-            case dataset::QueryEvent::Scrolled:
-                takeNewRows();
-                break;
-            }
-            if (event != dataset::QueryEvent::RowsFetched && onCurrentRowMoved)
-                onCurrentRowMoved();
-        });
-    }
-
-    void reset()
-    {
-        const int fieldIndex = query() && !m_field.empty() ? query()->fieldIndex(m_field) : -1;
-        beginResetModel();
-        m_fieldIndex = fieldIndex;
-        m_rows = showsRows() ? query()->recordCount() : 0;
-        m_atEnd = false;
-        endResetModel();
-    }
-
-    void takeNewRows()
-    {
-        const int rows = showsRows() ? query()->recordCount() : 0;
-        if (rows <= m_rows)
-            return;
-        beginInsertRows({}, m_rows, rows - 1);
-        m_rows = rows;
-        endInsertRows();
-    }
-
     dataset::DataSource* m_source = nullptr;
-    dataset::Subscription m_subscription;
     std::string m_field;
     QString m_title;
     int m_fieldIndex = -1;
+    int m_first = 0;
     int m_rows = 0;
-    bool m_atEnd = false;
 };
 
 // The title row (horizontal) or the row indicator column (vertical), in the fixed colour.
@@ -220,7 +188,6 @@ private:
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 {
     m_model = new FieldModel(this);
-    m_model->onCurrentRowMoved = [this] { followCurrentRow(); };
     m_titleRow = new FixedHeader(Qt::Horizontal, this);
     m_indicators = new FixedHeader(Qt::Vertical, this);
     setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
@@ -272,15 +239,25 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     m_titleFont = font();
     m_cellFont = font();
     updateSizes();
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fetchScreenful);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { guarded([this] { fetchShownRows(); }); });
+    // The bar's value is the grid's top row: the view's own vertical scrolling is not used.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeRows(); });
 }
 
 DbGrid::~DbGrid() = default;
 
 void DbGrid::setDataSource(dataset::DataSource* source)
 {
-    m_model->setDataSource(source);
+    m_subscription.reset();
+    m_source = source;
+    if (m_source)
+        m_subscription = m_source->subscribe([this](dataset::QueryEvent event) { followQuery(event); });
+    guarded([&] { m_model->setDataSource(source); });
+    followQuery(dataset::QueryEvent::Opened);
+}
+
+int DbGrid::rowCount() const
+{
+    return m_model->showsRows() ? query()->recordCount() : 0;
 }
 
 void DbGrid::setColumn(std::string field, const QString& title, int width)
@@ -330,36 +307,7 @@ void DbGrid::updateSizes()
 void DbGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
-    fetchScreenful();
-}
-
-// A shown grid fetches the rows of a whole screen, and lays them out, before it paints. The view
-// would ask for more rows, and lay out, only after painting: it would paint the one row that
-// opening the query fetched, and then the whole screen again.
-void DbGrid::fetchScreenful()
-{
-    if (!isVisible())
-        return;
-    const int rowsShown = viewport()->height() / std::max(1, m_indicators->defaultSectionSize()) + 1;
-    const int rowsBefore = m_model->rowCount();
-    while (m_model->rowCount() < rowsShown && m_model->canFetchMore({}))
-        m_model->fetchMore({});
-    if (m_model->rowCount() != rowsBefore)
-        executeDelayedItemsLayout();
-}
-
-// Rows between those fetched from the start and those read from the end come as they are
-// scrolled into view.
-void DbGrid::fetchShownRows()
-{
-    if (!m_model->showsRows() || !query()->rowCountKnown())
-        return;
-    // At the end of its range the bar's value is not the top row: the last row stands at the
-    // bottom, with part of another above the full rows.
-    const int top = verticalScrollBar()->value();
-    const int shown = rowAt(0);
-    const int first = shown >= 0 ? std::min(shown, top) : top;
-    query()->fetchRows(first, top + viewport()->height() / std::max(1, m_indicators->defaultSectionSize()));
+    placeRows();
 }
 
 dataset::Query* DbGrid::query() const
@@ -367,21 +315,195 @@ dataset::Query* DbGrid::query() const
     return m_model->query();
 }
 
+void DbGrid::followQuery(dataset::QueryEvent event)
+{
+    guarded([&] {
+        switch (event) {
+        case dataset::QueryEvent::Opened:
+        case dataset::QueryEvent::Closed: {
+            const QScopedValueRollback following(m_followingQuery, true);
+            m_model->reset();
+            m_fetchMore = true;
+            m_markedRow = -1;
+            const QSignalBlocker blocker(verticalScrollBar());
+            verticalScrollBar()->setValue(0);
+            break;
+        }
+        case dataset::QueryEvent::RowsFetched:
+            if (!m_placing) // rows fetched to place the rows in view are shown there
+                placeRows();
+            return;
+        case dataset::QueryEvent::Scrolled:
+            break;
+        }
+        followCurrentRow();
+    });
+}
+
+// Scrolls as far as the current row needs to be in view, and shows it.
 void DbGrid::followCurrentRow()
 {
-    const QScopedValueRollback following(m_followingQuery, true);
+    {
+        const QScopedValueRollback placing(m_placing, true);
+        fetchRowsInView();
+        syncScrollBar();
+    }
     const int row = m_model->showsRows() ? query()->currentRow() : -1;
-    const int horizontal = horizontalScrollBar()->value();
-    if (row < 0) {
+    if (row >= 0) {
+        const QSignalBlocker blocker(verticalScrollBar());
+        verticalScrollBar()->setValue(topShowing(row, EnsureVisible));
+    }
+    placeRows();
+}
+
+// Rows are all of one height.
+int DbGrid::rowExtent() const
+{
+    return std::max(1, m_indicators->defaultSectionSize());
+}
+
+int DbGrid::fullRowsInView() const
+{
+    return std::max(1, viewport()->height() / rowExtent());
+}
+
+// The scroll bar's value that shows `row` as the hint says, scrolling as little as it can: at
+// the top, or at the bottom with as many full rows above it as fit.
+int DbGrid::topShowing(int row, ScrollHint hint) const
+{
+    const int top = verticalScrollBar()->value();
+    const int y = (row - m_model->firstRow()) * rowExtent() - m_indicators->offset();
+    const int rowsAbove = hint == PositionAtCenter ? std::max(0, viewport()->height() / 2 / rowExtent() - 1)
+                                                   : fullRowsInView() - 1;
+    switch (hint) {
+    case EnsureVisible:
+        if (y < 0)
+            return row;
+        if (y + rowExtent() > viewport()->height())
+            return row - rowsAbove;
+        return top;
+    case PositionAtTop:
+        return row;
+    case PositionAtBottom:
+    case PositionAtCenter:
+        return row - rowsAbove;
+    }
+    return top;
+}
+
+// A shown grid has the rows of a whole screen before it paints. Where the query cannot tell its
+// length, they are fetched a batch at a time; a failed fetch keeps the rows so far and stops
+// asking.
+void DbGrid::fetchRowsInView()
+{
+    if (!isVisible() || !m_model->showsRows())
+        return;
+    const int wanted = verticalScrollBar()->value() + fullRowsInView() + 1;
+    while (m_fetchMore && !query()->rowCountKnown() && query()->recordCount() < wanted) {
+        const int held = query()->recordCount();
+        m_fetchMore = false;
+        guarded([&] {
+            query()->fetchUpTo(held + kFetchBatch);
+            m_fetchMore = query()->recordCount() > held;
+        });
+    }
+}
+
+// The bar spans every row the grid spans, a screen of full rows a page; its value is the top row.
+void DbGrid::syncScrollBar()
+{
+    const int fullRows = fullRowsInView();
+    QScrollBar* bar = verticalScrollBar();
+    const QSignalBlocker blocker(bar);
+    bar->setRange(0, std::max(0, rowCount() - fullRows));
+    bar->setPageStep(std::clamp(rowCount(), 1, fullRows));
+    bar->setSingleStep(1);
+}
+
+// Makes the rows in view, from the scroll bar's value on, the rows of the view's model; at the
+// end of the bar's range the last row stands at the bottom, with part of another above the full
+// rows. Rows between those fetched from the start and those read from the end come as they are
+// scrolled into view.
+void DbGrid::placeRows()
+{
+    {
+        const QScopedValueRollback placing(m_placing, true);
+        const QScopedValueRollback following(m_followingQuery, true);
+        fetchRowsInView();
+        syncScrollBar();
+        const QScrollBar* bar = verticalScrollBar();
+        const int rows = rowCount();
+        const int fullRows = fullRowsInView();
+        const bool atEnd = bar->maximum() > 0 && bar->value() == bar->maximum();
+        const int first = atEnd ? std::max(0, rows - fullRows - 1) : bar->value();
+        const int shown = std::min(rows - first, fullRows + 1);
+        if (shown > 0)
+            guarded([&] { query()->fetchRows(first, first + shown - 1); });
+        m_model->setWindow(first, shown);
+        const int overhang = shown * rowExtent() - viewport()->height();
+        m_indicators->setOffset(atEnd && overhang > 0 ? overhang : 0);
+        markCurrentRow();
+    }
+    viewport()->update();
+    m_indicators->viewport()->update();
+    // Laid out now, the rows are painted once, a whole screen of them: laid out later, the view
+    // would paint the rows it had, and then the whole screen again.
+    executeDelayedItemsLayout();
+}
+
+// The current row, when it is in view, is the view's current and selected row.
+void DbGrid::markCurrentRow()
+{
+    const int current = m_model->showsRows() ? query()->currentRow() : -1;
+    const int row = current - m_model->firstRow();
+    if (current < 0 || row < 0 || row >= m_model->rowCount()) {
         selectionModel()->clear();
     } else {
         const QModelIndex index = m_model->index(row, 0);
+        // Another author on the same place of the view: screen readers are told of it as of a move.
+        if (index == currentIndex() && current != m_markedRow)
+            selectionModel()->clearCurrentIndex();
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(index);
-        fetchShownRows();
     }
-    horizontalScrollBar()->setValue(horizontal); // moving between rows keeps the column in view as it was
-    m_indicators->viewport()->update();
+    m_markedRow = current;
+}
+
+// Scrolls the rows only: moving between rows keeps the column in view as it was.
+void DbGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (m_placing || !index.isValid() || !m_model->showsRows())
+        return;
+    {
+        const QSignalBlocker blocker(verticalScrollBar());
+        verticalScrollBar()->setValue(topShowing(m_model->firstRow() + index.row(), hint));
+    }
+    placeRows();
+}
+
+// The view scrolls the column by itself; the rows are placed by the grid.
+void DbGrid::scrollContentsBy(int dx, int)
+{
+    if (dx)
+        QTableView::scrollContentsBy(dx, 0);
+}
+
+void DbGrid::updateGeometries()
+{
+    // The view sets the bar for the rows of its model, the rows in view: the bar keeps its range
+    // and place among all the rows, and the rows are placed again once the grid is shown.
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    const int last = bar->maximum();
+    const int page = bar->pageStep();
+    {
+        const QSignalBlocker blocker(bar);
+        QTableView::updateGeometries();
+        bar->setRange(0, last);
+        bar->setPageStep(page);
+        bar->setValue(top);
+    }
+    if (!m_placing && isVisible())
+        placeRows();
 }
 
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -390,7 +512,7 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     m_indicators->viewport()->update();
     if (m_followingQuery || !current.isValid() || !m_model->showsRows())
         return;
-    guarded([&] { query()->moveTo(current.row()); });
+    guarded([&] { query()->moveTo(m_model->firstRow() + current.row()); });
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* event)
@@ -398,7 +520,7 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
     guarded([&] {
         dataset::Query* rows = m_model->showsRows() ? query() : nullptr;
         const bool control = event->modifiers() & Qt::ControlModifier;
-        const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)));
+        const int page = fullRowsInView();
         switch (event->key()) {
         case Qt::Key_Tab: // the grid keeps the Tab key: to the next row, never out of the grid
         case Qt::Key_Down:
@@ -503,7 +625,7 @@ bool DbGrid::eventFilter(QObject* watched, QEvent* event)
             const auto* press = static_cast<QMouseEvent*>(event);
             const int row = m_indicators->logicalIndexAt(press->position().toPoint());
             if (press->button() == Qt::LeftButton && row >= 0)
-                guarded([&] { query()->moveTo(row); });
+                guarded([&] { query()->moveTo(m_model->firstRow() + row); });
         }
         break;
     case QEvent::MouseButtonDblClick:

@@ -4,6 +4,7 @@
 #include "../pages/main_window.h"
 
 #include "builder/event/event.h"
+#include "builder/event/schema.h"
 #include "builder/write/program_folder.h"
 #include "builder/write/progress.h"
 #include "process/termination.h"
@@ -11,6 +12,8 @@
 #include "pages/PaperList.h"
 #include "pages/Programme.h"
 #include "data/program_folder.h"
+#include "dataset/database.h"
+#include "dataset/query.h"
 #include "widgets/label.h"
 #include "support/recording_reporter.h"
 #include "widgets/panel.h"
@@ -90,6 +93,8 @@ QStringList besides(const fs::path& out)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(builder::Event)
 
 class ProgramFolderTest : public QObject {
     Q_OBJECT
@@ -250,7 +255,62 @@ private slots:
         QCOMPARE(besides(out), QStringList({QStringLiteral("10.pdf")}));
     }
 
+    // TOTAIS holds the lists' lengths as the engine counts them in the built database, whether
+    // the builder counted them itself or left the authors to the engine: the collation takes a
+    // name with a character it ignores (U+00AD) for the same name without it.
+    void listLengthsAreTheEnginesCounts_data()
+    {
+        QTest::addColumn<builder::Event>("event");
+        QTest::addColumn<QStringList>("lengths");
+        const builder::Event plain = smallEvent();
+        QTest::newRow("names of Latin letters") << plain << texts({"AUTORES=2", "BUSCA=2"});
+        builder::Event invisible = plain;
+        invisible.authors.push_back({4, "Célia Gonçalves", "CÉLIA GON\u00ADÇALVES"});
+        invisible.papers[1].authorIds.push_back(4);
+        QTest::newRow("a name one with another but for an invisible hyphen") << invisible << texts({"AUTORES=2", "BUSCA=2"});
+        builder::Event noAuthors = plain;
+        noAuthors.papers[1].authorIds.clear();
+        QTest::newRow("a shown paper without authors") << noAuthors << texts({"AUTORES=2", "BUSCA=1"});
+    }
+
+    void listLengthsAreTheEnginesCounts()
+    {
+        QFETCH(builder::Event, event);
+        QFETCH(QStringList, lengths);
+        const QTemporaryDir folder;
+        const auto out = fs::path(folder.path().toStdString()) / "anais";
+        build(event, out, false);
+        const auto database = out / "KAVEL.GDB";
+        QStringList counted;
+        for (const auto statement : builder::listLengthRows()) {
+            const auto select = std::string(statement.substr(statement.find("SELECT")));
+            counted += listLengths(database, "select LISTA, cast(LINHAS as integer) as LINHAS from (" + select
+                                                      + ") as COUNTED (LISTA, LINHAS)");
+        }
+        counted.sort();
+        QCOMPARE(listLengths(database, "select LISTA, LINHAS from TOTAIS order by LISTA"), counted);
+        QCOMPARE(counted, lengths);
+    }
+
 private:
+    // "LISTA=LINHAS" of each row of `sql`.
+    QStringList listLengths(const fs::path& file, const std::string& sql)
+    {
+        dataset::Database database(m_library);
+        database.setDatabaseName(file.string());
+        database.params() = {"user_name=SYSDBA"};
+        database.setCharacterSet("UTF8");
+        dataset::Transaction transaction(database);
+        dataset::Query rows("lengths", database, transaction);
+        rows.declare(dataset::FieldDef{.name = "LISTA", .kind = dataset::FieldKind::String});
+        rows.declare(dataset::FieldDef{.name = "LINHAS", .kind = dataset::FieldKind::Integer});
+        rows.addSql(sql);
+        QStringList found;
+        for (rows.open(); !rows.eof(); rows.next())
+            found << QString::fromStdString(rows.fieldText("LISTA") + "=" + rows.fieldText("LINHAS"));
+        return found;
+    }
+
     void build(const fs::path& out, bool force) { build(smallEvent(), out, force); }
 
     void build(const builder::Event& event, const fs::path& out, bool force)

@@ -72,6 +72,7 @@ struct Seen {
     int recordCount = 0;
     bool bof = false;
     bool eof = false;
+    QImage picture;    // the grid as painted
 
     bool operator==(const Seen&) const = default;
 };
@@ -127,6 +128,8 @@ private slots:
 
     void keysShowWhatAFullFetchShows_data();
     void keysShowWhatAFullFetchShows();
+    void clickAfterTheEndShowsWhatAFullFetchShows_data();
+    void clickAfterTheEndShowsWhatAFullFetchShows();
     void endIsReadWithoutFetchingEveryName();
     void goingUpFromTheEndMeetsTheFirstRowsWithoutAGap();
     void searchWithNoCriteriaCountsBeforeItsRows();
@@ -142,7 +145,10 @@ private:
     // The count, then the result's list on its first screen and at its end.
     QStringList searchedForEverything(const testsupport::FixtureDatabase& database, int* rowsFetched);
 
-    Seen afterKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys);
+    // Keys on the authors grid, then a click on its cells at the height `clickAt` (from their
+    // bottom when negative; no click when null).
+    Seen afterKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys,
+                   std::optional<int> clickAt = {});
 
     std::optional<testsupport::FixtureDatabase> m_counted;
     std::optional<testsupport::FixtureDatabase> m_uncounted;
@@ -152,7 +158,8 @@ private:
     RecordingReporter m_errors;
 };
 
-Seen ListEndsTest::afterKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys)
+Seen ListEndsTest::afterKeys(const testsupport::FixtureDatabase& database, const QList<QKeyCombination>& keys,
+                             std::optional<int> clickAt)
 {
     pagestest::MainWindow window(database);
     if (!window.showActive())
@@ -162,6 +169,10 @@ Seen ListEndsTest::afterKeys(const testsupport::FixtureDatabase& database, const
     grid->setFocus();
     for (const auto key : keys)
         QTest::keyClick(grid, key.key(), key.keyboardModifiers());
+    if (clickAt) {
+        const int y = *clickAt < 0 ? grid->viewport()->height() + *clickAt : *clickAt;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(300, y));
+    }
     QCoreApplication::processEvents();
 
     const auto& authors = window.data.IBqryAutores;
@@ -169,10 +180,11 @@ Seen ListEndsTest::afterKeys(const testsupport::FixtureDatabase& database, const
               .current = authors.currentRow(),
               .scrollValue = grid->verticalScrollBar()->value(),
               .scrollMaximum = grid->verticalScrollBar()->maximum(),
-              .rows = grid->model()->rowCount(),
+              .rows = grid->rowCount(),
               .recordCount = authors.recordCount(),
               .bof = authors.bof(),
-              .eof = authors.eof()};
+              .eof = authors.eof(),
+              .picture = grid->grab().toImage()};
     for (int row = grid->rowAt(0); row >= 0 && row <= grid->rowAt(grid->viewport()->height() - 1); ++row)
         seen.shown << grid->model()->index(row, 0).data().toString();
     if (seen.shown.isEmpty())
@@ -201,6 +213,31 @@ void ListEndsTest::keysShowWhatAFullFetchShows()
 {
     QFETCH(QList<QKeyCombination>, keys);
     QCOMPARE(afterKeys(*m_counted, keys), afterKeys(*m_uncounted, keys));
+}
+
+// A row in view at the end is a row like any other: pressed, it becomes current, whole in view.
+void ListEndsTest::clickAfterTheEndShowsWhatAFullFetchShows_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<int>("y");          // on the cells, from their bottom when negative
+    QTest::addColumn<int>("fromTheEnd"); // the row made current, counted back from the last one
+    const QKeyCombination end(Qt::ControlModifier, Qt::Key_End);
+    const QKeyCombination pageUp(Qt::Key_PageUp);
+    const int fullRows = 25; // the whole rows in view
+    QTest::newRow("the last row") << QList{end} << -3 << 0;
+    QTest::newRow("a row in the middle") << QList{end} << 150 << fullRows - 150 / 14 - 1;
+    QTest::newRow("the row cut at the top") << QList{end} << 2 << fullRows;
+    QTest::newRow("the row cut at the bottom, a page up") << QList{end, pageUp} << -3 << 0;
+}
+
+void ListEndsTest::clickAfterTheEndShowsWhatAFullFetchShows()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(int, y);
+    QFETCH(int, fromTheEnd);
+    const Seen counted = afterKeys(*m_counted, keys, y);
+    QCOMPARE(counted, afterKeys(*m_uncounted, keys, y));
+    QCOMPARE(counted.current, counted.recordCount - 1 - fromTheEnd);
 }
 
 void ListEndsTest::endIsReadWithoutFetchingEveryName()
@@ -236,10 +273,9 @@ void ListEndsTest::goingUpFromTheEndMeetsTheFirstRowsWithoutAGap()
         QTest::keyClick(grid, Qt::Key_PageUp);
 
     QCOMPARE(authors.leadingRows(), authors.recordCount());
-    QStringList names;
-    for (int row = 0; row < authors.recordCount(); ++row)
-        names << grid->model()->index(row, 0).data().toString();
-    QCOMPARE(names, everyName);
+    QCOMPARE(pagestest::column(authors, "NOME"), everyName);
+    QCOMPARE(grid->indexAt(QPoint(300, 0)).data().toString(), everyName.front());
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
 }
 
 QStringList ListEndsTest::searchedForEverything(const testsupport::FixtureDatabase& database, int* rowsFetched)

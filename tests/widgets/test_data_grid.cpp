@@ -217,6 +217,7 @@ private slots:
         QCOMPARE(m_grid->columnWidth(0), 744);
     }
 
+    // The grid spans every row, but its view holds only those in view, at the top as at the end.
     void onlyRowsInViewAreFetched()
     {
         datatest::PaperDatabase digits(datatest::digitsSql());
@@ -224,14 +225,56 @@ private slots:
         m_query->open();
         m_grid->grab();
         QVERIFY2(m_query->recordCount() < 1000, QByteArray::number(m_query->recordCount()));
-        QCOMPARE(m_grid->model()->rowCount(), m_query->recordCount());
+        QCOMPARE(m_grid->rowCount(), m_query->recordCount());
+        QCOMPARE(m_grid->model()->rowCount(), fullRowsInView() + 1);
 
         m_grid->setFocus();
         QTest::keyClick(m_grid, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(m_grid->model()->rowCount(), 100000);
-        QCOMPARE(m_grid->currentIndex().row(), 99999);
-        QCOMPARE(m_grid->model()->index(99999, 0).data().toString(), QStringLiteral("Título 100000"));
+        QCOMPARE(m_grid->rowCount(), 100000);
+        QCOMPARE(m_grid->model()->rowCount(), fullRowsInView() + 1);
+        QCOMPARE(m_grid->currentIndex().data().toString(), QStringLiteral("Título 100000"));
+        QCOMPARE(m_grid->verticalScrollBar()->maximum(), 100000 - fullRowsInView());
+        QCOMPARE(m_grid->verticalScrollBar()->value(), m_grid->verticalScrollBar()->maximum());
         releaseQuery(); // before its database goes
+    }
+
+    // Dragged, the bar's value is the top row; at the end of its range the last row stands at
+    // the bottom, below part of another.
+    void scrollBarPlacesTheRowsOfItsValue_data()
+    {
+        QTest::addColumn<int>("fromTheEnd"); // the bar's value, counted back from its maximum
+        QTest::newRow("at the end") << 0;
+        QTest::newRow("a row before the end") << 1;
+        QTest::newRow("in the middle") << 50000;
+        QTest::newRow("at the top") << 100000 - fullRowsInView();
+    }
+    void scrollBarPlacesTheRowsOfItsValue()
+    {
+        QFETCH(int, fromTheEnd);
+        datatest::PaperDatabase digits(datatest::digitsSql());
+        useQuery(digits.papers(datatest::kHundredThousandPapers));
+        m_query->open();
+        m_query->last();
+        m_query->first();
+        QScrollBar* bar = m_grid->verticalScrollBar();
+        QCOMPARE(bar->maximum(), 100000 - fullRowsInView());
+        bar->setValue(bar->maximum() - fromTheEnd);
+
+        const int cells = m_grid->viewport()->height();
+        const int rowHeight = m_grid->rowHeight(0);
+        const QModelIndex top = m_grid->indexAt(QPoint(300, 0));
+        const QModelIndex bottom = m_grid->indexAt(QPoint(300, cells - 1));
+        if (fromTheEnd == 0) {
+            QCOMPARE(bottom.data().toString(), title(99999));
+            QCOMPARE(m_grid->visualRect(bottom).bottom(), cells - 1);
+            QCOMPARE(top.data().toString(), title(99999 - fullRowsInView()));
+        } else {
+            QCOMPARE(top.data().toString(), title(bar->value()));
+            QCOMPARE(m_grid->visualRect(top).top(), 0);
+            QCOMPARE(bottom.data().toString(), title(bar->value() + (cells - 1) / rowHeight));
+        }
+        QCOMPARE(m_query->currentRow(), 0); // dragging the bar moves no row
+        releaseQuery();
     }
 
     // Opened while shown, or opened and then shown as a page is: the grid paints once, and that
@@ -265,6 +308,10 @@ private slots:
     }
 
 private:
+    // The whole rows of 8-pixel text that the cells of useQuery()'s grid hold.
+    static int fullRowsInView() { return 25; }
+    static QString title(int row) { return QStringLiteral("Título %1").arg(row + 1); } // of the digits database
+
     // For each paint of the cells, the row shown at their bottom (-1: none).
     class ViewportPaints final : public QObject {
     public:
