@@ -2,7 +2,8 @@
 // of the synthetic event's long paper, through the program's real widgets on the offscreen
 // platform: from the release of the click on the link until the view has painted the picture of
 // the first page, against QPdfDocument loading the same file and rendering that page alone, at the
-// size the view shows it.
+// size the view shows it. Both find Qt's PDF engine running, as the viewer keeps it from the first
+// paper on: an engine started anew draws its first page half as slow again.
 
 #include "measure.h"
 #include "painting.h"
