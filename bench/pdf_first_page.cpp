@@ -2,7 +2,8 @@
 // of the synthetic event's long paper, through the program's real widgets on the offscreen
 // platform: from the release of the click on the link until the view has painted the picture of
 // the first page, against QPdfDocument loading the same file and rendering that page alone, at the
-// size the view shows it.
+// size the view shows it. Both find Qt's PDF engine running, as the viewer keeps it from the first
+// paper on: an engine started anew draws its first page half as slow again.
 
 #include "measure.h"
 #include "painting.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPdfDocument>
-#include <QPdfPageRenderer>
-#include <QPdfView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -62,22 +61,17 @@ public:
         QWidget* browser = m_pages.wbResumo->view()->viewport();
         QTest::mousePress(browser, Qt::LeftButton, {}, m_link);
         bench::settle();
-        QPdfView& view = *m_pages.pdfTrabalho->view();
-        auto* renderer = view.findChild<QPdfPageRenderer*>();
-        if (!renderer)
-            throw std::runtime_error("the PDF view has no page renderer");
-        bench::PaintCounter counter(view.viewport());
-        int paintsBeforePicture = -1;
-        const auto connection = QObject::connect(renderer, &QPdfPageRenderer::pageRendered,
-                                                 [&](int page, QSize size, const QImage&) {
-                                                     if (page == 0 && paintsBeforePicture < 0) {
-                                                         paintsBeforePicture = counter.paints;
-                                                         renderedSize = size;
-                                                     }
+        renderedSize = QSize();
+        // Emitted by the paint that draws the page's picture, which then ends before the loop
+        // below looks again.
+        const auto connection = QObject::connect(m_pages.pdfTrabalho, &widgets::PdfViewer::pageDrawn,
+                                                 [&](int page, QSize pixels) {
+                                                     if (page == 0 && !renderedSize.isValid())
+                                                         renderedSize = pixels;
                                                  });
         const double seconds = bench::timed([&] {
             QTest::mouseRelease(browser, Qt::LeftButton, {}, m_link);
-            bench::waitUntil([&] { return paintsBeforePicture >= 0 && counter.paints > paintsBeforePicture; });
+            bench::waitUntil([&] { return renderedSize.isValid(); });
         });
         QObject::disconnect(connection);
         if (m_pages.pdfTrabalho->pageCount() != kLongPaperPages)

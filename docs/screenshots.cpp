@@ -85,12 +85,10 @@ int main(int argc, char* argv[])
     frmMain->freeSearch->edtBuscaLivre->setText(QStringLiteral("tukey"));
     frmMain->freeSearch->edtBuscaLivreReturn();
     frmMain->paperList->DBCtrlGrid2Click();
-    QTest::qWait(300); // the view draws its pages on a thread of its own
     save(frmMain, folder, "full-paper");
     auto& find = frmMain->paperList->abstractTools->findBar();
     find.open();
     find.edit()->setText(QStringLiteral("tukey"));
-    QTest::qWait(300);
     save(frmMain, folder, "full-paper-find");
     find.close();
     frmMain->paperList->bttitleClick(); // back to its abstract, with the link to it

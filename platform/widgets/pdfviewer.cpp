@@ -10,23 +10,25 @@
 #include "widgets/scrollbar.h"
 #include "widgets/textfold.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPagedPaintDevice>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPdfPageRenderer>
 #include <QPdfSelection>
-#include <QPdfView>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QScroller>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace widgets {
 namespace {
@@ -47,9 +49,11 @@ QString stateMessage(pdf::PdfFile::State state)
     return QStringLiteral("O trabalho completo não pode ser mostrado: o arquivo PDF está danificado.");
 }
 
-// Qt's view as it lays pages out (one under the other, centred, each scaled to points times the
-// screen's resolution and the zoom, or to the width that fits), to place what it does not: the
-// scrolling to a line of a page and the match's highlight.
+constexpr QMargins kDocumentMargins(6, 6, 6, 6);
+constexpr int kPageSpacing = 3;
+// The pictures kept for the next paints, in bytes: some twenty pages at 100 %, fewer larger.
+constexpr qsizetype kKeptPictureBytes = 64 * 1024 * 1024;
+
 qreal screenPixelsPerPoint()
 {
     return QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0;
@@ -57,70 +61,74 @@ qreal screenPixelsPerPoint()
 
 } // namespace
 
-class PdfPages final : public QPdfView {
+// The pages one under the other, centred, each as wide as the view at 100 %, scaled from that
+// otherwise. A page's picture is drawn in the paint that first shows it, so that the view never
+// shows a blank page waiting for its picture, and kept for the next paints.
+// At 100 % the first page's size stands for the others' until the first paint is done: reading
+// every page's size costs a sixth of drawing the first page, and the rest are nearly always the
+// same. Only the first page's area is exact before they are read; what asks for another's reads
+// them first.
+class PdfPages final : public QAbstractScrollArea {
 public:
-    explicit PdfPages(QWidget* parent) : QPdfView(parent), m_renderer(findChild<QPdfPageRenderer*>())
+    explicit PdfPages(QWidget* parent, std::function<void(int, QSize)> pageDrawn)
+        : QAbstractScrollArea(parent), m_pageDrawn(std::move(pageDrawn))
     {
-        // The view's renderer hands each page to a thread of its own; on a busy machine waking it
-        // takes longer than drawing a page of text, and the visitor waits for the first one.
-        if (m_renderer)
-            m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+        horizontalScrollBar()->setSingleStep(20);
+        verticalScrollBar()->setSingleStep(20);
+        QScroller::grabGesture(this);
+    }
+
+    void setDocument(QPdfDocument* document)
+    {
+        m_document = document;
+        m_pictures.clear();
+        m_pointSizes.clear();
+        m_sizesRead = 0;
+        if (document && document->pageCount() > 0) {
+            m_pointSizes.assign(static_cast<std::size_t>(document->pageCount()), document->pagePointSize(0));
+            m_sizesRead = 1;
+        }
+        if (m_zoomPercent != 100)
+            readPageSizes(); // the widest page sets the scale
+        layOut();
+        QTimer::singleShot(0, this, [this] { readPageSizes(); });
+    }
+
+    // 100 is the width that fits; the rest is scaled from it.
+    void setZoomPercent(int percent)
+    {
+        m_zoomPercent = percent;
+        readPageSizes();
+        layOut();
     }
 
     // Pixels per point of page `page`.
-    qreal scale(int page) const
+    qreal scale(int page)
     {
-        const QSizeF points = document()->pagePointSize(page);
-        if (zoomMode() == ZoomMode::FitToWidth) {
-            const int natural = QSizeF(points * screenPixelsPerPoint()).toSize().width();
-            const QMargins margins = documentMargins();
-            return natural > 0 ? screenPixelsPerPoint() * (viewport()->width() - margins.left() - margins.right()) / natural : 0;
-        }
+        if (page > 0)
+            readPageSizes();
+        const int natural = naturalSize(page).width();
+        if (m_zoomPercent == 100)
+            return natural > 0 ? screenPixelsPerPoint() * fittingWidth() / natural : 0;
         return screenPixelsPerPoint() * zoomFactor();
     }
 
-    QRect pageRect(int page) const { return pageRects()[static_cast<std::size_t>(page)]; }
-
-    // Every page's area, in the document's coordinates.
-    std::vector<QRect> pageRects() const
+    // Page `page`'s area, in the document's coordinates.
+    QRect pageRect(int page)
     {
-        std::vector<QRect> areas;
-        int widest = 0;
-        for (int page = 0; page < document()->pageCount(); ++page) {
-            areas.emplace_back(QPoint(), pageSize(page));
-            widest = std::max(widest, areas.back().width());
-        }
-        const int width = std::max(widest + documentMargins().left() + documentMargins().right(), viewport()->width());
-        int top = documentMargins().top();
-        for (QRect& area : areas) {
-            area.moveTo((width - area.width()) / 2, top);
-            top += area.height() + pageSpacing();
-        }
-        return areas;
-    }
-
-    // The pages in view asked of the renderer now, ahead of the paint that shows them: the view
-    // asks only as it paints, so its first paint would show blank pages, the pictures a round later.
-    void requestPagesInView()
-    {
-        if (!m_renderer || !document() || document()->status() != QPdfDocument::Status::Ready)
-            return;
-        const QRect inView(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
-                           viewport()->height());
-        for (int page = 0; const QRect& area : pageRects()) {
-            if (area.intersects(inView))
-                m_renderer->requestPage(page, area.size() * devicePixelRatioF());
-            ++page;
-        }
+        if (page > 0)
+            readPageSizes();
+        return m_pageAreas[static_cast<std::size_t>(page)];
     }
 
     // The page whose area holds the view's top line, or the last one above it.
-    int pageAtTop() const
+    int pageAtTop()
     {
+        readPageSizes();
         const int top = verticalScrollBar()->value();
         int page = 0;
-        for (const QRect& area : pageRects()) {
-            if (page > 0 && area.top() > top + pageSpacing())
+        for (const QRect& area : m_pageAreas) {
+            if (page > 0 && area.top() > top + kPageSpacing)
                 return page - 1;
             ++page;
         }
@@ -135,15 +143,33 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        layOut();
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
-        QPdfView::paintEvent(event);
-        if (m_highlight.isEmpty() || !document() || m_highlightPage >= document()->pageCount())
-            return;
         QPainter painter(viewport());
+        painter.fillRect(event->rect(), palette().brush(QPalette::Dark));
+        const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        painter.translate(-scrolled);
+        const QRect inView(scrolled, viewport()->size());
+        for (int page = 0; const QRect& area : m_pageAreas) {
+            if (area.intersects(inView)) {
+                painter.fillRect(area, Qt::white);
+                const QImage& shown = picture(page, area.size() * devicePixelRatioF());
+                painter.drawImage(area, shown);
+                m_pageDrawn(page, shown.size());
+            }
+            ++page;
+        }
+        if (m_highlight.isEmpty() || m_highlightPage >= pageCount())
+            return;
         const QRect page = pageRect(m_highlightPage);
         const qreal pixels = scale(m_highlightPage);
-        painter.translate(page.left() - horizontalScrollBar()->value(), page.top() - verticalScrollBar()->value());
+        painter.translate(page.topLeft());
         painter.scale(pixels, pixels);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 153, 57, 90)); // the navigation bar's green, see-through
@@ -152,21 +178,108 @@ protected:
     }
 
 private:
-    // Rounded as the view rounds it, so that a picture asked for ahead fits the page exactly.
-    QSize pageSize(int page) const
+    struct Picture {
+        int page = 0;
+        QImage image;
+    };
+
+    int pageCount() const { return static_cast<int>(m_pointSizes.size()); }
+
+    // Those not read yet, laid out again if one is not the first page's.
+    void readPageSizes()
     {
-        const QSizeF points = document()->pagePointSize(page);
-        if (zoomMode() == ZoomMode::FitToWidth) {
-            const QSize natural = QSizeF(points * screenPixelsPerPoint()).toSize();
-            const QMargins margins = documentMargins();
-            return natural.width() > 0
-                       ? natural * (qreal(viewport()->width() - margins.left() - margins.right()) / natural.width())
-                       : QSize();
+        bool moved = false;
+        for (; m_sizesRead < pageCount(); ++m_sizesRead) {
+            const QSizeF points = m_document->pagePointSize(m_sizesRead);
+            QSizeF& laidOut = m_pointSizes[static_cast<std::size_t>(m_sizesRead)];
+            moved = moved || points != laidOut;
+            laidOut = points;
         }
-        return QSizeF(points * screenPixelsPerPoint() * zoomFactor()).toSize();
+        if (moved)
+            layOut();
     }
 
-    QPdfPageRenderer* m_renderer; // the view's own
+    int fittingWidth() const { return viewport()->width() - kDocumentMargins.left() - kDocumentMargins.right(); }
+
+    // At the screen's resolution, unzoomed, rounded.
+    QSize naturalSize(int page) const
+    {
+        return QSizeF(m_pointSizes[static_cast<std::size_t>(page)] * screenPixelsPerPoint()).toSize();
+    }
+
+    // Away from 100 %, where every size is read: the widest page fitting the view, scaled.
+    qreal zoomFactor() const
+    {
+        qreal widest = 0;
+        for (const QSizeF& points : m_pointSizes)
+            widest = std::max(widest, points.width());
+        return widest > 0 ? fittingWidth() / (widest * screenPixelsPerPoint()) * m_zoomPercent / 100.0 : 1;
+    }
+
+    QSize pageSize(int page) const
+    {
+        if (m_zoomPercent == 100) {
+            const QSize natural = naturalSize(page);
+            return natural.width() > 0 ? natural * (qreal(fittingWidth()) / natural.width()) : QSize();
+        }
+        return QSizeF(m_pointSizes[static_cast<std::size_t>(page)] * screenPixelsPerPoint() * zoomFactor()).toSize();
+    }
+
+    void layOut()
+    {
+        m_pageAreas.clear();
+        int widest = 0;
+        for (int page = 0; page < pageCount(); ++page) {
+            m_pageAreas.emplace_back(QPoint(), pageSize(page));
+            widest = std::max(widest, m_pageAreas.back().width());
+        }
+        QSize whole;
+        if (!m_pageAreas.empty()) {
+            const int width = widest + kDocumentMargins.left() + kDocumentMargins.right();
+            int top = kDocumentMargins.top();
+            for (QRect& area : m_pageAreas) {
+                area.moveTo((std::max(width, viewport()->width()) - area.width()) / 2, top);
+                top += area.height() + kPageSpacing;
+            }
+            whole = QSize(width, top + kDocumentMargins.bottom());
+        }
+        const QSize shown = viewport()->size();
+        horizontalScrollBar()->setRange(0, whole.width() - shown.width());
+        horizontalScrollBar()->setPageStep(shown.width());
+        verticalScrollBar()->setRange(0, whole.height() - shown.height());
+        verticalScrollBar()->setPageStep(shown.height());
+        viewport()->update();
+    }
+
+    // The page drawn at `pixels`, kept while the kept ones fit their bytes, the oldest let go first.
+    const QImage& picture(int page, QSize pixels)
+    {
+        std::erase_if(m_pictures, [&](const Picture& kept) { return kept.page == page && kept.image.size() != pixels; });
+        auto kept = std::find_if(m_pictures.begin(), m_pictures.end(), [&](const Picture& picture) { return picture.page == page; });
+        if (kept == m_pictures.end()) {
+            qsizetype bytes = 0;
+            for (const Picture& older : m_pictures)
+                bytes += older.image.sizeInBytes();
+            Picture drawn{page, m_document->render(page, pixels)};
+            bytes += drawn.image.sizeInBytes();
+            while (bytes > kKeptPictureBytes && !m_pictures.empty()) {
+                bytes -= m_pictures.front().image.sizeInBytes();
+                m_pictures.erase(m_pictures.begin());
+            }
+            m_pictures.push_back(std::move(drawn));
+        } else {
+            std::rotate(kept, kept + 1, m_pictures.end()); // the most recent last
+        }
+        return m_pictures.back().image;
+    }
+
+    std::function<void(int, QSize)> m_pageDrawn;
+    QPdfDocument* m_document = nullptr;
+    std::vector<QSizeF> m_pointSizes;
+    int m_sizesRead = 0;
+    std::vector<QRect> m_pageAreas;
+    int m_zoomPercent = 100;
+    std::vector<Picture> m_pictures;
     int m_highlightPage = 0;
     QList<QPolygonF> m_highlight;
 };
@@ -174,7 +287,7 @@ private:
 PdfViewer::PdfViewer(QWidget* parent)
     : QWidget(parent),
       m_folder(std::make_unique<PageFolder>(QCoreApplication::applicationDirPath())),
-      m_view(new PdfPages(this)),
+      m_view(new PdfPages(this, [this](int page, QSize pixels) { emit pageDrawn(page, pixels); })),
       m_message(new QLabel(this))
 {
     m_view->setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, m_view));
@@ -182,8 +295,6 @@ PdfViewer::PdfViewer(QWidget* parent)
     // Pages as wide as the view are taller than it: a bar that came later would narrow them and
     // draw them all again.
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setFocusPolicy(Qt::StrongFocus);
     m_view->setAccessibleName(QStringLiteral("Trabalho completo"));
     QPalette background = m_view->palette();
@@ -205,10 +316,7 @@ PdfViewer::PdfViewer(QWidget* parent)
     layout->addWidget(m_message);
 }
 
-PdfViewer::~PdfViewer()
-{
-    m_view->setDocument(nullptr); // the document goes first
-}
+PdfViewer::~PdfViewer() = default;
 
 PdfViewer::Opened PdfViewer::open(const QString& location)
 {
@@ -226,6 +334,10 @@ PdfViewer::Opened PdfViewer::open(const QString& location)
         showMessage(QStringLiteral("O trabalho completo não foi encontrado."));
         return Opened::Message;
     }
+    // Qt's PDF engine starts with the first document and stops with the last one; started again,
+    // it takes half as long again to draw its first page. One never loaded keeps it running.
+    if (!m_engine)
+        m_engine = std::make_unique<QPdfDocument>();
     auto pdf = std::make_unique<pdf::PdfFile>(file.bytes);
     if (!pdf->ready()) {
         showMessage(stateMessage(pdf->state()));
@@ -235,7 +347,6 @@ PdfViewer::Opened PdfViewer::open(const QString& location)
     m_message->hide();
     m_view->show();
     m_view->setDocument(&m_file->document());
-    applyZoom();
     m_view->setAccessibleDescription(QStringLiteral("%1 páginas").arg(pageCount()));
     return Opened::Pages;
 }
@@ -275,12 +386,13 @@ void PdfViewer::goToPage(int page)
         scrollTo(std::clamp(page, 0, pageCount() - 1), 0);
 }
 
-// The view's own way to a page moves only when the page changes, and to its top alone.
+// The line `pointsDown` below the top of page `page` a little under the view's top.
 void PdfViewer::scrollTo(int page, qreal pointsDown)
 {
-    m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() - m_view->pageSpacing()
+    m_view->verticalScrollBar()->setValue(m_view->pageRect(page).top() - kPageSpacing
                                           + qRound(pointsDown * m_view->scale(page)));
-    m_view->requestPagesInView();
+    // Drawn now rather than at the window's next update: the visitor is waiting on this page.
+    m_view->viewport()->repaint();
 }
 
 QString PdfViewer::message() const
@@ -298,34 +410,7 @@ void PdfViewer::showMessage(const QString& text)
 
 void PdfViewer::setZoomPercent(int percent)
 {
-    m_zoomPercent = percent;
-    applyZoom();
-}
-
-// 100 % is the width that fits; the rest is scaled from it.
-void PdfViewer::applyZoom()
-{
-    if (!m_file)
-        return;
-    if (m_zoomPercent == 100) {
-        m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        return;
-    }
-    qreal widest = 0;
-    for (int page = 0; page < pageCount(); ++page)
-        widest = std::max(widest, m_file->document().pagePointSize(page).width());
-    const QMargins margins = m_view->documentMargins();
-    const qreal pointsToPixels = screenPixelsPerPoint();
-    const qreal fit = (m_view->viewport()->width() - margins.left() - margins.right()) / (widest * pointsToPixels);
-    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
-    m_view->setZoomFactor(fit * m_zoomPercent / 100.0);
-}
-
-void PdfViewer::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_zoomPercent != 100)
-        applyZoom();
+    m_view->setZoomPercent(percent);
 }
 
 std::optional<int> PdfViewer::pageOf(const text::Phrase& phrase) const

@@ -3,22 +3,23 @@
 #include "widgets/findbar.h"
 #include "text/fold.h"
 
+#include <QPolygonF>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace pdf {
 class PdfFile;
 }
-#include <optional>
-#include <vector>
 
 class QAbstractScrollArea;
 class QLabel;
 class QPagedPaintDevice;
-
-#include <QPolygonF>
+class QPdfDocument;
 
 namespace widgets {
 
@@ -71,27 +72,26 @@ public:
     void clearSelection() override;
     QWidget& focusTarget() override;
 
+signals:
+    // A paint of the view drew page `page` (from 0), its picture `pixels` large.
+    void pageDrawn(int page, QSize pixels);
+
 private:
     std::unique_ptr<PageFolder> m_folder;
     QString m_location;
 #ifndef _WIN32
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     struct Match {
         int page = 0;
         int index = 0;
         int length = 0;
     };
     void showMessage(const QString& text);
-    void applyZoom();
     void scrollTo(int page, qreal pointsDown);
 
+    std::unique_ptr<QPdfDocument> m_engine;
     std::unique_ptr<pdf::PdfFile> m_file;
     PdfPages* m_view = nullptr;
     QLabel* m_message = nullptr;
-    int m_zoomPercent = 100;
     std::vector<Match> m_matches;
 #endif
 };

@@ -18,9 +18,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPdfView>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -214,7 +214,10 @@ private slots:
         openAbstractOf12();
         QVERIFY(paperList.wbResumo->view()->toPlainText().contains(utf8("Trabalho completo (PDF, 2 páginas)")));
 
+        QSignalSpy drawn(paperList.pdfTrabalho, &widgets::PdfViewer::pageDrawn);
         emit paperList.wbResumo->view()->anchorClicked(QUrl(QStringLiteral("../pdf/12.pdf")));
+        QVERIFY(!drawn.isEmpty()); // its first page drawn as the click is handled
+        QCOMPARE(drawn.first().at(0).toInt(), 0);
         QVERIFY(!paperList.pdfTrabalho->isHidden());
         QVERIFY(paperList.wbResumo->isHidden());
         QVERIFY(paperList.pdfTrabalho->hasDocument());
