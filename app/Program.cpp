@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStyle>
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 
@@ -99,6 +101,30 @@ void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const 
     std::_Exit(1);
 }
 
+// Runs `work` once `window` has painted for the first time, from the message loop.
+void afterFirstPaint(QWidget& window, std::function<void()> work)
+{
+    class FirstPaint final : public QObject {
+    public:
+        FirstPaint(std::function<void()> work, QObject* window) : QObject(window), m_work(std::move(work)) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                QMetaObject::invokeMethod(qApp, std::move(m_work), Qt::QueuedConnection);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_work;
+    };
+    window.installEventFilter(new FirstPaint(std::move(work), &window));
+}
+
 bool hasScreen()
 {
     const QString platform = QGuiApplication::platformName();
@@ -128,7 +154,9 @@ Program::Program(process::OwnChild databaseProbe) : m_databaseProbe(std::move(da
 
     m_splash = std::make_unique<TfrmSplash>();
     m_data = std::make_unique<TdtmMain>([](const std::exception& error) { widgets::reportError(error); });
-    m_data->databaseDamage = databaseDamage(m_databaseProbe, m_data->databaseFile);
+    const auto probed = waitForProbe(m_databaseProbe, m_data->databaseFile);
+    m_data->databaseDamage = probed.damage;
+    m_data->attachAfterStart = probed.attached;
     m_main = std::make_unique<TfrmMain>();
 }
 
@@ -137,7 +165,15 @@ Program::~Program() = default;
 int Program::exec()
 {
     m_splash->show();
+    if (m_data->attachAfterStart)
+        afterFirstPaint(*m_splash, [this] { widgets::guarded([this] { attachOnceRead(); }); });
     return QApplication::exec();
+}
+
+void Program::attachOnceRead()
+{
+    m_data->databaseDamage = waitForProbe(m_databaseProbe, m_data->databaseFile).damage;
+    m_data->finishAttaching();
 }
 
 QString lastResortText(const std::exception& error)

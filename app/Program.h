@@ -21,7 +21,8 @@ class Program {
 public:
     // Names the application and creates the three objects. Throws when the data module cannot
     // be built (no client library); no window has appeared then. The main window's creation
-    // attaches the database once `databaseProbe`, when one runs, has read it.
+    // attaches the database once `databaseProbe`, when one runs, has attached it; where it has,
+    // the attachment is made as soon as the start window has painted.
     explicit Program(process::OwnChild databaseProbe = {});
     ~Program();
     Program(const Program&) = delete;
@@ -31,6 +32,10 @@ public:
     int exec();
 
 private:
+    // Attaches the database once the probe has read what start-up reads, or reports the damage
+    // it died on.
+    void attachOnceRead();
+
     process::OwnChild m_databaseProbe; // reaped when the program ends
     std::unique_ptr<QTranslator> m_qtTranslation; // outlives the windows
     std::unique_ptr<TfrmSplash> m_splash;

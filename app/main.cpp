@@ -9,8 +9,6 @@
 
 int main(int argc, char* argv[])
 {
-    if (const auto database = app::probedDatabase(argc, argv))
-        return app::probeDatabase(*database);
     reachProgramFolderWithoutColon();
     // The client library takes SIGINT and SIGTERM at its first attachment (it shuts its engine
     // down and leaves the program on a dead connection), and a signal handled in one of the

@@ -236,12 +236,21 @@ void TdtmMain::attach()
     IBdbMain.params().clear();
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));
+    if (!attachAfterStart)
+        IBdbMain.open();
+}
+
+void TdtmMain::finishAttaching()
+{
+    if (databaseDamage) {
+        IBdbMain.setDatabaseName({});
+        throw dataset::Error(*databaseDamage);
+    }
     IBdbMain.open();
 }
 
 void TdtmMain::readFirstStatements()
 {
-    attach();
     titleListRows();
     IBqryCategoria.open();
     IBqryCategoria.close();

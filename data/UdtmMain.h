@@ -32,8 +32,15 @@ public:
     // Why the engine must not read databaseFile (it died on it in another process): attach()
     // then reports it and leaves the file alone.
     std::optional<std::string> databaseDamage;
-    // Attaches and reads what the program reads before the visitor asks for anything (the
-    // index's presence, the title count, the categories), throwing the engine's errors.
+    // Set when the engine has attached databaseFile in another process: attach() then names the
+    // database, and the connection opens at finishAttaching() (once the start window shows,
+    // and the other process has read the rest), or with the first query.
+    bool attachAfterStart = false;
+    // Opens the connection that attach() named; with databaseDamage found meanwhile, throws it
+    // instead and leaves the file alone.
+    void finishAttaching();
+    // Reads what the program reads before the visitor asks for anything (the index's presence,
+    // the title count, the categories) on the attached database, throwing the engine's errors.
     void readFirstStatements();
 
     const std::shared_ptr<const dataset::ClientLibrary> clientLibrary = loadClientLibrary();

@@ -24,7 +24,7 @@ list(FILTER program_entries EXCLUDE REGEX "/firebird$")
 file(COPY ${program_entries} DESTINATION ${PORTABLE_DIR})
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION ${PORTABLE_DIR})
 # The build's debugging information stays with the build.
-execute_process(COMMAND ${STRIP} --strip-debug ${PORTABLE_DIR}/verdalia)
+execute_process(COMMAND ${STRIP} --strip-debug ${PORTABLE_DIR}/verdalia ${PORTABLE_DIR}/verdalia-probe)
 file(COPY_FILE ${FONT} ${PORTABLE_DIR}/fonts/tahoma.ttf)
 
 # Qt's plugins: the X11 platform and what it loads for GL, the image formats, keyboard input.
@@ -52,7 +52,7 @@ set(engine_modules ${PORTABLE_DIR}/firebird/plugins/libEngine12.so ${PORTABLE_DI
 # The client library and every library that anything above needs, loaded by name at run time or
 # linked; ICU comes with Qt and serves the engine's character sets as well.
 file(GET_RUNTIME_DEPENDENCIES
-     EXECUTABLES ${PORTABLE_DIR}/verdalia
+     EXECUTABLES ${PORTABLE_DIR}/verdalia ${PORTABLE_DIR}/verdalia-probe
      LIBRARIES ${ENGINE_DIR}/lib/${CLIENT_LIBRARY}
      MODULES ${plugins} ${engine_modules}
      RESOLVED_DEPENDENCIES_VAR libraries
@@ -81,7 +81,7 @@ function(set_run_path path)
     endif()
   endforeach()
 endfunction()
-set_run_path([[$ORIGIN/lib]] ${PORTABLE_DIR}/verdalia)
+set_run_path([[$ORIGIN/lib]] ${PORTABLE_DIR}/verdalia ${PORTABLE_DIR}/verdalia-probe)
 set_run_path([[$ORIGIN]] ${bundled})
 set_run_path([[$ORIGIN/../../..]] ${plugins})
 set_run_path([[$ORIGIN/../../lib]] ${engine_modules})

@@ -301,7 +301,7 @@ fs::path installedRuntime(bool portable)
 
 void copyRuntime(const fs::path& runtime, const fs::path& folder)
 {
-    for (const char* name : {"verdalia", "qt.conf", "firebird", "translations", "lib", "fonts"})
+    for (const char* name : {"verdalia", "verdalia-probe", "qt.conf", "firebird", "translations", "lib", "fonts"})
         if (fs::exists(runtime / name))
             copyFolder(runtime / name, folder / name);
 }

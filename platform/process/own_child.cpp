@@ -1,6 +1,11 @@
 #include "process/own_child.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "files/wide_path.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,106 +26,257 @@ extern char** environ;
 namespace process {
 
 #ifdef _WIN32
-OwnChild::OwnChild(const std::vector<std::string>&) {}
+namespace {
 
-OwnChild::~OwnChild() = default;
-
-OwnChild::End OwnChild::wait(std::chrono::milliseconds)
+// One argument as the child's C runtime splits its command line back: in quotes, each quote
+// escaped and the backslashes before a quote (or before the closing one) doubled.
+std::wstring quoted(const std::wstring& argument)
 {
-    return {};
-}
-#else
-OwnChild::OwnChild(const std::vector<std::string>& arguments)
-{
-    // The running file itself, whatever its path was or has become.
-    static char self[] = "/proc/self/exe";
-    std::vector<std::string> words{self};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int done[2];
-    if (pipe2(done, O_CLOEXEC) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, done[1], kDoneDescriptor);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ) == 0) {
-        m_pid = pid;
-        m_done = done[0];
-    } else {
-        close(done[0]);
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
     }
-    close(done[1]);
-    posix_spawn_file_actions_destroy(&actions);
+    out.append(2 * backslashes, L'\\');
+    return out + L"\"";
 }
 
-OwnChild::~OwnChild()
+struct Reading {
+    HANDLE pipe;
+    unsigned char word = 0;
+    DWORD read = 0;
+};
+
+// An anonymous pipe cannot be waited on: a thread reads the byte, and ends when it comes or when
+// the child's end of the pipe closes with the child.
+DWORD WINAPI readWord(void* reading)
 {
-    if (m_done >= 0)
-        close(m_done);
-    if (m_pid > 0) {
-        if (!m_saidDone)
-            kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+    auto* r = static_cast<Reading*>(reading);
+    ReadFile(r->pipe, &r->word, 1, &r->read, nullptr);
+    return 0;
+}
+
+DWORD millisecondsLeft(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return DWORD(std::max<long long>(0, left.count()));
+}
+
+} // namespace
+
+OwnChild::OwnChild(const std::string& program, const std::vector<std::string>& arguments)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE reading = nullptr;
+    HANDLE writing = nullptr;
+    if (!CreatePipe(&reading, &writing, &inherited, 0))
+        return;
+    SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
+    HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                 OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nothing;
+    startup.hStdOutput = writing;
+    startup.hStdError = nothing;
+    const std::wstring file = files::widePath(program);
+    std::wstring command = quoted(file);
+    for (const auto& argument : arguments)
+        command += L" " + quoted(files::widePath(argument));
+    PROCESS_INFORMATION started{};
+    if (CreateProcessW(file.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                       &startup, &started)) {
+        CloseHandle(started.hThread);
+        m_child.process = started.hProcess;
+        m_child.said = reading;
+    } else {
+        CloseHandle(reading);
+    }
+    // Only the child holds the writing end now: the pipe breaks when the child ends.
+    CloseHandle(writing);
+    if (nothing != INVALID_HANDLE_VALUE)
+        CloseHandle(nothing);
+}
+
+void OwnChild::release() noexcept
+{
+    if (m_child.said)
+        CloseHandle(m_child.said);
+    if (m_child.process) {
+        if (!m_child.saidWord)
+            TerminateProcess(m_child.process, 1);
+        CloseHandle(m_child.process);
     }
 }
 
 OwnChild::End OwnChild::wait(std::chrono::milliseconds limit)
 {
-    if (m_pid <= 0 || m_saidDone)
+    if (!m_child.process)
+        return {};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Reading reading{m_child.said};
+    HANDLE reader = CreateThread(nullptr, 0, readWord, &reading, 0, nullptr);
+    if (!reader)
+        return {};
+    if (WaitForSingleObject(reader, DWORD(limit.count())) == WAIT_TIMEOUT) {
+        TerminateProcess(m_child.process, 1);
+        WaitForSingleObject(reader, INFINITE);
+        CloseHandle(reader);
+        CloseHandle(m_child.process);
+        m_child.process = nullptr;
+        return {End::Kind::TimedOut, 0};
+    }
+    CloseHandle(reader);
+    if (reading.read == 1) {
+        m_child.saidWord = true;
+        return {End::Kind::Said, reading.word};
+    }
+    // The pipe broke: the child has ended, or is ending, without a word.
+    DWORD status = 0;
+    const bool ended = WaitForSingleObject(m_child.process, millisecondsLeft(deadline)) == WAIT_OBJECT_0
+                       && GetExitCodeProcess(m_child.process, &status);
+    if (!ended)
+        TerminateProcess(m_child.process, 1);
+    CloseHandle(m_child.process);
+    m_child.process = nullptr;
+    if (!ended)
+        return {End::Kind::TimedOut, 0};
+    // An exception the child did not handle ends it with the exception's code: 0xC0000094 for a
+    // division by zero, 0xC0000005 for an access violation.
+    constexpr DWORD kErrorSeverity = 0xC0000000;
+    if ((status & kErrorSeverity) == kErrorSeverity)
+        return {End::Kind::Crashed, status};
+    return {End::Kind::Exited, status};
+}
+
+void OwnChild::tellParent(unsigned char word)
+{
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), &word, 1, &written, nullptr);
+}
+
+std::vector<std::string> OwnChild::arguments(int, char**)
+{
+    std::vector<std::string> out;
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; words && i < count; ++i)
+        out.push_back(files::utf8Path(words[i]));
+    LocalFree(words);
+    return out;
+}
+#else
+namespace {
+
+// The descriptor the child says its byte on.
+constexpr int kSaidDescriptor = 3;
+
+} // namespace
+
+OwnChild::OwnChild(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int said[2];
+    if (pipe2(said, O_CLOEXEC) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, said[1], kSaidDescriptor);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        m_child.pid = pid;
+        m_child.said = said[0];
+    } else {
+        close(said[0]);
+    }
+    close(said[1]);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void OwnChild::release() noexcept
+{
+    if (m_child.said >= 0)
+        close(m_child.said);
+    if (m_child.pid > 0) {
+        if (!m_child.saidWord)
+            kill(m_child.pid, SIGKILL);
+        waitpid(m_child.pid, nullptr, 0);
+    }
+}
+
+OwnChild::End OwnChild::wait(std::chrono::milliseconds limit)
+{
+    if (m_child.pid <= 0)
         return {};
     const auto deadline = std::chrono::steady_clock::now() + limit;
     // The word, or the end of the pipe when the child has ended without it.
-    pollfd done{m_done, POLLIN, 0};
+    pollfd said{m_child.said, POLLIN, 0};
     int left = int(limit.count());
-    while (poll(&done, 1, left) < 0 && errno == EINTR)
+    while (poll(&said, 1, left) < 0 && errno == EINTR)
         left = int(std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
                                               deadline - std::chrono::steady_clock::now()).count()));
-    char word = 0;
-    if ((done.revents & POLLIN) && read(m_done, &word, 1) == 1) {
-        m_saidDone = true;
-        return {End::Kind::Done, 0};
+    unsigned char word = 0;
+    if ((said.revents & POLLIN) && read(m_child.said, &word, 1) == 1) {
+        m_child.saidWord = true;
+        return {End::Kind::Said, word};
     }
     int status = 0;
     pid_t ended = 0;
     constexpr timespec pause{0, 1'000'000};
-    while ((ended = waitpid(m_pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    while ((ended = waitpid(m_child.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
         nanosleep(&pause, nullptr);
     if (ended == 0) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+        kill(m_child.pid, SIGKILL);
+        waitpid(m_child.pid, nullptr, 0);
+        m_child.pid = -1;
         return {End::Kind::TimedOut, 0};
     }
-    m_pid = -1;
+    m_child.pid = -1;
     if (ended < 0)
         return {};
     if (WIFSIGNALED(status))
-        return {End::Kind::Signalled, WTERMSIG(status)};
-    return {End::Kind::Exited, WEXITSTATUS(status)};
+        return {End::Kind::Crashed, unsigned(WTERMSIG(status))};
+    return {End::Kind::Exited, unsigned(WEXITSTATUS(status))};
+}
+
+void OwnChild::tellParent(unsigned char word)
+{
+    [[maybe_unused]] const auto said = write(kSaidDescriptor, &word, 1);
+}
+
+std::vector<std::string> OwnChild::arguments(int argc, char** argv)
+{
+    return {argv + std::min(argc, 1), argv + argc};
 }
 #endif
 
-OwnChild::OwnChild(OwnChild&& other) noexcept
-    : m_pid(std::exchange(other.m_pid, -1)),
-      m_done(std::exchange(other.m_done, -1)),
-      m_saidDone(std::exchange(other.m_saidDone, false))
+OwnChild::~OwnChild()
 {
+    release();
 }
+
+OwnChild::OwnChild(OwnChild&& other) noexcept : m_child(std::exchange(other.m_child, {})) {}
 
 OwnChild& OwnChild::operator=(OwnChild&& other) noexcept
 {
     if (this != &other) {
-        OwnChild gone(std::move(*this));
-        m_pid = std::exchange(other.m_pid, -1);
-        m_done = std::exchange(other.m_done, -1);
-        m_saidDone = std::exchange(other.m_saidDone, false);
+        release();
+        m_child = std::exchange(other.m_child, {});
     }
     return *this;
 }

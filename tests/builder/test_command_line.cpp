@@ -139,7 +139,7 @@ private slots:
                                             QStringLiteral("evento.conf"), QStringLiteral("firebird"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
                                             QStringLiteral("site"), QStringLiteral("translations"),
-                                            QStringLiteral("verdalia")}));
+                                            QStringLiteral("verdalia"), QStringLiteral("verdalia-probe")}));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("anais")});
     }
 
@@ -156,7 +156,8 @@ private slots:
                                             QStringLiteral("fonts"),
                                             QStringLiteral("imagens"), QStringLiteral("KAVEL.GDB"),
                                             QStringLiteral("lib"), QStringLiteral("qt.conf"), QStringLiteral("site"),
-                                            QStringLiteral("translations"), QStringLiteral("verdalia")}));
+                                            QStringLiteral("translations"), QStringLiteral("verdalia"),
+                                            QStringLiteral("verdalia-probe")}));
         for (const char* file : {"lib/libQt6Widgets.so.6", "lib/libfbclient.so.2", "lib/qt6/plugins/platforms/libqxcb.so",
                                  "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so", "fonts/tahoma.ttf",
                                  "translations/qtbase_pt_BR.qm"})

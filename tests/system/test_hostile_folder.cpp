@@ -377,9 +377,10 @@ void HostileFolderTest::engineLogStaysOutOfTheFolder()
     sandbox.start(m_server->display());
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     QVERIFY_RUN(waitFor([&] { return bool(screen.box(kErrorBox)); }), "no error box during start-up", program);
-    // The log is kept meanwhile, in the run's own root in the lock folder.
+    // The log is kept meanwhile, in the run's own root in the lock folder (the probe's, with the
+    // probe's log, goes when the probe has ended).
+    QVERIFY(waitFor([&] { return lockEntries(sandbox.lockFolder(), QStringLiteral("engine-*")).size() == 1; }));
     const QStringList roots = lockEntries(sandbox.lockFolder(), QStringLiteral("engine-*"));
-    QCOMPARE(roots.size(), 1);
     QCOMPARE(lockEntries(sandbox.lockFolder() + QLatin1Char('/') + roots.first(), QStringLiteral("*.log")).size(), 1);
     QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the program did not end with status 0", program);
     QVERIFY_NONE(changes(before, snapshot(sandbox.program())));
@@ -401,8 +402,12 @@ void HostileFolderTest::killedViewersLeaveNoLockFilesBehind()
         sandbox.start(m_server->display(), {QStringLiteral("XDG_RUNTIME_DIR=") + runtime});
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
         QVERIFY_RUN(startWindowShowsWithoutError(screen), "no start window appeared", program);
-        QCOMPARE(lockEntries(lockFolder, QStringLiteral("fb_lock_*")).size(), 1);
-        QCOMPARE(lockEntries(lockFolder, QStringLiteral("engine-*")).size(), 1);
+        // The program attaches once its start window has painted; the probe's root goes with the
+        // probe, which may still be ending then.
+        QVERIFY(waitFor([&] {
+            return lockEntries(lockFolder, QStringLiteral("fb_lock_*")).size() == 1
+                   && lockEntries(lockFolder, QStringLiteral("engine-*")).size() == 1;
+        }));
         if (killed) {
             const pid_t verdalia = sandbox.trace().processOf(sandbox.executable());
             QVERIFY(verdalia > 0 && kill(verdalia, SIGKILL) == 0);
@@ -445,7 +450,7 @@ void HostileFolderTest::scrambledDatabaseIsReportedInTheErrorBox()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FIREBIRD_LOCK"), probeLocks);
     probe.setProcessEnvironment(environment);
-    probe.start(sandbox.executable(), {QStringLiteral("--probe-database"), database});
+    probe.start(sandbox.program() + QStringLiteral("/verdalia-probe"), {database});
     QVERIFY(probe.waitForFinished(kWaitMs));
     // A crash; in a sanitizer build, the sanitizer's report and its exit status.
     QVERIFY2(probe.exitStatus() == QProcess::CrashExit || probe.exitCode() != 0,
