@@ -301,7 +301,8 @@ int main()
         if (!result.ok())
             throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
         RecordedRows recorded;
-        builder::emitRows(result.event, builder::trigramIndex(result.event), recorded);
+        builder::emitRows(result.event, recorded);
+        builder::emitTrigramRows(builder::trigramIndex(result.event), recorded);
         RecordedRows recordedLengths;
         const bool lengthsCounted = builder::emitListLengths(result.event, recordedLengths);
         RecordedRows recordedWords;

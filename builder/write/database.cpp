@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-void emitRows(const Event& event, const TrigramIndex& trigrams, RowSink& sink)
+void emitRows(const Event& event, RowSink& sink)
 {
     rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
          [&sink](const Category& category) {
@@ -124,17 +124,6 @@ void emitRows(const Event& event, const TrigramIndex& trigrams, RowSink& sink)
         sink.integer(0, paper.id);
         sink.text(1, paper.title);
     });
-    sink.table("INSERT INTO TRIGRAMAS (TRIGRAMA, NOMES, TITULOS) VALUES (?, ?, ?)");
-    trigrams.forEachTrigram([&sink](const std::string& trigram, const std::string& byName, const std::string& byTitle) {
-        sink.text(0, trigram);
-        for (const auto& [index, papers] : {std::pair{1, &byName}, std::pair{2, &byTitle}}) {
-            if (papers->empty())
-                sink.null(index);
-            else
-                sink.binaryBlob(index, *papers);
-        }
-        sink.endRow();
-    });
     sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
     for (const auto& paper : event.papers) {
         for (const int author : paper.authorIds) {
@@ -166,6 +155,21 @@ void emitRows(const Event& event, const TrigramIndex& trigrams, RowSink& sink)
             sink.endRow();
         }
     }
+}
+
+void emitTrigramRows(const TrigramIndex& trigrams, RowSink& sink)
+{
+    sink.table("INSERT INTO TRIGRAMAS (TRIGRAMA, NOMES, TITULOS) VALUES (?, ?, ?)");
+    trigrams.forEachTrigram([&sink](const std::string& trigram, const std::string& byName, const std::string& byTitle) {
+        sink.text(0, trigram);
+        for (const auto& [index, papers] : {std::pair{1, &byName}, std::pair{2, &byTitle}}) {
+            if (papers->empty())
+                sink.null(index);
+            else
+                sink.binaryBlob(index, *papers);
+        }
+        sink.endRow();
+    });
 }
 
 void emitWordRows(WordIndex& words, RowSink& sink)
@@ -208,10 +212,10 @@ bool emitListLengths(const Event& event, RowSink& sink)
     return true;
 }
 
-std::size_t databaseRows(const Event& event, const TrigramIndex& trigrams)
+std::size_t databaseRows(const Event& event)
 {
     std::size_t rows = event.categories.size() + event.formats.size() + event.authors.size()
-                       + 3 * event.papers.size() + trigrams.trigramCount() + event.rooms.size()
+                       + 3 * event.papers.size() + event.rooms.size()
                        + event.sessions.size();
     for (const auto& paper : event.papers)
         rows += paper.authorIds.size();
@@ -221,7 +225,7 @@ std::size_t databaseRows(const Event& event, const TrigramIndex& trigrams)
 }
 
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   WordIndexInMaking& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
+                   WordIndexInMaking& words, std::future<TrigramIndex>& trigrams, const std::filesystem::path& path,
                    Progress& progress)
 {
     {
@@ -230,7 +234,10 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
             writer.execute(statement);
         writer.commit();
         DatabaseLoad load(writer, progress);
-        emitRows(event, trigrams, load);
+        emitRows(event, load);
+        const TrigramIndex madeTrigrams = trigrams.get();
+        progress.expect(madeTrigrams.trigramCount());
+        emitTrigramRows(madeTrigrams, load);
         writer.execute(titleOrderRows());
         writer.commit();
         for (const auto statement : keysAndIndexes())

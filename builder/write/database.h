@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string_view>
 
@@ -34,9 +35,10 @@ public:
     virtual void endRow() = 0;
 };
 
-// Every row of the database of `event` but the free search's words; `trigrams` is its search
-// index (trigramIndex()), made once for both of these.
-void emitRows(const Event& event, const TrigramIndex& trigrams, RowSink& sink);
+// Every row of the database of `event` but those of its two search indexes.
+void emitRows(const Event& event, RowSink& sink);
+// The rows of the search by author and title's index (trigramIndex()).
+void emitTrigramRows(const TrigramIndex& trigrams, RowSink& sink);
 // The rows of the free search's words (wordIndex()).
 void emitWordRows(WordIndex& words, RowSink& sink);
 
@@ -45,14 +47,15 @@ void emitWordRows(WordIndex& words, RowSink& sink);
 // character that the collation may ignore or take for another.
 bool emitListLengths(const Event& event, RowSink& sink);
 
-// The rows emitRows gives: with the words' count, the steps writeDatabase reports to its progress.
-std::size_t databaseRows(const Event& event, const TrigramIndex& trigrams);
+// The rows emitRows gives: with the indexes' rows, the steps writeDatabase reports to its progress.
+std::size_t databaseRows(const Event& event);
 
 // Writes the database of `event` at `path`, which must not exist: tables, every row in one
-// transaction, then keys and indexes, the lists' lengths, and last the words, which `words`
-// makes meanwhile; readable by everyone and marked read-only.
+// transaction, then keys and indexes, the lists' lengths, and last the words. The two search
+// indexes are made meanwhile, `trigrams` needed first, once the event's own rows are in;
+// readable by everyone and marked read-only.
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
-                   WordIndexInMaking& words, const TrigramIndex& trigrams, const std::filesystem::path& path,
+                   WordIndexInMaking& words, std::future<TrigramIndex>& trigrams, const std::filesystem::path& path,
                    Progress& progress);
 
 } // namespace builder

@@ -356,8 +356,8 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
     // mkdtemp makes the folder for its owner alone; the program folder is for every visitor.
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                        | fs::perms::others_read | fs::perms::others_exec);
-    // The two indexes read the same papers apart, each on threads of its own; the words go on
-    // while the database is written.
+    // The two indexes read the same papers apart, each on threads of its own, while the database
+    // is written.
     auto trigramsBeingMade = std::async(std::launch::async, [&event] { return trigramIndex(event); });
     WordIndexInMaking words(event);
 
@@ -366,12 +366,11 @@ bool buildProgramFolder(const Event& event, const FolderOptions& options,
         addWindowsRuntime(options.windows, folder.path());
     writeSitePages(event.identity, options.organiser, folder.path(), diagnostics);
     writePictures(event.identity, options.organiser, folder.path(), diagnostics);
-    const auto trigrams = trigramsBeingMade.get();
     if (diagnostics.hasErrors())
         return false;
-    Progress progress(databaseRows(event, trigrams), Progress::onTerminal());
+    Progress progress(databaseRows(event), Progress::onTerminal());
     PageWriter pages(event, folder.path() / "conteudo");
-    writeDatabase(library, event, words, trigrams, folder.path() / "KAVEL.GDB", progress);
+    writeDatabase(library, event, words, trigramsBeingMade, folder.path() / "KAVEL.GDB", progress);
     writeFile(folder.path() / "evento.conf", identityFile(event.identity));
     writeFile(folder.path() / programFolderMarker, "Pasta de anais feita pelo verdalia-build, que a substitui com --force.\n");
     pages.finish(diagnostics);
