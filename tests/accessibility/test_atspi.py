@@ -3,8 +3,8 @@
 
     test_atspi.py PROGRAM
 
-Starts PROGRAM (the built program folder's verdalia) on its sample event under Xvfb, with a
-D-Bus session of its own, and reads its windows with pyatspi. Exits with 77 (skipped) when the
+Starts PROGRAM (the built program folder's verdalia) on its sample event, each test under an Xvfb
+and a D-Bus session of its own, and reads its windows with pyatspi. Exits with 77 (skipped) when the
 machine lacks what that needs.
 """
 
@@ -45,20 +45,26 @@ def missing_requirement():
     return None
 
 
-def run_in_a_session_of_its_own():
+def run_each_test_in_a_session_of_its_own():
+    """One D-Bus session and X server per test: what one program leaves on the accessibility bus
+    (a registry still busy with it, under load) cannot make the next tests fail."""
     reason = missing_requirement()
     if reason:
         print(f"skipped: no {reason}")
         return SKIPPED
+    with open(__file__, encoding="utf-8") as source:
+        names = re.findall(r"^    def (test_\w+)\(self\):", source.read(), re.MULTILINE)
     environment = dict(os.environ, **{INSIDE: "1"})
-    # -noreset: by default the X server resets when its last client leaves and refuses whoever
-    # connects meanwhile, as the program of the next test.
-    return subprocess.call(["dbus-run-session", "--", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset",
-                            sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=environment)
+    failed = [name for name in names
+              if subprocess.call(["dbus-run-session", "--", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+                                  sys.executable, os.path.abspath(__file__), sys.argv[1], f"ProgramTest.{name}"],
+                                 env=environment) != 0]
+    print(f"{len(names) - len(failed)} of {len(names)} tests passed" + "".join(f"\nfailed: {name}" for name in failed))
+    return 1 if failed or not names else 0
 
 
 if __name__ == "__main__" and not os.environ.get(INSIDE):
-    sys.exit(run_in_a_session_of_its_own())
+    sys.exit(run_each_test_in_a_session_of_its_own())
 
 import pyatspi  # noqa: E402  (only inside the session: it talks to the accessibility bus)
 from gi.repository import GLib  # noqa: E402
@@ -121,8 +127,13 @@ class ProgramTest(unittest.TestCase):
 
     def find_application(self):
         for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.get_process_id() == self.program.pid:
-                return application
+            # The registry may still list the previous test's program, gone: asking it anything
+            # fails, and must not hide the programs listed after it.
+            try:
+                if application is not None and application.get_process_id() == self.program.pid:
+                    return application
+            except Exception:
+                continue
         return None
 
     def record(self, event):
@@ -262,4 +273,4 @@ class ProgramTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv[1])
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)

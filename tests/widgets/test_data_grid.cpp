@@ -217,6 +217,37 @@ private slots:
         QCOMPARE(m_grid->columnWidth(0), 744);
     }
 
+    // The column scrolled sideways stays where it is while the current row moves.
+    void movingBetweenRowsKeepsTheColumnWhereItWas_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("down") << "down";
+        QTest::newRow("ctrl+end") << "ctrl+end";
+        QTest::newRow("a click on a row") << "click";
+        QTest::newRow("a notch of the wheel") << "wheel";
+    }
+    void movingBetweenRowsKeepsTheColumnWhereItWas()
+    {
+        QFETCH(QString, move);
+        m_query->open();
+        m_grid->setFocus();
+        QScrollBar* sideways = m_grid->horizontalScrollBar();
+        sideways->setValue(sideways->maximum());
+        const int scrolled = sideways->value();
+        QVERIFY(scrolled > 0);
+
+        if (move == QLatin1String("down"))
+            QTest::keyClick(m_grid, Qt::Key_Down);
+        else if (move == QLatin1String("ctrl+end"))
+            QTest::keyClick(m_grid, Qt::Key_End, Qt::ControlModifier);
+        else if (move == QLatin1String("click"))
+            QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, m_grid->visualRect(m_grid->model()->index(3, 0)).center());
+        else
+            testsupport::turnWheel(m_grid->viewport(), -120);
+        QVERIFY(m_query->currentRow() > 0);
+        QCOMPARE(sideways->value(), scrolled);
+    }
+
     // The grid spans every row, but its view holds only those in view, at the top as at the end.
     void onlyRowsInViewAreFetched()
     {
