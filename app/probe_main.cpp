@@ -9,13 +9,25 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+namespace {
+
+// A crash ends the process at once with its exception's code, which the program reads: no
+// report dialog, no debugger (Wine starts one whatever the error mode says).
+LONG WINAPI endWithTheExceptionCode(EXCEPTION_POINTERS* exception)
+{
+    TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+} // namespace
 #endif
 
 int main(int argc, char** argv)
 {
 #ifdef _WIN32
-    // A crash ends the process with its exception's code, without Windows' report or a debugger.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(endWithTheExceptionCode);
 #endif
     const auto arguments = process::OwnChild::arguments(argc, argv);
     if (arguments.size() != 1)

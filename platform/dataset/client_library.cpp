@@ -249,7 +249,6 @@ void ClientLibrary::useOwnLockFolder()
 #endif
 }
 
-#ifndef _WIN32
 namespace {
 
 namespace fs = std::filesystem;
@@ -257,6 +256,75 @@ namespace fs = std::filesystem;
 constexpr const char* kEngineRootPrefix = "engine-";
 // The engine's configuration files are a few kilobytes.
 constexpr std::uintmax_t kMaxConfigurationBytes = 1 << 20;
+
+#ifdef _WIN32
+fs::path nativePath(const std::string& path)
+{
+    return fs::path(widePath(path));
+}
+
+// The lock folder lies under the user's profile, whose name may be anything: read in full.
+std::string lockFolder()
+{
+    const wchar_t* folder = _wgetenv(L"FIREBIRD_LOCK");
+    return folder ? files::utf8Path(folder) : "";
+}
+
+int processNumber()
+{
+    return int(GetCurrentProcessId());
+}
+
+bool runIsGone(long pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER; // no process has that number
+    DWORD status = 0;
+    const bool ended = GetExitCodeProcess(process, &status) && status != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended;
+}
+
+// The engine reads the root's path from FIREBIRD, in the system's code page, and names its
+// modules under it in that code page too.
+std::string engineRootText(const std::string& shipped)
+{
+    const std::wstring wide = widePath(shipped);
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(std::size_t(std::max(bytes, 0)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), text.data(), bytes, nullptr, nullptr);
+    return text;
+}
+#else
+fs::path nativePath(const std::string& path)
+{
+    return fs::path(path);
+}
+
+std::string lockFolder()
+{
+    return environment("FIREBIRD_LOCK");
+}
+
+int processNumber()
+{
+    return int(getpid());
+}
+
+bool runIsGone(long pid)
+{
+    return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The engine loads a module only when it answers to its file's real path.
+std::string engineRootText(const std::string& shipped)
+{
+    std::error_code error;
+    const std::string real = fs::canonical(shipped, error).string();
+    return error ? "" : real;
+}
+#endif
 
 std::string& ownEngineRoot()
 {
@@ -270,13 +338,13 @@ void removeMadeFolder(const std::string& folder)
 {
     std::error_code error;
     std::vector<fs::path> made;
-    for (fs::recursive_directory_iterator entries(folder, error); !error && entries != fs::recursive_directory_iterator();
-         entries.increment(error))
+    for (fs::recursive_directory_iterator entries(nativePath(folder), error);
+         !error && entries != fs::recursive_directory_iterator(); entries.increment(error))
         made.push_back(entries->path());
     // Each by its whole path, the deepest first.
     for (auto entry = made.rbegin(); entry != made.rend(); ++entry)
         fs::remove(*entry, error);
-    fs::remove(folder, error);
+    fs::remove(nativePath(folder), error);
 }
 
 // A configuration file of the shipped root, its modules named under `realRoot`.
@@ -298,10 +366,10 @@ bool writeConfiguration(const fs::path& shipped, const fs::path& own, const std:
     return out.good();
 }
 
-// The engine loads a module only when it answers to its file's real path, so a root of links to
-// the shipped one cannot load its plugins or character sets: the configuration files, which name
-// them under $(root), are written into the run's root naming the shipped root's real path; every
-// other file is a link.
+// A root of links to the shipped one could not load the engine's plugins or character sets: the
+// configuration files, which name them under $(root), are written into the run's root naming the
+// shipped root's real path. On Linux every other file is a link; Windows needs none (and a link
+// there takes a privilege), its engine finding the rest from the configuration and FIREBIRD_MSG.
 bool mirror(const fs::path& shipped, const fs::path& own, const std::string& realRoot)
 {
     std::error_code error;
@@ -316,7 +384,9 @@ bool mirror(const fs::path& shipped, const fs::path& own, const std::string& rea
             if (!writeConfiguration(from, to, realRoot))
                 return false;
         } else {
+#ifndef _WIN32
             fs::create_symlink(fs::canonical(from, error), to, error);
+#endif
         }
         if (error)
             return false;
@@ -329,16 +399,16 @@ bool mirror(const fs::path& shipped, const fs::path& own, const std::string& rea
 // log; it goes at the end of the run.
 std::string rootOfTheRun(const std::string& shipped)
 {
-    const std::string lock = environment("FIREBIRD_LOCK");
-    std::error_code error;
-    const std::string realRoot = fs::canonical(shipped, error).string();
-    if (lock.empty() || error)
+    const std::string lock = lockFolder();
+    const std::string realRoot = engineRootText(shipped);
+    if (lock.empty() || realRoot.empty())
         return shipped;
-    const std::string folder = lock + "/" + kEngineRootPrefix + std::to_string(getpid());
+    const std::string folder = lock + "/" + kEngineRootPrefix + std::to_string(processNumber());
     removeMadeFolder(folder); // a dead run's of the same number
-    if (mkdir(folder.c_str(), 0700) != 0)
+    std::error_code error;
+    if (!fs::create_directory(nativePath(folder), error)) // the lock folder's owner alone reads it
         return shipped;
-    if (!mirror(shipped, folder, realRoot)) {
+    if (!mirror(nativePath(shipped), nativePath(folder), realRoot)) {
         removeMadeFolder(folder);
         return shipped;
     }
@@ -348,6 +418,21 @@ std::string rootOfTheRun(const std::string& shipped)
     return folder;
 }
 
+bool startsWith(const char* name, const char* prefix)
+{
+    return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+// The root of a run that has ended.
+bool staleRoot(const char* name)
+{
+    if (!startsWith(name, kEngineRootPrefix))
+        return false;
+    const long pid = std::strtol(name + std::strlen(kEngineRootPrefix), nullptr, 10);
+    return pid > 0 && runIsGone(pid);
+}
+
+#ifndef _WIN32
 // Whether no process holds a lock on the file: the engine holds one on each of its shared files
 // for as long as it uses it.
 bool unused(int folder, const char* name)
@@ -359,17 +444,39 @@ bool unused(int folder, const char* name)
     close(file);
     return free;
 }
-
-bool startsWith(const char* name, const char* prefix)
-{
-    return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-}
+#endif
 
 } // namespace
 
+#ifdef _WIN32
 void ClientLibrary::removeStaleLockFiles()
 {
-    const std::string lock = environment("FIREBIRD_LOCK");
+    const std::string lock = lockFolder();
+    if (lock.empty())
+        return;
+    std::error_code error;
+    std::vector<std::string> names;
+    for (fs::directory_iterator entries(nativePath(lock), error); !error && entries != fs::directory_iterator();
+         entries.increment(error))
+        names.push_back(files::utf8Path(entries->path().filename().wstring()));
+    for (const auto& name : names) {
+        const std::string path = lock + "/" + name;
+        if (staleRoot(name.c_str())) {
+            removeMadeFolder(path);
+        } else if (startsWith(name.c_str(), "fb")) {
+            // The engine's own way: a file that any process has open, as every live engine has
+            // its shared files, cannot be opened without sharing, and stays.
+            HANDLE file = CreateFileW(widePath(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+            if (file != INVALID_HANDLE_VALUE)
+                CloseHandle(file);
+        }
+    }
+}
+#else
+void ClientLibrary::removeStaleLockFiles()
+{
+    const std::string lock = lockFolder();
     if (lock.empty())
         return;
     // Held, no engine starts meanwhile: each takes it while it opens and locks its shared files.
@@ -384,10 +491,8 @@ void ClientLibrary::removeStaleLockFiles()
         std::vector<std::string> stale;
         while (const dirent* entry = readdir(entries)) {
             const char* name = entry->d_name;
-            if (startsWith(name, kEngineRootPrefix)) {
-                const long pid = std::strtol(name + std::strlen(kEngineRootPrefix), nullptr, 10);
-                if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-                    removeMadeFolder(lock + "/" + name);
+            if (staleRoot(name)) {
+                removeMadeFolder(lock + "/" + name);
             } else if (std::strcmp(name, "fb_init") != 0 && startsWith(name, "fb")
                        && (noEngineRuns || startsWith(name, "fb_lock_") || startsWith(name, "fb12_monitor_"))
                        && unused(folder, name)) {
@@ -400,17 +505,6 @@ void ClientLibrary::removeStaleLockFiles()
     }
     close(start);
 }
-#else
-void ClientLibrary::removeStaleLockFiles() {}
-
-namespace {
-
-std::string rootOfTheRun(const std::string& shipped)
-{
-    return shipped;
-}
-
-} // namespace
 #endif
 
 void ClientLibrary::useEngineRoot(const std::string& root)

@@ -42,14 +42,14 @@ public:
 
     // Removes from the lock folder what runs that ended without the engine's own shutdown (a
     // kill -9) left: shared files that no live engine holds, and the roots of runs that are
-    // gone. Call after useOwnLockFolder, before loading. Does nothing on Windows.
+    // gone. Call after useOwnLockFolder, before loading.
     static void removeStaleLockFiles();
 
     // Points the engine at the configuration in `root` (firebird.conf, plugins.conf and the
     // character sets' intl/fbintl.conf, which say where the engine's modules are, and the
     // messages' firebird.msg when it is there) when `root` holds one and the user has named no
-    // root in FIREBIRD. On Linux the engine is given a root of the run's own in the lock folder,
-    // standing for `root`, where it writes its log. Call after useOwnLockFolder, before loading.
+    // root in FIREBIRD. The engine is given a root of the run's own in the lock folder, standing
+    // for `root`, where it writes its log. Call after useOwnLockFolder, before loading.
     static void useEngineRoot(const std::string& root);
 
 private:

@@ -1,12 +1,17 @@
 #include "dataset/client_library.h"
 #include "dataset/error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -67,13 +72,43 @@ QString text(const std::string& bytes)
     return QString::fromStdString(bytes);
 }
 
-#ifndef _WIN32
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A shared file of the engine's, held as a live engine holds it.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path)
+    {
+#ifdef _WIN32
+        m_file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        m_file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        flock(m_file, LOCK_SH);
 #endif
+    }
+    ~HeldFile()
+    {
+#ifdef _WIN32
+        CloseHandle(m_file);
+#else
+        close(m_file);
+#endif
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+private:
+#ifdef _WIN32
+    HANDLE m_file;
+#else
+    int m_file;
+#endif
+};
 
 } // namespace
 
@@ -285,10 +320,10 @@ private slots:
         const auto root = path("shipped");
         std::filesystem::create_directory(root);
         if (configured) {
-            std::ofstream(root + "/firebird.conf") << "ServerMode = SuperClassic\n";
-            std::ofstream(root + "/plugins.conf") << "Module = $(root)/plugins/libEngine12\n";
+            std::ofstream(root + "/firebird.conf", std::ios::binary) << "ServerMode = SuperClassic\n";
+            std::ofstream(root + "/plugins.conf", std::ios::binary) << "Module = $(root)/plugins/libEngine12\n";
             std::filesystem::create_directory(root + "/intl");
-            std::ofstream(root + "/intl/fbintl.conf") << "filename = $(root)/intl/fbintl\n";
+            std::ofstream(root + "/intl/fbintl.conf", std::ios::binary) << "filename = $(root)/intl/fbintl\n";
             std::filesystem::create_directory(root + "/plugins");
             std::ofstream(root + "/plugins/libEngine12.so") << "module";
         }
@@ -306,7 +341,7 @@ private slots:
         const QString named = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
         if (shipped) {
             QCOMPARE(named, text(root)); // without a lock folder, the shipped root itself
-#ifndef _WIN32 // a run's own root in the lock folder, which takes the engine's log, is a Linux one
+            // A run's own root in the lock folder, which takes the engine's log.
             ScopedVariable lock("FIREBIRD_LOCK", path("lock"));
             std::filesystem::create_directory(path("lock"));
             dataset::ClientLibrary::useEngineRoot(root); // the user's root, now
@@ -316,12 +351,20 @@ private slots:
             const QString own = QString::fromLocal8Bit(qgetenv("FIREBIRD"));
             QVERIFY2(own.startsWith(text(path("lock") + "/engine-")), qPrintable(own));
             QCOMPARE(contentOf(own + QStringLiteral("/firebird.conf")), QByteArray("ServerMode = SuperClassic\n"));
+#ifdef _WIN32
+            const QString realRoot = text(root);
+#else
             // The engine loads a module only by its real path, never through a link.
             const QString realRoot = QFileInfo(text(root)).canonicalFilePath();
+#endif
             QCOMPARE(contentOf(own + QStringLiteral("/plugins.conf")),
                      QStringLiteral("Module = %1/plugins/libEngine12\n").arg(realRoot).toUtf8());
             QCOMPARE(contentOf(own + QStringLiteral("/intl/fbintl.conf")),
                      QStringLiteral("filename = %1/intl/fbintl\n").arg(realRoot).toUtf8());
+#ifdef _WIN32
+            // No links there: the configuration names the modules where they lie.
+            QVERIFY(!QFile::exists(own + QStringLiteral("/plugins/libEngine12.so")));
+#else
             QCOMPARE(QFileInfo(own + QStringLiteral("/plugins/libEngine12.so")).canonicalFilePath(),
                      realRoot + QStringLiteral("/plugins/libEngine12.so"));
 #endif
@@ -330,6 +373,29 @@ private slots:
         }
         QCOMPARE(qEnvironmentVariableIsSet("FIREBIRD_BOOT_BUILD"), shipped);
         QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD_MSG")), shipped && messages ? text(root) : QString());
+    }
+
+    // A viewer killed outright leaves its root and the engine's shared files behind: the next
+    // start removes them, and nothing a live engine holds.
+    void staleLockFilesAreRemoved()
+    {
+        const auto lock = path("lock");
+        std::filesystem::create_directory(lock);
+        ScopedVariable lockFolder("FIREBIRD_LOCK", lock);
+        const auto deadRun = lock + "/engine-99999999"; // no process has that number
+        std::filesystem::create_directories(deadRun + "/intl");
+        std::ofstream(deadRun + "/firebird.log") << "the dead run's log";
+        std::ofstream(lock + "/fb_lock_dead") << "left";
+        const auto liveRun = lock + "/engine-" + std::to_string(QCoreApplication::applicationPid());
+        std::filesystem::create_directory(liveRun);
+        const HeldFile held(lock + "/fb_lock_live");
+
+        dataset::ClientLibrary::removeStaleLockFiles();
+
+        QVERIFY(!std::filesystem::exists(deadRun));
+        QVERIFY(!std::filesystem::exists(lock + "/fb_lock_dead"));
+        QVERIFY(std::filesystem::exists(liveRun));
+        QVERIFY(std::filesystem::exists(lock + "/fb_lock_live"));
     }
 
 private:

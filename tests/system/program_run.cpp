@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <pwd.h>
@@ -252,7 +254,6 @@ bool dismissBox(const Screen& screen, const QString& title)
 
 namespace {
 
-const QString kErrorBox = QStringLiteral("^Verdalia$");
 
 } // namespace
 
@@ -317,5 +318,23 @@ QByteArray failure(const char* what, QProcess& process)
     return QByteArray(what) + "; the program " + state.toLocal8Bit() + ", standard error:\n"
            + process.readAllStandardError();
 }
+
+void scrambleIndexPages(const QString& database)
+{
+    QFile file(database);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int pageSize = quint8(bytes[16]) | quint8(bytes[17]) << 8;
+    constexpr char kBtreePage = 7;
+    constexpr int kPageHeader = 16;
+    QRandomGenerator noise(20111018);
+    for (qsizetype page = pageSize; page + pageSize <= bytes.size(); page += pageSize)
+        if (bytes[page] == kBtreePage)
+            for (qsizetype at = page + kPageHeader; at < page + pageSize; ++at)
+                bytes[at] = char(noise.bounded(256));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 
 } // namespace systemtest

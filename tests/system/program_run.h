@@ -26,6 +26,8 @@ inline const QSize kStartWindow(728, 498);
 inline const QSize kMainWindow(749, 536);
 // Where the main window's pages begin: below the banner, inside the page container's margins.
 inline const QPoint kPageOrigin(4, 91);
+// The title of the program's error boxes.
+inline const QString kErrorBox = QStringLiteral("^Verdalia$");
 
 // Everything one run of the program needs: a read-only copy of the program folder (or a folder
 // that several runs share), a fresh home, runtime and temporary folder of the account it runs as,
@@ -112,6 +114,10 @@ private:
 };
 
 bool waitFor(const std::function<bool()>& condition);
+
+// The body of every b-tree page of `database` replaced by noise: the engine dies on the file
+// during the first statement, in whichever process reads it.
+void scrambleIndexPages(const QString& database);
 
 // Presses Return on the message box titled `title` until it goes: a key that arrives before the
 // box has the focus is lost. False when no such box shows.

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRandomGenerator>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -107,7 +106,6 @@ void markReadWrite(const QString& database)
         qFatal("gfix failed: %s", gfix.readAllStandardError().constData());
 }
 
-const QString kErrorBox = QStringLiteral("^Verdalia$");
 
 std::optional<QString> freeDisplay()
 {
@@ -417,25 +415,6 @@ void HostileFolderTest::killedViewersLeaveNoLockFilesBehind()
         }
     }
     QCOMPARE(lockEntries(lockFolder, QStringLiteral("*")), QStringList{QStringLiteral("fb_init")});
-}
-
-// The body of every b-tree page replaced by noise: the engine dies on the file during the first
-// statement, in whichever process reads it.
-void scrambleIndexPages(const QString& database)
-{
-    QFile file(database);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    const int pageSize = quint8(bytes[16]) | quint8(bytes[17]) << 8;
-    constexpr char kBtreePage = 7;
-    constexpr int kPageHeader = 16;
-    QRandomGenerator noise(20111018);
-    for (qsizetype page = pageSize; page + pageSize <= bytes.size(); page += pageSize)
-        if (bytes[page] == kBtreePage)
-            for (qsizetype at = page + kPageHeader; at < page + pageSize; ++at)
-                bytes[at] = char(noise.bounded(256));
-    QVERIFY(file.seek(0));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void HostileFolderTest::scrambledDatabaseIsReportedInTheErrorBox()

@@ -21,7 +21,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace systemtest;
 
@@ -105,6 +107,7 @@ private slots:
     void cleanupTestCase() { m_server.reset(); }
 
     void windowsProgramOpensWhatTheLinuxProgramOpens();
+    void damagedDatabaseIsReportedInTheErrorBox();
 
 private:
     // One visit of the shared folder with the program `executable` (a path inside the folder),
@@ -210,12 +213,11 @@ QStringList pixelDifferences(const char* what, const QImage& linux, const QImage
                 .arg(area.y())};
 }
 
-void WindowsProgramTest::windowsProgramOpensWhatTheLinuxProgramOpens()
+// One folder, both programs: the Linux portable folder and the Windows program's files over it;
+// what both have (the engine's configuration, qt.conf, the font) is the same file. The folder is
+// left read-only, as on a disc.
+void layBothPrograms(const QString& folder, const std::function<void(const QString&)>& damage = {})
 {
-    // One folder, both programs: the Linux portable folder and the Windows program's files over
-    // it; what both have (the engine's configuration, qt.conf, the font) is the same file.
-    Scratch scratch;
-    const QString folder = scratch.path() + QStringLiteral("/verdalia");
     copyTree(QStringLiteral(VERDALIA_PORTABLE_DIR), folder);
     QDirIterator windowsFiles(kWindowsFolder, QDir::Files, QDirIterator::Subdirectories);
     while (windowsFiles.hasNext()) {
@@ -228,17 +230,28 @@ void WindowsProgramTest::windowsProgramOpensWhatTheLinuxProgramOpens()
         QDir().mkpath(QFileInfo(into).path());
         QVERIFY(QFile::copy(from, into));
     }
+    if (damage)
+        damage(folder);
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                               | QFile::ReadOther | QFile::ExeOther));
+}
+
+const QStringList kWineLauncher = {QStringLiteral("env"), QStringLiteral("WINEPREFIX=") + kWinePrefix,
+                                   QStringLiteral("WINEDEBUG=-all"), kWine};
+
+void WindowsProgramTest::windowsProgramOpensWhatTheLinuxProgramOpens()
+{
+    Scratch scratch;
+    const QString folder = scratch.path() + QStringLiteral("/verdalia");
+    layBothPrograms(folder);
+    if (QTest::currentTestFailed())
+        return;
     const QStringList before = snapshot(folder);
 
     const Visit linux = visit(folder, {}, {});
     if (QTest::currentTestFailed())
         return;
-    const Visit windows = visit(folder,
-                                {QStringLiteral("env"), QStringLiteral("WINEPREFIX=") + kWinePrefix,
-                                 QStringLiteral("WINEDEBUG=-all"), kWine},
-                                folder + QStringLiteral("/verdalia.exe"));
+    const Visit windows = visit(folder, kWineLauncher, folder + QStringLiteral("/verdalia.exe"));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(linux.abstracts.size(), 3);
@@ -256,6 +269,42 @@ void WindowsProgramTest::windowsProgramOpensWhatTheLinuxProgramOpens()
     std::printf("Pixels, Linux against Windows (pictures in %s): %s\n", qPrintable(pictures),
                 differences.isEmpty() ? "the same" : qPrintable(differences.join(QStringLiteral("; "))));
     QVERIFY_NONE(differences);
+}
+
+// The engine dies on a scrambled database in whichever process reads it: the probe's death gives
+// the error box, then the start window, and SAIR ends the program as always. The run's engine
+// root in the user's lock folder, where its log goes, goes with the run.
+void WindowsProgramTest::damagedDatabaseIsReportedInTheErrorBox()
+{
+    Scratch scratch;
+    const QString folder = scratch.path() + QStringLiteral("/verdalia");
+    layBothPrograms(folder, [](const QString& laid) { scrambleIndexPages(laid + QStringLiteral("/KAVEL.GDB")); });
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList before = snapshot(folder);
+    Sandbox sandbox(std::nullopt, true, folder);
+    sandbox.setLauncher(kWineLauncher, folder + QStringLiteral("/verdalia.exe"));
+    const Screen screen(m_server->display());
+    QProcess& process = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+    QElapsedTimer starting; // Wine's own services first
+    starting.start();
+    while (!screen.box(kErrorBox) && !screen.window(kStartWindow) && starting.elapsed() < 4 * kWaitMs)
+        QTest::qWait(250);
+    QVERIFY_RUN(dismissBox(screen, kErrorBox), "no error box during start-up", process);
+    std::optional<QRect> start;
+    QVERIFY_RUN(waitFor([&] { return bool(start = screen.window(kStartWindow)); }), "no start window appeared", process);
+    screen.click(start->topLeft() + QRect(465, 217, 226, 28).center()); // SAIR
+    QVERIFY_RUN(process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                "SAIR did not end the program with status 0", process);
+    QVERIFY_NONE(changes(before, snapshot(folder)));
+    const QStringList lockFolders =
+        QDir(kWinePrefix + QStringLiteral("/drive_c/users")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& user : lockFolders) {
+        const QDir locks(kWinePrefix + QStringLiteral("/drive_c/users/") + user + QStringLiteral("/AppData/Local/verdalia-firebird"));
+        QVERIFY(waitFor([&] { return locks.entryList({QStringLiteral("engine-*")}, QDir::Dirs).isEmpty(); }));
+    }
 }
 
 QTEST_GUILESS_MAIN(WindowsProgramTest)
