@@ -12,12 +12,6 @@ namespace {
 constexpr int kDayMinutes = 24 * 60;
 constexpr int kLongestDurationHours = 99;
 
-// Minutes counted across days, so that times after midnight follow the day's last ones.
-qint64 momentOf(const QDate& date, int minutes)
-{
-    return date.toJulianDay() * kDayMinutes + minutes;
-}
-
 QDate dateOf(qint64 moment)
 {
     return QDate::fromJulianDay(moment / kDayMinutes);

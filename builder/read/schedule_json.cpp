@@ -154,6 +154,11 @@ private:
         return persons;
     }
 
+    struct HubDay {
+        ScheduleDay day;
+        std::optional<DateTime> start, end;
+    };
+
     // The hub's newer shape: the days are only their bounds, and the events one list apart, each
     // with its full start and end, a reference to its room and to its track, and no number.
     std::vector<ScheduleDay> readHubDays(const JsonValue& conference, const JsonValue& events)
@@ -211,20 +216,14 @@ private:
         return result;
     }
 
-    struct HubDay {
-        ScheduleDay day;
-        std::optional<DateTime> start, end;
-    };
-
-    static qint64 momentOf(const DateTime& at) { return at.date.toJulianDay() * 24 * 60 + at.minutes; }
-
     // The conference day an event starts in (a talk after midnight stays in the day before),
     // else the day of its calendar date, made when the conference lists none.
     ScheduleDay& dayOf(std::vector<HubDay>& days, const DateTime& start, const SourceLocation& at)
     {
-        const qint64 moment = momentOf(start);
+        const qint64 moment = momentOf(start.date, start.minutes);
         for (HubDay& day : days)
-            if (day.start && day.end && momentOf(*day.start) <= moment && moment < momentOf(*day.end))
+            if (day.start && day.end && momentOf(day.start->date, day.start->minutes) <= moment
+                && moment < momentOf(day.end->date, day.end->minutes))
                 return day.day;
         const QString date = QString::fromStdString(isoDate(start.date));
         for (HubDay& day : days)

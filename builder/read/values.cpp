@@ -78,6 +78,11 @@ std::string clockComplaint(const QString& text, int maxHours)
     return hours < 0 || hours > maxHours ? ": hora inválida" : ": minutos inválidos";
 }
 
+qint64 momentOf(const QDate& date, int minutes)
+{
+    return date.toJulianDay() * 24 * 60 + minutes;
+}
+
 std::optional<DateTime> parseDateTime(const QString& text)
 {
     static const QRegularExpression moment(QStringLiteral(

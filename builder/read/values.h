@@ -26,6 +26,8 @@ struct DateTime {
     int minutes = 0; // since that day's midnight
 };
 std::optional<DateTime> parseDateTime(const QString& text);
+// Minutes counted across days, so that times after midnight follow the day's last ones.
+qint64 momentOf(const QDate& date, int minutes);
 // 510 -> "08:30"; an end at midnight, 1440, -> "24:00"; later ends wrap into the next day,
 // 1470 -> "00:30".
 std::string clockText(int minutes);
