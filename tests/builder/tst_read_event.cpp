@@ -2,9 +2,11 @@
 #include "builder_run.h"
 #include "text/windows1252.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 
 #include <algorithm>
 
@@ -125,6 +127,22 @@ const QList<QStringList> kProgramme = {
     {QStringLiteral("Solos"), QStringLiteral("20/08/2024"), QStringLiteral("101"), QStringLiteral("Auditório Ipê"),
      QStringLiteral("08:30:00"), QStringLiteral("10:00"), QStringLiteral("7"), QStringLiteral("1")},
 };
+
+// The programme as LibreOffice in Portuguese saves it back as CSV: "20/08/24", "08:30:00".
+QList<QStringList> savedByLibreOffice(QList<QStringList> rows)
+{
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        QStringList& row = rows[i];
+        QDate day = QDate::fromString(row[1], Qt::ISODate);
+        if (!day.isValid())
+            day = QDate::fromString(row[1], QStringLiteral("dd/MM/yyyy"));
+        row[1] = day.toString(QStringLiteral("dd/MM/yy"));
+        for (const int column : {4, 5})
+            row[column] = QTime::fromString(row[column].left(5).rightJustified(5, QLatin1Char('0')), QStringLiteral("HH:mm"))
+                              .toString(QStringLiteral("HH:mm:ss"));
+    }
+    return rows;
+}
 
 const QByteArray kIdentity = "# identidade do evento\n"
                              "nome=Congresso de Teste\n"
@@ -287,6 +305,9 @@ private slots:
         QTest::newRow("commas, UTF-8 with a byte-order mark, LF")
             << csv(kPapers, QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom)
             << csv(kProgramme, QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom) << 5;
+        QTest::newRow("tabs, two digits of the year and seconds, as LibreOffice in Portuguese saves")
+            << csv(kPapers, QLatin1Char('\t'), QStringLiteral("\n"), Saved::Utf8WithBom)
+            << csv(savedByLibreOffice(kProgramme), QLatin1Char('\t'), QStringLiteral("\n"), Saved::Utf8WithBom) << 5;
     }
 
     void readsSpreadsheets()
