@@ -3,6 +3,7 @@
 #include "builder/event/schema.h"
 #include "builder/read/values.h"
 #include "text/case.h"
+#include "text/fold.h"
 
 #include <algorithm>
 #include <map>
@@ -164,6 +165,7 @@ public:
 
     Event run()
     {
+        findIdsOfSeveralNames();
         for (const DraftPaper& paper : m_draft.papers)
             addPaper(paper);
         for (const DraftRoom& room : m_draft.rooms)
@@ -217,6 +219,30 @@ private:
         m_event.papers.push_back(std::move(paper));
     }
 
+    // Merged schedules give people of other sources a placeholder id ("0" for hundreds of names):
+    // an id that carries names apart by more than accents and case identifies no one, so those
+    // people are told by name.
+    void findIdsOfSeveralNames()
+    {
+        std::map<QString, std::pair<SourceLocation, std::set<std::vector<std::string>>>> namesById; // where a second name appears first
+        for (const DraftPaper& paper : m_draft.papers)
+            for (const DraftAuthor& author : paper.authors) {
+                if (author.personId.isEmpty())
+                    continue;
+                auto& [where, names] = namesById[author.personId];
+                if (names.insert(text::foldedWords(author.name.toStdString())).second && names.size() == 2)
+                    where = paper.where;
+            }
+        for (const auto& [id, found] : namesById) {
+            const auto& [where, names] = found;
+            if (names.size() < 2)
+                continue;
+            m_idsOfSeveralNames.insert(id);
+            m_diagnostics.warning(where, "o id de pessoa " + quoted(id) + " tem " + std::to_string(names.size())
+                                  + " nomes diferentes: esses autores são reconhecidos pelo nome");
+        }
+    }
+
     void addAuthors(const std::vector<DraftAuthor>& authors, Paper& paper)
     {
         QStringList storedNames;
@@ -233,7 +259,8 @@ private:
             const QString storedName = text::upperCase(name);
             // A person without the schedule's id is the first one of the same name.
             const QString nameKey = QStringLiteral("nome:") + storedName;
-            const QString key = draftAuthor.personId.isEmpty() ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
+            const bool byName = draftAuthor.personId.isEmpty() || m_idsOfSeveralNames.count(draftAuthor.personId) != 0;
+            const QString key = byName ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
             const auto [author, isNew] = m_authorIds.try_emplace(key, static_cast<int>(m_event.authors.size()) + 1);
             if (isNew) {
                 m_event.authors.push_back({author->second, name.toStdString(), storedName.toStdString()});
@@ -345,6 +372,7 @@ private:
     Event m_event;
     std::map<QString, int> m_categoryIds, m_formatIds;
     std::unordered_map<QString, int> m_authorIds;
+    std::unordered_set<QString> m_idsOfSeveralNames;
     std::map<int, const DraftPaper*> m_papersById;
     std::set<int> m_scheduled;
 };

@@ -704,6 +704,31 @@ private slots:
             QString(), "1 K | 20/08/2024 - TERÇA-FEIRA | 23:30-00:30 |");
     }
 
+    // A merged schedule's placeholder id ("0") stands for many people; a real id for one, however spelt.
+    void anIdOfSeveralPeopleIsNoOnesId()
+    {
+        QTemporaryDir dir;
+        const auto event = [](int id, const char* people) {
+            return "<event id=\"" + QByteArray::number(id) + "\"><start>" + QByteArray::number(8 + id)
+                   + ":00</start><duration>00:30</duration><title>T</title><type>Talk</type><track>K</track><persons>"
+                   + people + "</persons></event>\n";
+        };
+        write(dir.filePath(QStringLiteral("schedule.xml")),
+              "<schedule><conference><title>T</title></conference>\n<day date=\"2024-08-20\"><room name=\"A\">\n"
+                  + event(1, "<person id=\"0\">Tecer</person><person id=\"5\">Lúcia Ramos</person>")
+                  + event(2, "<person id=\"0\">Dj-spock</person>") + event(3, "<person id=\"0\">Tecer</person>")
+                  + utf8("<event id=\"4\"><start>12:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                         "<track>K</track><persons><person id=\"5\">lucia ramos</person></persons></event>\n").toUtf8()
+                  + "</room></day></schedule>\n");
+        const ReadResult result = builder::readEvent(dir.filePath(QStringLiteral("schedule.xml")).toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(lines(result.warnings),
+                 QStringList{utf8("schedule.xml:4: o id de pessoa \"0\" tem 2 nomes diferentes: esses autores são reconhecidos pelo nome")});
+        QCOMPARE(authors(result.event), (QStringList{QStringLiteral("1 TECER"), utf8("2 LÚCIA RAMOS"), QStringLiteral("3 DJ-SPOCK")}));
+        QCOMPARE(paper(result.event, 3).authorIds, (std::vector<int>{1}));
+        QCOMPARE(paper(result.event, 4).authorIds, (std::vector<int>{2}));
+    }
+
     void buildsWithAWarning()
     {
         QFETCH(QString, file);
