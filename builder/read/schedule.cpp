@@ -153,13 +153,19 @@ std::optional<TimedEvent> addPaper(const ScheduleEvent& event, const ConferenceD
     else
         fail("id \"" + event.id.toStdString() + "\" não é um número inteiro positivo");
     paper.title = required(titleOf(event), "title");
-    paper.format = required(event.type, "type");
+    paper.format = event.type.simplified();
     paper.category = event.track.simplified();
     if (paper.category.isEmpty()) {
         // The format allows an empty track; the event's type is the nearest grouping it has.
         paper.category = paper.format.isEmpty() ? QStringLiteral("Geral") : paper.format;
         diagnostics.warning(event.where, "o evento " + event.id.trimmed().toStdString() + " não tem trilha: fica em "
                                              + quoted(paper.category));
+    }
+    if (paper.format.isEmpty()) {
+        // Real exports leave the type of breaks and meals empty; Indico's are read the same way.
+        paper.format = kUnnamedFormat;
+        diagnostics.warning(event.where, "o evento " + event.id.trimmed().toStdString() + " não tem tipo (\"type\"): o formato fica "
+                                             + quoted(paper.format));
     }
     paper.authors = event.persons;
     paper.abstract = abstractOf(event);

@@ -690,6 +690,10 @@ private slots:
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track> </track><persons><person>Ana</person></persons></event>" + end,
             utf8("schedule.xml:3: o evento 1 não tem trilha: fica em \"Talk\""));
+        row("an empty type, as real exports give breaks and meals", "schedule.xml",
+            conference + "<event id=\"1\"><start>07:00</start><duration>03:30</duration><title>Breakfast</title><type/>"
+                "<track>No Track</track><persons/></event>" + end,
+            utf8("schedule.xml:3: o evento 1 não tem tipo (\"type\"): o formato fica \"Apresentação\""), "1 No Track | 20/08/2024");
         row("a person outside persons", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track>K</track>\n<person id=\"4\">Ana</person></event>" + end,
