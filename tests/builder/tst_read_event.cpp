@@ -733,6 +733,31 @@ private slots:
         QCOMPARE(paper(result.event, 4).authorIds, (std::vector<int>{2}));
     }
 
+    // A merged schedule repeats numbers: a talk held again, and another source's event.
+    void repeatedNumbers()
+    {
+        QTemporaryDir dir;
+        const auto event = [](const char* id, const char* start, const char* title) {
+            return "<event id=\"" + QByteArray(id) + "\"><start>" + start + "</start><duration>01:00</duration><title>"
+                   + title + "</title><type>Talk</type><track>K</track><persons><person>Ana</person></persons></event>\n";
+        };
+        write(dir.filePath(QStringLiteral("schedule.xml")),
+              "<schedule><conference><title>T</title></conference>\n<day date=\"2024-08-20\"><room name=\"A\">\n"
+                  + event("7", "09:00", "Solda") + event("7", "09:30", "Solda") + event("7", "15:00", "Solda")
+                  + event("7", "17:00", "Origami") + event("3", "18:00", "Cordas") + "</room></day></schedule>\n");
+        const ReadResult result = builder::readEvent(dir.filePath(QStringLiteral("schedule.xml")).toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(lines(result.warnings),
+                 QStringList{utf8("schedule.xml:6: o evento 7 tem o número do evento da linha 3, de outro título: fica com o número 8")});
+        QCOMPARE(result.event.papers.size(), std::size_t(3));
+        QCOMPARE(paper(result.event, 8).title, std::string("Origami"));
+        QCOMPARE(sessions(result.event), (QStringList{
+            utf8("1 K | 20/08/2024 - TERÇA-FEIRA | 09:00-10:00 | sala 1 | 7@1"),
+            utf8("2 K | 20/08/2024 - TERÇA-FEIRA | 09:30-10:30 | sala 1 | 7@1"),
+            utf8("3 K | 20/08/2024 - TERÇA-FEIRA | 15:00-16:00 | sala 1 | 7@1"),
+            utf8("4 K | 20/08/2024 - TERÇA-FEIRA | 17:00-19:00 | sala 1 | 8@1 3@2")}));
+    }
+
     void buildsWithAWarning()
     {
         QFETCH(QString, file);
