@@ -70,8 +70,13 @@ class TextRules {
 public:
     explicit TextRules(Diagnostics& diagnostics) : m_diagnostics(diagnostics) {}
 
+    // What a control character does: stops the build, or (in an abstract, where web forms leave
+    // stray ones that no page shows) is left out with a warning.
+    enum class Controls { Refused, LeftOut };
+
     // The text as it will be stored; `width` 0 is a text without a column width (a blob, a page).
-    QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0)
+    QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0,
+                Controls controlsAre = Controls::Refused)
     {
         const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; };
         QString result = text;
@@ -100,8 +105,12 @@ public:
             std::string list;
             for (const char32_t c : controls)
                 list += (list.empty() ? "" : ", ") + describe(c);
-            m_diagnostics.error(where, label + ": " + list
-                                + (controls.size() == 1 ? " é um caractere de controle" : " são caracteres de controle"));
+            const bool one = controls.size() == 1;
+            const std::string message = label + ": " + list + (one ? " é um caractere de controle" : " são caracteres de controle");
+            if (controlsAre == Controls::LeftOut)
+                m_diagnostics.warning(where, message + (one ? ": fica de fora" : ": ficam de fora"));
+            else
+                m_diagnostics.error(where, message);
         }
         if (width > 0 && result.size() > width) {
             const QString cut = cutAtWord(result, width);
@@ -210,10 +219,13 @@ private:
                                   m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
         paper.formatId = rowFor(m_event.formats, m_formatIds,
                                 m_text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
-        const RenderedAbstract abstract = renderAbstract(m_text.fit(paper.where, "resumo", draftPaper.abstract), m_abstractFormat);
+        constexpr auto leftOut = TextRules::Controls::LeftOut;
+        const RenderedAbstract abstract
+            = renderAbstract(m_text.fit(paper.where, "resumo", draftPaper.abstract, 0, leftOut), m_abstractFormat);
         // Markup may write characters the text does not hold as they are (&#1;).
         paper.abstract = (m_abstractFormat == AbstractFormat::Text ? abstract.text
-                                                                   : m_text.fit(paper.where, "resumo", abstract.text)).toStdString();
+                                                                   : m_text.fit(paper.where, "resumo", abstract.text, 0, leftOut))
+                             .toStdString();
         paper.abstractHtml = abstract.html;
         paper.keywords = m_text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
         m_event.papers.push_back(std::move(paper));

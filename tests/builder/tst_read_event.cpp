@@ -694,6 +694,10 @@ private slots:
             conference + "<event id=\"1\"><start>07:00</start><duration>03:30</duration><title>Breakfast</title><type/>"
                 "<track>No Track</track><persons/></event>" + end,
             utf8("schedule.xml:3: o evento 1 não tem tipo (\"type\"): o formato fica \"Apresentação\""), "1 No Track | 20/08/2024");
+        row("a stray control character in an abstract, as real exports have", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                "<track>K</track><abstract>Solda\x7f fria</abstract><persons><person>Ana</person></persons></event>" + end,
+            utf8("schedule.xml:3: resumo: U+007F é um caractere de controle: fica de fora"));
         row("a person outside persons", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track>K</track>\n<person id=\"4\">Ana</person></event>" + end,
@@ -797,6 +801,8 @@ private slots:
         row("HTML paragraphs and emphasis", F::Html, "<p>Solo <em>vivo</em> &amp; água</p>\n<p>Dois<br>três</p>",
             "<p class=\"resumo\">Solo <em>vivo</em> &amp; água</p>\n<p class=\"resumo\">Dois<br>\ntrês</p>\n",
             "Solo vivo & água\n\nDois\ntrês");
+        row("a control character written as a reference left out of the page", F::Html, "<p>Um&#1; dois</p>",
+            "<p class=\"resumo\">Um dois</p>\n", "Um\u0001 dois");
         row("HTML script, style, image, frame and form left out", F::Html,
             "<p>A<script>alert(1)</script><img src=x onerror=alert(2)><style>p{}</style></p>"
             "<iframe src=\"http://x\"></iframe><form><input value=senha></form><p onclick=\"alert(3)\">B</p>",
