@@ -80,8 +80,17 @@ private:
     {
         const QString date = m_event.date.trimmed();
         if (!date.isEmpty()) {
-            if (const auto moment = parseDateTime(date))
-                return momentOf(moment->date, moment->minutes);
+            if (const auto moment = parseDateTime(date)) {
+                // `start` is the clock the conference shows. Some systems write `date` in UTC
+                // beside it (01:30+00:00 for a talk at 07:00 in India): the nearest moment on
+                // that clock is the talk's.
+                if (const auto clock = parseClock(m_event.start.trimmed())) {
+                    m_shift = ((*clock - moment->minutes) % kDayMinutes + kDayMinutes) % kDayMinutes;
+                    if (m_shift > kDayMinutes / 2)
+                        m_shift -= kDayMinutes;
+                }
+                return momentOf(moment->date, moment->minutes) + m_shift;
+            }
             m_fail("date: " + quoted(date) + " não é uma data e hora (AAAA-MM-DDTHH:MM)");
             return std::nullopt;
         }
@@ -109,7 +118,7 @@ private:
             return std::nullopt;
         }
         if (const auto moment = parseDateTime(end)) {
-            const qint64 at = momentOf(moment->date, moment->minutes);
+            const qint64 at = momentOf(moment->date, moment->minutes) + m_shift;
             if (at >= start)
                 return at;
             m_fail("end: o evento termina (" + end.toStdString() + ") antes de começar");
@@ -126,6 +135,7 @@ private:
 
     const ScheduleEvent& m_event;
     const std::function<void(const std::string&)>& m_fail;
+    int m_shift = 0; // minutes from the clock `date` is written in to the conference's
     std::optional<std::pair<qint64, qint64>> m_times;
 };
 

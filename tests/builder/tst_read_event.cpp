@@ -698,6 +698,12 @@ private slots:
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track>K</track><abstract>Solda\x7f fria</abstract><persons><person>Ana</person></persons></event>" + end,
             utf8("schedule.xml:3: resumo: U+007F é um caractere de controle: fica de fora"));
+        row("moments in UTC beside the conference's clock, as wafer writes them", "schedule.xml",
+            "<schedule><conference><title>T</title><time_zone_name>Asia/Kolkata</time_zone_name></conference>\n"
+            "<day date=\"2024-08-20\"><room name=\"A\">\n<event id=\"1\"><date>2024-08-20T20:00:00+00:00</date>"
+            "<start>01:30</start><duration>00:30</duration><title>T</title><type>Talk</type><track>K</track>"
+            "<persons><person>Ana</person></persons></event>" + end,
+            QString(), "1 K | 21/08/2024 - QUARTA-FEIRA | 01:30-02:00 |");
         row("a person outside persons", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track>K</track>\n<person id=\"4\">Ana</person></event>" + end,
