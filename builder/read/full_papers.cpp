@@ -2,7 +2,9 @@
 
 #include "files/regular_file.h"
 #include "pdf/pdf_file.h"
+#include "process/forked_copy.h"
 
+#include <chrono>
 #include <set>
 #include <system_error>
 
@@ -11,6 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFullPaperFolder = "pdf";
+// A PDF opens in milliseconds, one of 200 MB with a damaged index in about a second.
+constexpr std::chrono::milliseconds kOpeningLimit{10000};
 
 // `path` with links resolved, when it lies inside `root` (itself resolved).
 std::optional<fs::path> inside(const fs::path& root, const fs::path& path)
@@ -76,7 +80,17 @@ public:
         case files::RegularFile::State::Read:
             break;
         }
-        const pdf::PdfFile pdf(QByteArray::fromStdString(file.bytes));
+        const QByteArray bytes = QByteArray::fromStdString(file.bytes);
+        // The PDF module never returns from some hostile files (a page tree that leads back to
+        // itself): it first opens each one in a copy of the builder that may be stopped.
+        const auto opened = process::inForkedCopy([&bytes] { return static_cast<int>(pdf::PdfFile(bytes).state()); },
+                                                  kOpeningLimit);
+        if (!opened) {
+            warn(paper, "o PDF " + label + " não abre em " + std::to_string(kOpeningLimit.count() / 1000)
+                            + " s: está danificado ou não é um PDF");
+            return;
+        }
+        const pdf::PdfFile pdf(bytes);
         switch (pdf.state()) {
         case pdf::PdfFile::State::Damaged:
             warn(paper, "o PDF " + label + " está danificado ou não é um PDF");
