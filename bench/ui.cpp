@@ -83,7 +83,8 @@ void requireSameValues(const std::string& name, const dataset::Query& query, ben
 void measureTimes(const bench::SyntheticEvent& event, int repetitions)
 {
     bench::ProgramWindows program(event.database);
-    bench::BareClient bare(event.database);
+    // The statements' loop attaches with the program's page cache: the fastest this engine gives.
+    bench::BareClient bare(event.database, TdtmMain::cachePages);
     auto& window = *program.window;
     auto& data = program.data;
     window.showPapersMenu();

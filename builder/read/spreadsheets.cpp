@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <set>
 #include <tuple>
@@ -327,8 +328,13 @@ Draft readSpreadsheets(const std::filesystem::path& folder, Diagnostics& diagnos
     const auto papers = findSpreadsheet(folder, kPapersSheet);
     draft.papersFile = papers ? papers->filename().string() : kPapersSheet.toStdString() + ".csv";
     draft.identity = readIdentityFile(folder / kIdentityFile, kIdentityFile, diagnostics);
+    // The two sheets fill different parts of the draft: the programme is read on a thread of
+    // its own, its messages said after the papers' as if read after them.
+    Diagnostics programmeProblems;
+    auto programme = std::async(std::launch::async, [&] { readProgramme(folder, draft, programmeProblems); });
     readPapers(folder, draft, diagnostics);
-    readProgramme(folder, draft, diagnostics);
+    programme.get();
+    diagnostics.take(std::move(programmeProblems));
     return draft;
 }
 
