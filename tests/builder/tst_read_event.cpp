@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -385,6 +386,43 @@ private slots:
         QCOMPARE(paper(result.event, 12).authorIds.size(), std::size_t(12));
         QCOMPARE(lines(result.warnings), QStringList{QStringLiteral(
             "trabalhos.csv:2: os autores do trabalho 12 passam de 250 caracteres: a lista termina em \"et al.\"")});
+    }
+
+    // A large sheet is read in parts, a few at once: its papers and its warnings still come in
+    // its rows' order, the programme's after them. Saved in Windows-1252, as Excel saves CSV.
+    void aLargeSheetKeepsItsOrder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("entrada"));
+        QDir().mkpath(folder);
+        constexpr int kPapers = 30000;
+        const std::set<int> listedInOneName = {2, 9000, 15001, 22500, kPapers};
+        QByteArray papers = "id;titulo;autores;categoria;formato\n";
+        QByteArray programme = "dia;sessao;sala;local;inicio;fim;trabalho\n";
+        QStringList expected;
+        for (int id = 1; id <= kPapers; ++id) {
+            const QByteArray number = QByteArray::number(id);
+            const QByteArray authors = listedInOneName.contains(id) ? "Ana Souza, Rui Lima e Iara Reis" : "Jo\xE3o Souza " + number;
+            papers += number + ";Aduba\xE7\xE3o " + number + ";" + authors + ";Solos;P\xF4ster\n";
+            if (id != kPapers)
+                programme += "20/08/2024;Solos;101;Audit\xF3rio;08:30;10:00;" + number + "\n";
+            if (listedInOneName.contains(id))
+                expected << QStringLiteral("trabalhos.csv:%1: autores: \"Ana Souza, Rui Lima e Iara Reis\" parece uma lista de "
+                                           "nomes num só autor; separe os autores com \";\"").arg(id + 1);
+        }
+        expected << QStringLiteral("trabalhos.csv:%1: o trabalho %2 não está em nenhuma sessão").arg(kPapers + 1).arg(kPapers);
+        programme += "21/08/2024;Encerramento;102;Sala;17:00;18:00;\n";
+        expected << QStringLiteral("programa.csv:%1: a sessão \"Encerramento\" não tem trabalhos").arg(kPapers + 1);
+        write(folder + QStringLiteral("/trabalhos.csv"), papers);
+        write(folder + QStringLiteral("/programa.csv"), programme);
+        write(folder + QStringLiteral("/evento.conf"), kValidFolder[QStringLiteral("evento.conf")]);
+
+        const ReadResult result = builder::readEvent(folder.toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(lines(result.warnings), expected);
+        QCOMPARE(result.event.papers.size(), std::size_t(kPapers));
+        for (int id = 1; id <= kPapers; ++id)
+            QCOMPARE(result.event.papers[std::size_t(id - 1)].title, "Adubação " + std::to_string(id));
     }
 
     void storesEveryScript_data()
