@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -387,6 +388,43 @@ private slots:
             "trabalhos.csv:2: os autores do trabalho 12 passam de 250 caracteres: a lista termina em \"et al.\"")});
     }
 
+    // A large sheet is read in parts, a few at once: its papers and its warnings still come in
+    // its rows' order, the programme's after them. Saved in Windows-1252, as Excel saves CSV.
+    void aLargeSheetKeepsItsOrder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("entrada"));
+        QDir().mkpath(folder);
+        constexpr int kPapers = 30000;
+        const std::set<int> listedInOneName = {2, 9000, 15001, 22500, kPapers};
+        QByteArray papers = "id;titulo;autores;categoria;formato\n";
+        QByteArray programme = "dia;sessao;sala;local;inicio;fim;trabalho\n";
+        QStringList expected;
+        for (int id = 1; id <= kPapers; ++id) {
+            const QByteArray number = QByteArray::number(id);
+            const QByteArray authors = listedInOneName.contains(id) ? "Ana Souza, Rui Lima e Iara Reis" : "Jo\xE3o Souza " + number;
+            papers += number + ";Aduba\xE7\xE3o " + number + ";" + authors + ";Solos;P\xF4ster\n";
+            if (id != kPapers)
+                programme += "20/08/2024;Solos;101;Audit\xF3rio;08:30;10:00;" + number + "\n";
+            if (listedInOneName.contains(id))
+                expected << QStringLiteral("trabalhos.csv:%1: autores: \"Ana Souza, Rui Lima e Iara Reis\" parece uma lista de "
+                                           "nomes num só autor; separe os autores com \";\"").arg(id + 1);
+        }
+        expected << QStringLiteral("trabalhos.csv:%1: o trabalho %2 não está em nenhuma sessão").arg(kPapers + 1).arg(kPapers);
+        programme += "21/08/2024;Encerramento;102;Sala;17:00;18:00;\n";
+        expected << QStringLiteral("programa.csv:%1: a sessão \"Encerramento\" não tem trabalhos").arg(kPapers + 1);
+        write(folder + QStringLiteral("/trabalhos.csv"), papers);
+        write(folder + QStringLiteral("/programa.csv"), programme);
+        write(folder + QStringLiteral("/evento.conf"), kValidFolder[QStringLiteral("evento.conf")]);
+
+        const ReadResult result = builder::readEvent(folder.toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(lines(result.warnings), expected);
+        QCOMPARE(result.event.papers.size(), std::size_t(kPapers));
+        for (int id = 1; id <= kPapers; ++id)
+            QCOMPARE(result.event.papers[std::size_t(id - 1)].title, "Adubação " + std::to_string(id));
+    }
+
     void storesEveryScript_data()
     {
         QTest::addColumn<QString>("title");
@@ -704,6 +742,11 @@ private slots:
             "<start>01:30</start><duration>00:30</duration><title>T</title><type>Talk</type><track>K</track>"
             "<persons><person>Ana</person></persons></event>" + end,
             QString(), "1 K | 21/08/2024 - QUARTA-FEIRA | 01:30-02:00 |");
+        row("an abstract nested 40 000 deep", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                "<track>K</track><abstract>" + QByteArray("&lt;div&gt;").repeated(40000) + "Solo</abstract>"
+                "<persons><person>Ana</person></persons></event>" + end,
+            utf8("schedule.xml:3: resumo com marcação aninhada em mais de 200 níveis: fica só o texto"));
         row("a person outside persons", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track>K</track>\n<person id=\"4\">Ana</person></event>" + end,
@@ -844,6 +887,39 @@ private slots:
         QFETCH(QString, text);
         const builder::RenderedAbstract rendered = builder::renderAbstract(source, builder::AbstractFormat(format));
         QCOMPARE(QString::fromStdString(rendered.html), html);
+        QCOMPARE(rendered.text, text);
+    }
+
+    // Markup nested past any real abstract would crash the walk and stall the parser: its text alone stays.
+    void deepMarkupKeepsItsText_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("flattened");
+        QTest::addColumn<QString>("text");
+        using F = builder::AbstractFormat;
+        const auto nested = [](const char* open, const char* inside, const char* close, int depth) {
+            return QString::fromLatin1(open).repeated(depth) + QString::fromUtf8(inside) + QString::fromLatin1(close).repeated(depth);
+        };
+        QTest::newRow("HTML nested 40 000 deep") << int(F::Html) << nested("<div>", "Solo &amp; água", "</div>", 40000) << true
+                                                 << utf8("Solo & água");
+        QTest::newRow("Markdown quoted 100 000 deep") << int(F::Markdown) << nested("> ", "Solo", "", 100000) << true
+                                                      << QStringLiteral("Solo");
+        QTest::newRow("as deep as allowed") << int(F::Html) << nested("<b>", "Solo", "</b>", builder::kDeepestMarkup - 1) << false
+                                            << QStringLiteral("Solo");
+        QTest::newRow("a thousand paragraphs left open, as sloppy HTML has them")
+            << int(F::Html) << QStringLiteral("<p>Solo").repeated(1000) << false
+            << QStringLiteral("Solo\n\n").repeated(999) + QStringLiteral("Solo");
+    }
+
+    void deepMarkupKeepsItsText()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, source);
+        QFETCH(bool, flattened);
+        QFETCH(QString, text);
+        const builder::RenderedAbstract rendered = builder::renderAbstract(source, builder::AbstractFormat(format));
+        QCOMPARE(rendered.flattened, flattened);
         QCOMPARE(rendered.text, text);
     }
 
