@@ -207,6 +207,11 @@ PreparedPaper preparePaper(const DraftPaper& draftPaper, AbstractFormat abstract
     paper.format = TextRules::fitted(where, "formato", draftPaper.format, kFormatWidth, refused, paper.formatNotes);
     const RenderedAbstract abstract
         = renderAbstract(TextRules::fitted(where, "resumo", draftPaper.abstract, 0, leftOut, paper.abstractNotes), abstractFormat);
+    if (abstract.flattened)
+        paper.abstractNotes.push_back({false, where,
+                                       "resumo com marcação aninhada em mais de " + std::to_string(kDeepestMarkup)
+                                           + " níveis: fica só o texto",
+                                       {}});
     // Markup may write characters the text does not hold as they are (&#1;).
     paper.abstract = (abstractFormat == AbstractFormat::Text
                           ? abstract.text

@@ -113,6 +113,21 @@ void OwnChild::release() noexcept
     }
 }
 
+bool OwnChild::reap() noexcept
+{
+    if (m_child.process) {
+        if (WaitForSingleObject(m_child.process, 0) != WAIT_OBJECT_0)
+            return false;
+        CloseHandle(m_child.process);
+        m_child.process = nullptr;
+    }
+    if (m_child.said) {
+        CloseHandle(m_child.said);
+        m_child.said = nullptr;
+    }
+    return true;
+}
+
 OwnChild::End OwnChild::wait(std::chrono::milliseconds limit)
 {
     if (!m_child.process)
@@ -193,6 +208,21 @@ void OwnChild::release() noexcept
             kill(m_child.pid, SIGKILL);
         waitpid(m_child.pid, nullptr, 0);
     }
+}
+
+bool OwnChild::reap() noexcept
+{
+    if (m_child.pid > 0) {
+        const pid_t ended = waitpid(m_child.pid, nullptr, WNOHANG);
+        if (ended == 0 || (ended < 0 && errno == EINTR))
+            return false;
+        m_child.pid = -1;
+    }
+    if (m_child.said >= 0) {
+        close(m_child.said);
+        m_child.said = -1;
+    }
+    return true;
 }
 
 OwnChild::End OwnChild::wait(std::chrono::milliseconds limit)
