@@ -154,13 +154,26 @@ Program::Program(process::OwnChild databaseProbe) : m_databaseProbe(std::move(da
 
     m_splash = std::make_unique<TfrmSplash>();
     m_data = std::make_unique<TdtmMain>([](const std::exception& error) { widgets::reportError(error); });
+    m_probeReaper.setInterval(std::chrono::milliseconds(50));
+    QObject::connect(&m_probeReaper, &QTimer::timeout, &m_probeReaper, [this] {
+        if (m_databaseProbe.reap())
+            m_probeReaper.stop();
+    });
     const auto probed = waitForProbe(m_databaseProbe, m_data->databaseFile);
     m_data->databaseDamage = probed.damage;
     m_data->attachAfterStart = probed.attached;
+    if (!probed.attached) // refused, ended or never started: no word is to come
+        reapProbeOnceEnded();
     m_main = std::make_unique<TfrmMain>();
 }
 
 Program::~Program() = default;
+
+void Program::reapProbeOnceEnded()
+{
+    if (!m_databaseProbe.reap())
+        m_probeReaper.start();
+}
 
 int Program::exec()
 {
@@ -173,6 +186,7 @@ int Program::exec()
 void Program::attachOnceRead()
 {
     m_data->databaseDamage = waitForProbe(m_databaseProbe, m_data->databaseFile).damage;
+    reapProbeOnceEnded();
     m_data->finishAttaching();
 }
 

@@ -3,6 +3,7 @@
 #include "process/own_child.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -35,8 +36,12 @@ private:
     // Attaches the database once the probe has read what start-up reads, or reports the damage
     // it died on.
     void attachOnceRead();
+    // Once the probe has nothing more to say, lets go of it as soon as it has ended, looking now
+    // and then rather than waiting: its engine shuts down first.
+    void reapProbeOnceEnded();
 
-    process::OwnChild m_databaseProbe; // reaped when the program ends
+    process::OwnChild m_databaseProbe;
+    QTimer m_probeReaper;
     std::unique_ptr<QTranslator> m_qtTranslation; // outlives the windows
     std::unique_ptr<TfrmSplash> m_splash;
     std::unique_ptr<TdtmMain> m_data;

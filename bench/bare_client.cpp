@@ -122,7 +122,7 @@ struct BareClient::Impl {
     };
 };
 
-BareClient::BareClient(const std::string& database) : m_impl(std::make_unique<Impl>())
+BareClient::BareClient(const std::string& database, int cachePages) : m_impl(std::make_unique<Impl>())
 {
     auto& c = *m_impl;
     if (!c.library)
@@ -149,6 +149,8 @@ BareClient::BareClient(const std::string& database) : m_impl(std::make_unique<Im
     };
     add(isc_dpb_user_name, "SYSDBA");
     add(isc_dpb_lc_ctype, "UTF8");
+    if (cachePages > 0)
+        add(isc_dpb_config, "DefaultDbCachePages = " + std::to_string(cachePages));
     ISC_STATUS_ARRAY status{};
     c.attach(status, 0, database.c_str(), &c.database, static_cast<short>(dpb.size()), dpb.data());
     c.check(status, "attach " + database);

@@ -17,8 +17,9 @@ struct BareClientError : std::runtime_error {
 // default transaction (started by the first statement). The yardstick of the dataset layer.
 class BareClient {
 public:
-    // Loads the library and attaches `database` as SYSDBA in UTF8, as the program does.
-    explicit BareClient(const std::string& database);
+    // Loads the library and attaches `database` as SYSDBA in UTF8, as the program does, with a
+    // page cache of `cachePages` pages (0: the engine's configured size).
+    explicit BareClient(const std::string& database, int cachePages = 0);
     ~BareClient();
     BareClient(const BareClient&) = delete;
     BareClient& operator=(const BareClient&) = delete;

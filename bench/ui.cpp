@@ -83,7 +83,8 @@ void requireSameValues(const std::string& name, const dataset::Query& query, ben
 void measureTimes(const bench::SyntheticEvent& event, int repetitions)
 {
     bench::ProgramWindows program(event.database);
-    bench::BareClient bare(event.database);
+    // The statements' loop attaches with the program's page cache: the fastest this engine gives.
+    bench::BareClient bare(event.database, TdtmMain::cachePages);
     auto& window = *program.window;
     auto& data = program.data;
     window.showPapersMenu();
@@ -170,7 +171,8 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                        }});
 
     // The title list closed again each time, so that the press opens it; its first screen
-    // against the same rows of the fastest statement.
+    // against the same rows of the fastest statement and one bare repaint of the page the press
+    // shows: the list, and the navigation bar with its navigator beneath it.
     actions.push_back({"ui-title-list-first-screen",
                        [&] {
                            data.IBqryPesquisa.close();
@@ -179,10 +181,16 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                        },
                        [&] {
                            const int shown = data.IBqryPesquisa.recordCount();
-                           return bench::timed([&] {
+                           window.pgcMain->selectPage(TfrmMain::tbGrid);
+                           bench::markWhole(*window.pgcMain->page(TfrmMain::tbGrid));
+                           bench::PaintCounter counter(window.paperList->DBCtrlGrid2);
+                           const double seconds = bench::timed([&] {
                                fetched = bare.fetchFirst(bench::fastest::titleList, shown);
-                               window.paperList->DBCtrlGrid2->repaint(); // one bare repaint of the same page
+                               bench::paintMarked(window);
                            });
+                           if (counter.paints == 0)
+                               throw std::runtime_error("ui-title-list-first-screen: the bare repaint painted no list");
+                           return seconds;
                        },
                        [&] {
                            requireSameValues("ui-title-list-first-screen", data.IBqryPesquisa, bare, bench::fastest::titleList);

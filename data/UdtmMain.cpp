@@ -233,6 +233,7 @@ void TdtmMain::attach()
     m_listRows.reset();
     IBdbMain.setDatabaseName(databaseFile);
     IBdbMain.setReadOnlyDatabasesOnly(true);
+    IBdbMain.setCachePages(cachePages);
     IBdbMain.params().clear();
     IBdbMain.params().push_back("user_name=SYSDBA");
     IBdbMain.params().push_back("password=" + deploymentSetting("VERDALIA_DB_PASSWORD", "password").value_or(""));

@@ -25,6 +25,11 @@ public:
     // For the main window's creation handler: attaches KAVEL.GDB beside the program with the
     // configured credentials.
     void attach();
+    // The connection's page cache, in database pages. Opening a list reads its first batch of
+    // rows forward, each through its author's, link's and paper's pages: in the engine's default
+    // 256 pages they would push out the pages of the list's end, which End then reads from the
+    // file again. The engine's server default instead, taken as pages are read.
+    static constexpr int cachePages = 2048;
     // KAVEL.GDB beside the program.
     static std::string shippedDatabaseFile() { return engineFolder() + "KAVEL.GDB"; }
     // The database file that attach() opens.

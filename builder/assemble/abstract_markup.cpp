@@ -1,5 +1,7 @@
 #include "builder/assemble/abstract_markup.h"
 
+#include "builder/read/values.h"
+
 #include <QRegularExpression>
 
 #include <gumbo.h>
@@ -13,9 +15,12 @@ namespace {
 
 constexpr const char* kParagraph = "<p class=\"resumo\">";
 
+// Control characters that markup writes as references (&#1;) are left out of the page as of the text.
 std::string escaped(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped().toStdString();
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    shown.removeIf([](QChar c) { return isControlCharacter(c.unicode()); });
+    return shown.toHtmlEscaped().toStdString();
 }
 
 struct GumboOutputDeleter {

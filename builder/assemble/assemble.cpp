@@ -3,6 +3,7 @@
 #include "builder/event/schema.h"
 #include "builder/read/values.h"
 #include "text/case.h"
+#include "text/fold.h"
 
 #include <algorithm>
 #include <map>
@@ -69,8 +70,13 @@ class TextRules {
 public:
     explicit TextRules(Diagnostics& diagnostics) : m_diagnostics(diagnostics) {}
 
+    // What a control character does: stops the build, or (in an abstract, where web forms leave
+    // stray ones that no page shows) is left out with a warning.
+    enum class Controls { Refused, LeftOut };
+
     // The text as it will be stored; `width` 0 is a text without a column width (a blob, a page).
-    QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0)
+    QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0,
+                Controls controlsAre = Controls::Refused)
     {
         const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; };
         QString result = text;
@@ -99,8 +105,12 @@ public:
             std::string list;
             for (const char32_t c : controls)
                 list += (list.empty() ? "" : ", ") + describe(c);
-            m_diagnostics.error(where, label + ": " + list
-                                + (controls.size() == 1 ? " é um caractere de controle" : " são caracteres de controle"));
+            const bool one = controls.size() == 1;
+            const std::string message = label + ": " + list + (one ? " é um caractere de controle" : " são caracteres de controle");
+            if (controlsAre == Controls::LeftOut)
+                m_diagnostics.warning(where, message + (one ? ": fica de fora" : ": ficam de fora"));
+            else
+                m_diagnostics.error(where, message);
         }
         if (width > 0 && result.size() > width) {
             const QString cut = cutAtWord(result, width);
@@ -164,6 +174,7 @@ public:
 
     Event run()
     {
+        findIdsOfSeveralNames();
         for (const DraftPaper& paper : m_draft.papers)
             addPaper(paper);
         for (const DraftRoom& room : m_draft.rooms)
@@ -208,13 +219,40 @@ private:
                                   m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
         paper.formatId = rowFor(m_event.formats, m_formatIds,
                                 m_text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
-        const RenderedAbstract abstract = renderAbstract(m_text.fit(paper.where, "resumo", draftPaper.abstract), m_abstractFormat);
+        constexpr auto leftOut = TextRules::Controls::LeftOut;
+        const RenderedAbstract abstract
+            = renderAbstract(m_text.fit(paper.where, "resumo", draftPaper.abstract, 0, leftOut), m_abstractFormat);
         // Markup may write characters the text does not hold as they are (&#1;).
         paper.abstract = (m_abstractFormat == AbstractFormat::Text ? abstract.text
-                                                                   : m_text.fit(paper.where, "resumo", abstract.text)).toStdString();
+                                                                   : m_text.fit(paper.where, "resumo", abstract.text, 0, leftOut))
+                             .toStdString();
         paper.abstractHtml = abstract.html;
         paper.keywords = m_text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
         m_event.papers.push_back(std::move(paper));
+    }
+
+    // Merged schedules give people of other sources a placeholder id ("0" for hundreds of names):
+    // an id that carries names apart by more than accents and case identifies no one, so those
+    // people are told by name.
+    void findIdsOfSeveralNames()
+    {
+        std::map<QString, std::pair<SourceLocation, std::set<std::vector<std::string>>>> namesById; // where a second name appears first
+        for (const DraftPaper& paper : m_draft.papers)
+            for (const DraftAuthor& author : paper.authors) {
+                if (author.personId.isEmpty())
+                    continue;
+                auto& [where, names] = namesById[author.personId];
+                if (names.insert(text::foldedWords(author.name.toStdString())).second && names.size() == 2)
+                    where = paper.where;
+            }
+        for (const auto& [id, found] : namesById) {
+            const auto& [where, names] = found;
+            if (names.size() < 2)
+                continue;
+            m_idsOfSeveralNames.insert(id);
+            m_diagnostics.warning(where, "o id de pessoa " + quoted(id) + " tem " + std::to_string(names.size())
+                                  + " nomes diferentes: esses autores são reconhecidos pelo nome");
+        }
     }
 
     void addAuthors(const std::vector<DraftAuthor>& authors, Paper& paper)
@@ -233,7 +271,8 @@ private:
             const QString storedName = text::upperCase(name);
             // A person without the schedule's id is the first one of the same name.
             const QString nameKey = QStringLiteral("nome:") + storedName;
-            const QString key = draftAuthor.personId.isEmpty() ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
+            const bool byName = draftAuthor.personId.isEmpty() || m_idsOfSeveralNames.count(draftAuthor.personId) != 0;
+            const QString key = byName ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
             const auto [author, isNew] = m_authorIds.try_emplace(key, static_cast<int>(m_event.authors.size()) + 1);
             if (isNew) {
                 m_event.authors.push_back({author->second, name.toStdString(), storedName.toStdString()});
@@ -345,6 +384,7 @@ private:
     Event m_event;
     std::map<QString, int> m_categoryIds, m_formatIds;
     std::unordered_map<QString, int> m_authorIds;
+    std::unordered_set<QString> m_idsOfSeveralNames;
     std::map<int, const DraftPaper*> m_papersById;
     std::set<int> m_scheduled;
 };

@@ -2,11 +2,15 @@
 
 #include "builder/assemble/assemble.h"
 #include "builder/read/easychair.h"
+#include "builder/read/full_papers.h"
 #include "builder/read/indico.h"
 #include "builder/read/schedule.h"
 #include "builder/read/spreadsheets.h"
 #include "builder/read/text_file.h"
 
+#include <future>
+#include <map>
+#include <stop_token>
 #include <system_error>
 
 namespace builder {
@@ -61,13 +65,29 @@ ReadResult readEvent(const std::filesystem::path& input, const ReadOptions& opti
 
     ReadResult result;
     if (draft) {
-        result.event = assembleEvent(*draft, options.abstractFormat, diagnostics);
-        // Only for an event without errors: reading every PDF is the longest part of the reading.
+        // Only for an event without errors: reading every PDF is the longest part of the
+        // reading. They are read while the event is assembled, and left when that finds errors.
+        const auto folder = std::filesystem::is_directory(input, error) ? input : input.parent_path();
+        Diagnostics fullPaperProblems;
+        std::stop_source unwanted;
+        std::future<std::map<int, FullPaper>> fullPapers;
+        if (!diagnostics.hasErrors())
+            fullPapers = std::async(std::launch::async, [&] {
+                return readFullPapers(folder, *draft, options.maxFullPaperBytes, fullPaperProblems, unwanted.get_token());
+            });
+        try {
+            result.event = assembleEvent(*draft, options.abstractFormat, diagnostics);
+        } catch (...) {
+            unwanted.request_stop();
+            throw;
+        }
+        if (diagnostics.hasErrors())
+            unwanted.request_stop();
+        auto read = fullPapers.valid() ? fullPapers.get() : std::map<int, FullPaper>();
         if (!diagnostics.hasErrors()) {
-            const auto folder = std::filesystem::is_directory(input, error) ? input : input.parent_path();
-            auto fullPapers = readFullPapers(folder, *draft, options.maxFullPaperBytes, diagnostics);
+            diagnostics.take(std::move(fullPaperProblems));
             for (Paper& paper : result.event.papers)
-                if (auto found = fullPapers.find(paper.id); found != fullPapers.end())
+                if (auto found = read.find(paper.id); found != read.end())
                     paper.fullPaper = std::move(found->second);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 
 namespace builder {
@@ -98,6 +99,15 @@ void Diagnostics::reading(const std::string& file)
 {
     if (std::find(m_files.begin(), m_files.end(), file) == m_files.end())
         m_files.push_back(file);
+}
+
+void Diagnostics::take(Diagnostics&& later)
+{
+    for (const std::string& file : later.m_files)
+        reading(file);
+    std::move(later.m_errors.begin(), later.m_errors.end(), std::back_inserter(m_errors));
+    std::move(later.m_warnings.begin(), later.m_warnings.end(), std::back_inserter(m_warnings));
+    later = {};
 }
 
 void Diagnostics::error(const SourceLocation& where, std::string message)

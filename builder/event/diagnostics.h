@@ -25,6 +25,9 @@ public:
     void reading(const std::string& file);
     void error(const SourceLocation& where, std::string message);
     void warning(const SourceLocation& where, std::string message);
+    // Everything `later` holds, as if it had been said here after what this holds: what was
+    // read apart, on a thread of its own, keeps the order of a reading one after the other.
+    void take(Diagnostics&& later);
 
     bool hasErrors() const { return !m_errors.empty(); }
     // Each list by file, then by line.

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace builder {
@@ -52,12 +54,15 @@ struct Format {
     std::string name; // FORMA_TRABALHOS.NOME
 };
 
-// A paper's PDF, checked when read: copied into the folder as it is, its text read again for
-// the index while the database is written.
+// A paper's PDF, checked and its text read when read; copied into the folder as it is.
 struct FullPaper {
     std::filesystem::path source;
     std::string label; // as the organiser named it, for messages ("pdf/12.pdf")
     int pageCount = 0;
+    std::vector<std::string> pageTexts; // UTF-8, page by page, for the free search
+    // Of the bytes checked: the file copied must be that one still.
+    std::size_t fingerprint = 0;
+    static std::size_t fingerprintOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
 };
 
 struct Paper {

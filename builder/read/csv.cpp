@@ -5,9 +5,10 @@
 namespace builder {
 namespace {
 
+// The separator the header line uses most: spreadsheets save ",", ";" or, as "Text CSV" with tabs, "\t".
 QChar separatorOf(const QString& text)
 {
-    int commas = 0, semicolons = 0;
+    int commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
     for (const QChar c : text) {
         if (c == QLatin1Char('"'))
@@ -18,7 +19,11 @@ QChar separatorOf(const QString& text)
             ++commas;
         else if (!quoted && c == QLatin1Char(';'))
             ++semicolons;
+        else if (!quoted && c == QLatin1Char('\t'))
+            ++tabs;
     }
+    if (tabs > commas && tabs > semicolons)
+        return QLatin1Char('\t');
     return semicolons > commas ? QLatin1Char(';') : QLatin1Char(',');
 }
 

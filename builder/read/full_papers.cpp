@@ -1,10 +1,14 @@
 #include "builder/read/full_papers.h"
 
 #include "files/regular_file.h"
-#include "pdf/pdf_file.h"
+#include "builder/read/pdf_text.h"
 
+#include <algorithm>
+#include <atomic>
+#include <deque>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace builder {
 namespace fs = std::filesystem;
@@ -38,6 +42,44 @@ std::string megabytes(std::size_t bytes)
     return std::to_string(bytes / (1024 * 1024)) + " MB";
 }
 
+// One paper's full paper, in the papers' order: left out before it is read, with a warning, or
+// read on one of the reading threads.
+struct Check {
+    const DraftPaper* paper = nullptr;
+    std::string label;
+    std::string warning;
+    fs::path path;
+    files::RegularFile::State file = files::RegularFile::State::Missing;
+    PdfText text;
+    std::size_t fingerprint = 0;
+};
+
+// Reads the checks' files and their text, a few at once, each thread with a worker of its own;
+// `stop` ends every thread at its next file.
+void readAll(std::vector<Check*>& checks, std::size_t maxBytes, std::stop_token stop)
+{
+    const std::string program = pdfTextProgram();
+    // Without workers the PDF module reads one document at a time: one thread is enough.
+    const std::size_t threads = program.empty() ? 1 : std::min<std::size_t>(checks.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::atomic<std::size_t> next = 0;
+    const auto read = [&] {
+        PdfTextReader reader(program);
+        for (std::size_t at = next++; at < checks.size() && !stop.stop_requested(); at = next++) {
+            Check& check = *checks[at];
+            const files::RegularFile file = files::readRegularFile(check.path.string(), maxBytes);
+            check.file = file.state;
+            if (file.state != files::RegularFile::State::Read)
+                continue;
+            check.fingerprint = FullPaper::fingerprintOf(file.bytes);
+            check.text = reader.read(file.bytes);
+        }
+    };
+    std::vector<std::jthread> others;
+    for (std::size_t thread = 1; thread < threads; ++thread)
+        others.emplace_back(read);
+    read();
+}
+
 class Reader {
 public:
     Reader(const fs::path& folder, std::size_t maxBytes, Diagnostics& diagnostics)
@@ -45,52 +87,52 @@ public:
     {
     }
 
-    void read(const DraftPaper& paper, std::map<int, FullPaper>& papers)
+    // What of `paper` is to be read, or why it is left out.
+    void check(const DraftPaper& paper)
     {
         const std::string label = paper.fullPaperFile.isEmpty() ? (kFullPaperFolder / (std::to_string(paper.id) + ".pdf")).string()
                                                                 : paper.fullPaperFile.toStdString();
         const fs::path named = label;
         if (paper.fullPaperFile.isEmpty() && !fs::exists(fs::symlink_status(m_folder / named)))
             return;
+        Check& check = m_checks.emplace_back();
+        check.paper = &paper;
+        check.label = label;
         const auto path = named.is_absolute() ? std::nullopt : inside(m_folder, m_folder / named);
         if (!path) {
-            warn(paper, "o PDF \"" + label + "\" não está dentro da pasta da entrada");
+            check.warning = "o PDF \"" + label + "\" não está dentro da pasta da entrada";
             return;
         }
         m_used.insert(*path);
         if (!paper.shown) {
-            warn(paper, "não faz parte dos anais: o PDF " + label + " fica de fora");
+            check.warning = "não faz parte dos anais: o PDF " + label + " fica de fora";
             return;
         }
-        const files::RegularFile file = files::readRegularFile(path->string(), m_maxBytes);
-        switch (file.state) {
-        case files::RegularFile::State::Missing:
-            warn(paper, "o PDF " + label + " não existe");
-            return;
-        case files::RegularFile::State::Unreadable:
-            warn(paper, "o PDF " + label + " não é um arquivo que se possa ler");
-            return;
-        case files::RegularFile::State::TooLarge:
-            warn(paper, "o PDF " + label + " passa de " + megabytes(m_maxBytes) + " (veja --max-pdf-mb)");
-            return;
-        case files::RegularFile::State::Read:
-            break;
-        }
-        const pdf::PdfFile pdf(QByteArray::fromStdString(file.bytes));
-        switch (pdf.state()) {
-        case pdf::PdfFile::State::Damaged:
-            warn(paper, "o PDF " + label + " está danificado ou não é um PDF");
-            return;
-        case pdf::PdfFile::State::Protected:
-            warn(paper, "o PDF " + label + " é protegido (senha ou criptografia)");
-            return;
-        case pdf::PdfFile::State::NoPages:
-            warn(paper, "o PDF " + label + " não tem páginas");
-            return;
-        case pdf::PdfFile::State::Ready:
-            break;
-        }
-        papers.emplace(paper.id, FullPaper{.source = *path, .label = label, .pageCount = pdf.pageCount()});
+        check.path = *path;
+    }
+
+    void read(std::stop_token stop)
+    {
+        std::vector<Check*> toRead;
+        for (Check& check : m_checks)
+            if (check.warning.empty())
+                toRead.push_back(&check);
+        readAll(toRead, m_maxBytes, std::move(stop));
+    }
+
+    // Each paper's warning, in the papers' order, and the full papers that read well.
+    std::map<int, FullPaper> papers()
+    {
+        std::map<int, FullPaper> papers;
+        for (Check& check : m_checks)
+            if (const std::string problem = check.warning.empty() ? readingProblem(check) : check.warning; !problem.empty())
+                warn(*check.paper, problem);
+            else
+                papers.emplace(check.paper->id, FullPaper{.source = check.path, .label = check.label,
+                                                          .pageCount = int(check.text.pages.size()),
+                                                          .pageTexts = std::move(check.text.pages),
+                                                          .fingerprint = check.fingerprint});
+        return papers;
     }
 
     // The files of pdf/ that no paper took.
@@ -107,6 +149,32 @@ public:
     }
 
 private:
+    std::string readingProblem(const Check& check) const
+    {
+        const std::string& label = check.label;
+        switch (check.file) {
+        case files::RegularFile::State::Missing:
+            return "o PDF " + label + " não existe";
+        case files::RegularFile::State::Unreadable:
+            return "o PDF " + label + " não é um arquivo que se possa ler";
+        case files::RegularFile::State::TooLarge:
+            return "o PDF " + label + " passa de " + megabytes(m_maxBytes) + " (veja --max-pdf-mb)";
+        case files::RegularFile::State::Read:
+            break;
+        }
+        switch (check.text.state) {
+        case pdf::PdfFile::State::Damaged:
+            return "o PDF " + label + " está danificado ou não é um PDF";
+        case pdf::PdfFile::State::Protected:
+            return "o PDF " + label + " é protegido (senha ou criptografia)";
+        case pdf::PdfFile::State::NoPages:
+            return "o PDF " + label + " não tem páginas";
+        case pdf::PdfFile::State::Ready:
+            break;
+        }
+        return {};
+    }
+
     void warn(const DraftPaper& paper, const std::string& message)
     {
         m_diagnostics.warning(paper.where, "trabalho " + std::to_string(paper.id) + ": " + message
@@ -116,35 +184,22 @@ private:
     fs::path m_folder;
     std::size_t m_maxBytes;
     Diagnostics& m_diagnostics;
+    std::deque<Check> m_checks; // in the papers' order; the reading threads hold pointers into it
     std::set<fs::path> m_used;
 };
 
 } // namespace
 
 std::map<int, FullPaper> readFullPapers(const fs::path& folder, const Draft& draft, std::size_t maxBytes,
-                                        Diagnostics& diagnostics)
+                                        Diagnostics& diagnostics, std::stop_token stop)
 {
     Reader reader(folder, maxBytes, diagnostics);
-    std::map<int, FullPaper> papers;
     for (const DraftPaper& paper : draft.papers)
-        reader.read(paper, papers);
+        reader.check(paper);
+    reader.read(std::move(stop));
+    auto papers = reader.papers();
     reader.reportStrays();
     return papers;
-}
-
-std::optional<std::vector<std::string>> fullPaperPageTexts(const FullPaper& paper)
-{
-    const files::RegularFile file = files::readRegularFile(paper.source.string(), files::fullPaperLimit);
-    if (file.state != files::RegularFile::State::Read)
-        return std::nullopt;
-    const pdf::PdfFile pdf(QByteArray::fromStdString(file.bytes));
-    if (!pdf.ready() || pdf.pageCount() != paper.pageCount)
-        return std::nullopt;
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(paper.pageCount));
-    for (int page = 0; page < paper.pageCount; ++page)
-        texts.push_back(pdf.pageText(page).toStdString());
-    return texts;
 }
 
 } // namespace builder

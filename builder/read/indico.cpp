@@ -327,7 +327,7 @@ private:
         paper.category = firstTextOf(contribution, {"track", "type"});
         if (paper.category.isEmpty())
             paper.category = QStringLiteral("Geral");
-        paper.format = type.isEmpty() ? QStringLiteral("Apresentação") : type;
+        paper.format = type.isEmpty() ? kUnnamedFormat : type;
         if (const JsonValue* description = contribution.member(QStringLiteral("description")))
             paper.abstract = paragraphs(description->kind == Kind::String ? description->text : QString());
         QStringList keywords;
@@ -529,7 +529,7 @@ private:
         paper.authors = personsOf(entry, {"presenters", "authors"}, {"name", {"emailHash"}});
         // The timetable has no tracks: a contribution's session is the nearest grouping it has.
         paper.category = session.isEmpty() ? QStringLiteral("Geral") : session;
-        paper.format = QStringLiteral("Apresentação");
+        paper.format = kUnnamedFormat;
         if (const JsonValue* description = entry.member(QStringLiteral("description")))
             paper.abstract = paragraphs(description->kind == Kind::String ? description->text : QString());
         draft.papers.push_back(std::move(paper));

@@ -80,8 +80,17 @@ private:
     {
         const QString date = m_event.date.trimmed();
         if (!date.isEmpty()) {
-            if (const auto moment = parseDateTime(date))
-                return momentOf(moment->date, moment->minutes);
+            if (const auto moment = parseDateTime(date)) {
+                // `start` is the clock the conference shows. Some systems write `date` in UTC
+                // beside it (01:30+00:00 for a talk at 07:00 in India): the nearest moment on
+                // that clock is the talk's.
+                if (const auto clock = parseClock(m_event.start.trimmed())) {
+                    m_shift = ((*clock - moment->minutes) % kDayMinutes + kDayMinutes) % kDayMinutes;
+                    if (m_shift > kDayMinutes / 2)
+                        m_shift -= kDayMinutes;
+                }
+                return momentOf(moment->date, moment->minutes) + m_shift;
+            }
             m_fail("date: " + quoted(date) + " não é uma data e hora (AAAA-MM-DDTHH:MM)");
             return std::nullopt;
         }
@@ -109,7 +118,7 @@ private:
             return std::nullopt;
         }
         if (const auto moment = parseDateTime(end)) {
-            const qint64 at = momentOf(moment->date, moment->minutes);
+            const qint64 at = momentOf(moment->date, moment->minutes) + m_shift;
             if (at >= start)
                 return at;
             m_fail("end: o evento termina (" + end.toStdString() + ") antes de começar");
@@ -126,11 +135,78 @@ private:
 
     const ScheduleEvent& m_event;
     const std::function<void(const std::string&)>& m_fail;
+    int m_shift = 0; // minutes from the clock `date` is written in to the conference's
     std::optional<std::pair<qint64, qint64>> m_times;
 };
 
-// Adds the paper of one event; returns its time when the event has a readable one.
-std::optional<TimedEvent> addPaper(const ScheduleEvent& event, const ConferenceDay& day, Draft& draft,
+// The papers' numbers as the schedule gives them. Merged schedules (a congress's talks with its
+// self-organised sessions) repeat them: the same number and title at another time is one talk
+// held again, placed in each of its slots; the same number on another title is another source's
+// event, which takes a number no event has.
+class Numbers {
+public:
+    explicit Numbers(const Schedule& schedule)
+    {
+        for (const ScheduleDay& day : schedule.days)
+            for (const ScheduleRoom& room : day.rooms)
+                for (const ScheduleEvent& event : room.events)
+                    if (const auto id = positiveInteger(event.id.trimmed()))
+                        m_next = std::max(m_next, *id + 1);
+    }
+
+    struct Taken {
+        int number = 0;
+        bool again = false; // the talk of that number, held again
+    };
+
+    // The number of `event`, when its own is one an earlier event has.
+    std::optional<Taken> taken(const ScheduleEvent& event, Diagnostics& diagnostics)
+    {
+        const auto id = positiveInteger(event.id.trimmed());
+        if (!id)
+            return std::nullopt;
+        const auto [earlier, added] = m_first.try_emplace(*id, &event);
+        if (added)
+            return std::nullopt;
+        const ScheduleEvent& first = *earlier->second;
+        if (titleOf(first) == titleOf(event)) {
+            // The same slot twice is a duplicate, which the assembly refuses.
+            if (first.date.trimmed() == event.date.trimmed() && first.start.trimmed() == event.start.trimmed())
+                return std::nullopt;
+            return Taken{*id, true};
+        }
+        const int number = m_next++;
+        m_first.emplace(number, &event);
+        diagnostics.warning(event.where, "o evento " + std::to_string(*id) + " tem o número do evento da linha "
+                                             + std::to_string(first.where.line) + ", de outro título: fica com o número "
+                                             + std::to_string(number));
+        return Taken{number, false};
+    }
+
+private:
+    std::map<int, const ScheduleEvent*> m_first;
+    int m_next = 1;
+};
+
+// The slot of a talk held again, whose paper is already in the draft.
+std::optional<TimedEvent> placeAgain(const ScheduleEvent& event, int number, const ConferenceDay& day, const Draft& draft,
+                                     Diagnostics& diagnostics)
+{
+    bool ok = true;
+    const std::function<void(const std::string&)> fail = [&](const std::string& message) {
+        diagnostics.error(event.where, message);
+        ok = false;
+    };
+    const EventTimes times(event, day, fail);
+    const auto paper = std::find_if(draft.papers.begin(), draft.papers.end(), [number](const DraftPaper& p) { return p.id == number; });
+    if (!ok || !times.times() || paper == draft.papers.end())
+        return std::nullopt;
+    return TimedEvent{event.where, number, paper->category, times.times()->first, times.times()->second};
+}
+
+// Adds the paper of one event, under `number` where its own is taken; returns its time when the
+// event has a readable one.
+std::optional<TimedEvent> addPaper(const ScheduleEvent& event, int number, const ConferenceDay& day, Draft& draft,
                                    Diagnostics& diagnostics)
 {
     bool ok = true;
@@ -146,20 +222,28 @@ std::optional<TimedEvent> addPaper(const ScheduleEvent& event, const ConferenceD
     };
     DraftPaper paper;
     paper.where = event.where;
-    if (const auto id = positiveInteger(event.id.trimmed()))
+    if (number > 0)
+        paper.id = number;
+    else if (const auto id = positiveInteger(event.id.trimmed()))
         paper.id = *id;
     else if (event.id.trimmed().isEmpty())
         fail("falta o valor de \"id\"");
     else
         fail("id \"" + event.id.toStdString() + "\" não é um número inteiro positivo");
     paper.title = required(titleOf(event), "title");
-    paper.format = required(event.type, "type");
+    paper.format = event.type.simplified();
     paper.category = event.track.simplified();
     if (paper.category.isEmpty()) {
         // The format allows an empty track; the event's type is the nearest grouping it has.
         paper.category = paper.format.isEmpty() ? QStringLiteral("Geral") : paper.format;
         diagnostics.warning(event.where, "o evento " + event.id.trimmed().toStdString() + " não tem trilha: fica em "
                                              + quoted(paper.category));
+    }
+    if (paper.format.isEmpty()) {
+        // Real exports leave the type of breaks and meals empty; Indico's are read the same way.
+        paper.format = kUnnamedFormat;
+        diagnostics.warning(event.where, "o evento " + event.id.trimmed().toStdString() + " não tem tipo (\"type\"): o formato fica "
+                                             + quoted(paper.format));
     }
     paper.authors = event.persons;
     paper.abstract = abstractOf(event);
@@ -190,6 +274,7 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
     draft.abstractsAreMarkup = true;
     draft.identity = identityFrom(schedule.identity, schedule.conference, diagnostics);
     std::map<QString, int> roomCodes;
+    Numbers numbers(schedule);
     for (const ScheduleDay& day : schedule.days) {
         ConferenceDay conferenceDay{parseDate(day.date.trimmed()), 0};
         if (!conferenceDay.date)
@@ -205,9 +290,14 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
                 draft.rooms.push_back({room.where, code->second, name});
 
             std::vector<TimedEvent> timed;
-            for (const ScheduleEvent& event : room.events)
-                if (auto readable = addPaper(event, conferenceDay, draft, diagnostics))
+            for (const ScheduleEvent& event : room.events) {
+                const auto taken = numbers.taken(event, diagnostics);
+                auto readable = taken && taken->again
+                                    ? placeAgain(event, taken->number, conferenceDay, draft, diagnostics)
+                                    : addPaper(event, taken ? taken->number : 0, conferenceDay, draft, diagnostics);
+                if (readable)
                     timed.push_back(std::move(*readable));
+            }
             std::stable_sort(timed.begin(), timed.end(), [](const TimedEvent& a, const TimedEvent& b) {
                 return a.start < b.start;
             });
@@ -215,8 +305,13 @@ Draft draftFromSchedule(const Schedule& schedule, int gapMinutes, const std::str
             qint64 sessionStart = 0;
             for (const TimedEvent& event : timed) {
                 draft.programmed.insert(event.paperId);
+                const auto inSession = [&session, &event] {
+                    return std::any_of(session->papers.begin(), session->papers.end(),
+                                       [&event](const DraftPlacement& p) { return p.paperId == event.paperId; });
+                };
+                // A talk held again in the same block starts a session of its own.
                 if (!session || session->name != event.track
-                    || event.start > sessionStart + (session->end - session->start) + gapMinutes) {
+                    || event.start > sessionStart + (session->end - session->start) + gapMinutes || inSession()) {
                     draft.sessions.push_back({event.where, event.track, dateOf(event.start), clockOf(event.start),
                                               clockOf(event.start), code->second, {}});
                     session = &draft.sessions.back();

@@ -9,8 +9,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <future>
+#include <iterator>
 #include <map>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace builder {
@@ -138,6 +141,38 @@ private:
     int m_lastNamed = 0;
 };
 
+// A record of the papers' sheet: its paper, when its id reads.
+std::optional<DraftPaper> readPaper(const Table& table, const TableRecord& record, Diagnostics& diagnostics)
+{
+    RecordReader row(table, record, diagnostics);
+    DraftPaper paper;
+    paper.where = row.where();
+    paper.id = row.id(QStringLiteral("id"));
+    paper.title = row.required(QStringLiteral("titulo")).simplified();
+    const QString names = row.required(QStringLiteral("autores"));
+    // "A, B e C": names that a ";" should have kept apart. One expression a thread: each
+    // matches apart.
+    static thread_local const QRegularExpression sentenceList(QStringLiteral(",.*\\s(e|and|&)\\s"),
+                                                              QRegularExpression::CaseInsensitiveOption);
+    if (!names.contains(QLatin1Char(';')) && sentenceList.match(names).hasMatch())
+        diagnostics.warning(row.where(), "autores: \"" + names.toStdString()
+                            + "\" parece uma lista de nomes num só autor; separe os autores com \";\"");
+    for (const QString& name : names.split(QLatin1Char(';')))
+        if (const QString simple = name.simplified(); !simple.isEmpty())
+            paper.authors.push_back({QString(), simple});
+    paper.category = row.required(QStringLiteral("categoria")).simplified();
+    paper.format = row.required(QStringLiteral("formato")).simplified();
+    const QString status = row.text(QStringLiteral("situacao"));
+    paper.shown = status.isEmpty() || status.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    paper.abstract = paragraphs(row.text(QStringLiteral("resumo")));
+    paper.keywords = row.text(QStringLiteral("palavras_chave")).simplified();
+    paper.fullPaperFile = row.text(QStringLiteral("pdf")).trimmed();
+    // Kept while its id is readable, so that the programme finds it and reports nothing more.
+    if (paper.id <= 0)
+        return std::nullopt;
+    return paper;
+}
+
 void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& diagnostics)
 {
     const auto table = readSpreadsheet(folder, kPapersSheet,
@@ -149,33 +184,30 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
     draft.papersRead = table.has_value();
     if (!table)
         return;
-    if (table->records().empty())
+    const auto& records = table->records();
+    if (records.empty())
         diagnostics.error(table->header(), "não há nenhum trabalho");
-    for (const TableRecord& record : table->records()) {
-        RecordReader row(*table, record, diagnostics);
-        DraftPaper paper;
-        paper.where = row.where();
-        paper.id = row.id(QStringLiteral("id"));
-        paper.title = row.required(QStringLiteral("titulo")).simplified();
-        const QString names = row.required(QStringLiteral("autores"));
-        // "A, B e C": names that a ";" should have kept apart.
-        static const QRegularExpression sentenceList(QStringLiteral(",.*\\s(e|and|&)\\s"), QRegularExpression::CaseInsensitiveOption);
-        if (!names.contains(QLatin1Char(';')) && sentenceList.match(names).hasMatch())
-            diagnostics.warning(row.where(), "autores: \"" + names.toStdString()
-                                + "\" parece uma lista de nomes num só autor; separe os autores com \";\"");
-        for (const QString& name : names.split(QLatin1Char(';')))
-            if (const QString simple = name.simplified(); !simple.isEmpty())
-                paper.authors.push_back({QString(), simple});
-        paper.category = row.required(QStringLiteral("categoria")).simplified();
-        paper.format = row.required(QStringLiteral("formato")).simplified();
-        const QString status = row.text(QStringLiteral("situacao"));
-        paper.shown = status.isEmpty() || status.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
-        paper.abstract = paragraphs(row.text(QStringLiteral("resumo")));
-        paper.keywords = row.text(QStringLiteral("palavras_chave")).simplified();
-        paper.fullPaperFile = row.text(QStringLiteral("pdf")).trimmed();
-        // Kept while its id is readable, so that the programme finds it and reports nothing more.
-        if (paper.id > 0)
-            draft.papers.push_back(std::move(paper));
+    // The records are read in parts, each on a thread of its own with messages of its own, said
+    // in the records' order. A small sheet is not worth a thread.
+    constexpr std::size_t recordsPerPart = 10000;
+    const std::size_t parts = std::clamp<std::size_t>(records.size() / recordsPerPart, 1, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::vector<DraftPaper>> papers(parts);
+    std::vector<Diagnostics> problems(parts);
+    const auto readPart = [&](std::size_t part) {
+        for (std::size_t i = records.size() * part / parts; i < records.size() * (part + 1) / parts; ++i)
+            if (auto paper = readPaper(*table, records[i], problems[part]))
+                papers[part].push_back(std::move(*paper));
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t part = 1; part < parts; ++part)
+        others.push_back(std::async(std::launch::async, readPart, part));
+    readPart(0);
+    for (auto& other : others)
+        other.get();
+    draft.papers.reserve(records.size());
+    for (std::size_t part = 0; part < parts; ++part) {
+        std::move(papers[part].begin(), papers[part].end(), std::back_inserter(draft.papers));
+        diagnostics.take(std::move(problems[part]));
     }
 }
 
@@ -327,8 +359,13 @@ Draft readSpreadsheets(const std::filesystem::path& folder, Diagnostics& diagnos
     const auto papers = findSpreadsheet(folder, kPapersSheet);
     draft.papersFile = papers ? papers->filename().string() : kPapersSheet.toStdString() + ".csv";
     draft.identity = readIdentityFile(folder / kIdentityFile, kIdentityFile, diagnostics);
+    // The two sheets fill different parts of the draft: the programme is read on a thread of
+    // its own, its messages said after the papers' as if read after them.
+    Diagnostics programmeProblems;
+    auto programme = std::async(std::launch::async, [&] { readProgramme(folder, draft, programmeProblems); });
     readPapers(folder, draft, diagnostics);
-    readProgramme(folder, draft, diagnostics);
+    programme.get();
+    diagnostics.take(std::move(programmeProblems));
     return draft;
 }
 

@@ -52,10 +52,35 @@ std::size_t utf8SequenceLength(std::string_view bytes)
     return length;
 }
 
+// Walks `bytes` as UTF-8, calling `stray(at, line)` for each byte that starts no well-formed
+// sequence; gives how many sequences of more than one byte there are, which is what tells
+// UTF-8 from a one-byte code page.
+template <typename Stray>
+std::size_t walkUtf8(std::string_view bytes, Stray stray)
+{
+    std::size_t sequences = 0;
+    int line = 1;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) { // most of any text: no call for it
+            line += bytes[i] == '\n';
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(bytes.substr(i));
+        if (length == 0) {
+            stray(i, line);
+            ++i;
+            continue;
+        }
+        ++sequences;
+        i += length;
+    }
+    return sequences;
+}
+
 // UTF-8 read past the bytes that are not: the text without them, and where they are.
 struct Utf8Reading {
     QByteArray wellFormed;
-    std::size_t sequences = 0;  // of more than one byte: what tells UTF-8 from a one-byte code page
     std::vector<std::pair<int, std::string>> strayBytes; // line, the bytes in hexadecimal
 };
 
@@ -63,29 +88,33 @@ Utf8Reading readUtf8(std::string_view bytes)
 {
     Utf8Reading reading;
     reading.wellFormed.reserve(qsizetype(bytes.size()));
-    int line = 1;
     std::size_t wellFormedFrom = 0; // the run of well-formed bytes not yet taken
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = utf8SequenceLength(bytes.substr(i));
-        if (length == 0) {
-            reading.wellFormed.append(bytes.data() + wellFormedFrom, qsizetype(i - wellFormedFrom));
-            wellFormedFrom = i + 1;
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[i]));
-            if (reading.strayBytes.empty() || reading.strayBytes.back().first != line)
-                reading.strayBytes.push_back({line, hex});
-            else
-                reading.strayBytes.back().second += std::string(" ") + hex;
-            ++i;
-            continue;
-        }
-        if (bytes[i] == '\n')
-            ++line;
-        reading.sequences += length > 1;
-        i += length;
-    }
+    walkUtf8(bytes, [&](std::size_t at, int line) {
+        reading.wellFormed.append(bytes.data() + wellFormedFrom, qsizetype(at - wellFormedFrom));
+        wellFormedFrom = at + 1;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[at]));
+        if (reading.strayBytes.empty() || reading.strayBytes.back().first != line)
+            reading.strayBytes.push_back({line, hex});
+        else
+            reading.strayBytes.back().second += std::string(" ") + hex;
+    });
     reading.wellFormed.append(bytes.data() + wellFormedFrom, qsizetype(bytes.size() - wellFormedFrom));
     return reading;
+}
+
+// Whether text that is not all UTF-8 is UTF-8 still, but for a few bytes: it has no more lines
+// with stray bytes than sequences of more than one byte. Counted before anything is copied: a
+// Windows-1252 file has a stray byte for every accented letter.
+bool mostlyUtf8(std::string_view bytes)
+{
+    std::size_t strayLines = 0;
+    int lastStrayLine = 0;
+    const std::size_t sequences = walkUtf8(bytes, [&](std::size_t, int line) {
+        strayLines += line != lastStrayLine;
+        lastStrayLine = line;
+    });
+    return sequences >= strayLines;
 }
 
 std::string unreadableReason(int error)
@@ -150,16 +179,20 @@ std::optional<QString> decodeText(const QByteArray& bytes, const std::string& la
         cleaned.replace('\0', QByteArrayView());
     }
 
-    QStringDecoder fromUtf8(QStringDecoder::Utf8);
-    QString decoded = fromUtf8(cleaned);
-    if (!fromUtf8.hasError())
-        return decoded;
+    // Checked before it is decoded: a file in another code page is not decoded twice.
+    if (QByteArrayView(cleaned).isValidUtf8()) {
+        QStringDecoder fromUtf8(QStringDecoder::Utf8);
+        QString decoded = fromUtf8(cleaned);
+        if (!fromUtf8.hasError())
+            return decoded;
+    }
     QByteArrayView content(cleaned);
     if (content.startsWith("\xEF\xBB\xBF"))
         content = content.sliced(3);
-    const Utf8Reading utf8 = readUtf8(std::string_view(content.data(), std::size_t(content.size())));
+    const std::string_view text(content.data(), std::size_t(content.size()));
     // A file that is UTF-8 but for a few bytes is UTF-8 still: those bytes are the errors.
-    if (utf8.sequences >= utf8.strayBytes.size()) {
+    if (mostlyUtf8(text)) {
+        const Utf8Reading utf8 = readUtf8(text);
         for (const auto& [line, stray] : utf8.strayBytes)
             diagnostics.error({label, line}, "bytes que não formam UTF-8 (" + stray + ") num arquivo em UTF-8; "
                                              "corrija esses caracteres");

@@ -22,12 +22,14 @@ std::optional<int> positiveInteger(const QString& text)
 std::optional<QDate> parseDate(const QString& text)
 {
     static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
-    static const QRegularExpression brazilian(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    // A spreadsheet in Portuguese saves a date cell with two digits of the year: "20/08/24".
+    static const QRegularExpression brazilian(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4}|[0-9]{2})$"));
     QDate date;
     if (const auto m = iso.match(text); m.hasMatch())
         date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     else if (const auto b = brazilian.match(text); b.hasMatch())
-        date = QDate(b.captured(3).toInt(), b.captured(2).toInt(), b.captured(1).toInt());
+        date = QDate((b.captured(3).size() == 2 ? 2000 : 0) + b.captured(3).toInt(), b.captured(2).toInt(),
+                     b.captured(1).toInt());
     if (!date.isValid())
         return std::nullopt;
     return date;

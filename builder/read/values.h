@@ -9,9 +9,12 @@
 
 namespace builder {
 
+// The format of a talk whose export names none.
+inline const QString kUnnamedFormat = QStringLiteral("Apresentação");
+
 // "12" -> 12; anything but a decimal integer from 1 to 2^31-1 -> nullopt.
 std::optional<int> positiveInteger(const QString& text);
-// "YYYY-MM-DD" or "DD/MM/YYYY" (day and month may have one digit).
+// "YYYY-MM-DD", "DD/MM/YYYY" or "DD/MM/YY" (day and month may have one digit; YY is 20YY).
 std::optional<QDate> parseDate(const QString& text);
 // "HH:MM" (an hour may have one digit; ":SS" after it is read and dropped), or the 12-hour
 // "H:MM AM" / "H:MM:SS PM" -> minutes since midnight. maxHours bounds the hour: 23 for a clock time, more for a duration.

@@ -136,11 +136,12 @@ void copyFolder(const fs::path& from, const fs::path& to)
         throw BuildError("não foi possível copiar " + from.string() + ": " + error.message());
 }
 
-// The full paper as it was checked: read again as the bounded regular file it was.
+// The full paper as it was checked: read again as the bounded regular file it was, and still
+// the one whose text the free search holds.
 void copyFullPaper(const FullPaper& paper, const fs::path& to)
 {
     const files::RegularFile file = files::readRegularFile(paper.source.string(), files::fullPaperLimit);
-    if (file.state != files::RegularFile::State::Read)
+    if (file.state != files::RegularFile::State::Read || FullPaper::fingerprintOf(file.bytes) != paper.fingerprint)
         throw BuildError("não foi possível ler de novo " + paper.label);
     writeFile(to, file.bytes);
 }

@@ -1,7 +1,5 @@
 #include "builder/write/word_index.h"
 
-#include "builder/read/full_papers.h"
-#include "builder/write/program_folder.h"
 #include "text/fold.h"
 
 #include <future>
@@ -57,11 +55,8 @@ public:
             index.add(paper.id, WordField::Category, *category->second);
         index.add(paper.id, WordField::Abstract, paper.abstract);
         if (paper.fullPaper) {
-            const auto pages = fullPaperPageTexts(*paper.fullPaper);
-            if (!pages)
-                throw BuildError("não foi possível ler de novo " + paper.fullPaper->label);
             int fullTextPosition = 0; // from the first page to the last, one run of words
-            for (const auto& page : *pages)
+            for (const auto& page : paper.fullPaper->pageTexts)
                 fullTextPosition = index.add(paper.id, WordField::FullText, page, fullTextPosition);
         }
     }

@@ -51,13 +51,12 @@ private:
 };
 
 // The index of `event`: its shown papers' titles, authors (a gap between two names, so that no
-// phrase runs from one into the next), keywords, categories, abstracts and full papers, whose
-// text is read again from their files. Parts of the papers are read on threads of their own;
+// phrase runs from one into the next), keywords, categories, abstracts and full papers. Parts of the papers are read on threads of their own;
 // `stop` ends every part at its next paper, and what was made then is incomplete.
 WordIndex wordIndex(const Event& event, std::stop_token stop = {});
 
-// wordIndex() made on threads of its own while the build goes on: the full papers' text takes
-// longest, and the engine meanwhile loads every other table. Gone before it is done, it stops the
+// wordIndex() made on threads of its own while the build goes on: the engine meanwhile loads
+// every other table. Gone before it is done, it stops the
 // making at the next paper.
 class WordIndexInMaking {
 public:

@@ -121,11 +121,12 @@ bool holdsServerColon(const std::string& name)
 }
 
 // The database parameter buffer: the "name=value" lines, the connection character set (unless
-// a line names one), the SQL dialect, whether the file name is UTF-8, and the embedded engine as
-// the only provider: without it, a client library that cannot load its engine would go on to a
-// server over the network.
+// a line names one), the SQL dialect, whether the file name is UTF-8, and the engine's settings
+// for this attachment: the page cache when one is set, and the embedded engine as the only
+// provider (without it, a client library that cannot load its engine would go on to a server
+// over the network).
 std::string parameterBuffer(const std::vector<std::string>& params, const std::string& characterSet, int dialect,
-                            bool utf8FileName)
+                            int cachePages, bool utf8FileName)
 {
     std::string dpb(1, static_cast<char>(isc_dpb_version1));
     bool characterSetGiven = false;
@@ -142,7 +143,10 @@ std::string parameterBuffer(const std::vector<std::string>& params, const std::s
     dpb += static_cast<char>(dialect);
     if (utf8FileName)
         addText(dpb, isc_dpb_utf8_filename, "");
-    addText(dpb, isc_dpb_config, "Providers = Engine12");
+    std::string settings = "Providers = Engine12";
+    if (cachePages > 0)
+        settings += "\nDefaultDbCachePages = " + std::to_string(cachePages);
+    addText(dpb, isc_dpb_config, settings);
     return dpb;
 }
 
@@ -196,7 +200,7 @@ void Database::open()
                     + " is not marked read-only, and reading it would write to it. Mark it read-only"
                       " (gfix -mode read_only)");
     const Utf8FileName fileName(m_databaseName);
-    const auto dpb = parameterBuffer(m_params, m_characterSet, m_sqlDialect, fileName.marked());
+    const auto dpb = parameterBuffer(m_params, m_characterSet, m_sqlDialect, m_cachePages, fileName.marked());
     const auto& api = m_library->api();
     auto attachment = std::make_unique<Attachment>(api);
     Status status{};

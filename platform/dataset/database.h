@@ -46,6 +46,11 @@ public:
     // text holds it). `reading` is a transaction on this database, to learn the set once.
     std::string comparable(std::string_view text, Transaction& reading);
 
+    // The engine's page cache of this attachment, in database pages, from the next open(); 0
+    // keeps the engine's configured size.
+    void setCachePages(int pages) noexcept { m_cachePages = pages; }
+    int cachePages() const noexcept { return m_cachePages; }
+
     // When set, open() refuses a database not marked read-only in a file this process may write,
     // which the engine would write to at every attachment.
     void setReadOnlyDatabasesOnly(bool only) noexcept { m_readOnlyOnly = only; }
@@ -68,6 +73,7 @@ private:
     std::vector<std::string> m_params;
     std::string m_characterSet = "UTF8";
     int m_sqlDialect = 3;
+    int m_cachePages = 0;
     bool m_readOnlyOnly = false;
     std::unique_ptr<Attachment> m_attachment;
     std::unique_ptr<StoredCharacterSet> m_stored; // learnt at the first text that needs it

@@ -6,10 +6,11 @@
 #include <windows.h>
 #include <shellapi.h>
 #else
+#include "process/spawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,10 +19,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <utility>
-
-#ifndef _WIN32
-extern char** environ;
-#endif
 
 namespace process {
 
@@ -116,6 +113,21 @@ void OwnChild::release() noexcept
     }
 }
 
+bool OwnChild::reap() noexcept
+{
+    if (m_child.process) {
+        if (WaitForSingleObject(m_child.process, 0) != WAIT_OBJECT_0)
+            return false;
+        CloseHandle(m_child.process);
+        m_child.process = nullptr;
+    }
+    if (m_child.said) {
+        CloseHandle(m_child.said);
+        m_child.said = nullptr;
+    }
+    return true;
+}
+
 OwnChild::End OwnChild::wait(std::chrono::milliseconds limit)
 {
     if (!m_child.process)
@@ -173,39 +185,18 @@ std::vector<std::string> OwnChild::arguments(int, char**)
     return out;
 }
 #else
-namespace {
-
-// The descriptor the child says its byte on.
-constexpr int kSaidDescriptor = 3;
-
-} // namespace
-
 OwnChild::OwnChild(const std::string& program, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> words{program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     int said[2];
     if (pipe2(said, O_CLOEXEC) != 0)
         return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, said[1], kSaidDescriptor);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (const int pid = spawnWithDescriptor(program, arguments, said[1]); pid > 0) {
         m_child.pid = pid;
         m_child.said = said[0];
     } else {
         close(said[0]);
     }
     close(said[1]);
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 void OwnChild::release() noexcept
@@ -217,6 +208,21 @@ void OwnChild::release() noexcept
             kill(m_child.pid, SIGKILL);
         waitpid(m_child.pid, nullptr, 0);
     }
+}
+
+bool OwnChild::reap() noexcept
+{
+    if (m_child.pid > 0) {
+        const pid_t ended = waitpid(m_child.pid, nullptr, WNOHANG);
+        if (ended == 0 || (ended < 0 && errno == EINTR))
+            return false;
+        m_child.pid = -1;
+    }
+    if (m_child.said >= 0) {
+        close(m_child.said);
+        m_child.said = -1;
+    }
+    return true;
 }
 
 OwnChild::End OwnChild::wait(std::chrono::milliseconds limit)
@@ -256,7 +262,7 @@ OwnChild::End OwnChild::wait(std::chrono::milliseconds limit)
 
 void OwnChild::tellParent(unsigned char word)
 {
-    [[maybe_unused]] const auto said = write(kSaidDescriptor, &word, 1);
+    [[maybe_unused]] const auto said = write(kChildDescriptor, &word, 1);
 }
 
 std::vector<std::string> OwnChild::arguments(int argc, char** argv)

@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -74,7 +75,10 @@ void DbMemo::showText(const QString& text)
 {
     m_text = text;
     setBoxText(*document(), m_text, font());
-    moveCursor(QTextCursor::Start); // and the box shows the text's beginning
+    moveCursor(QTextCursor::Start);
+    // The top of the text, not just the cursor's line: a box scrolled down would keep the
+    // first line's top pixels out of view.
+    verticalScrollBar()->setValue(0);
 }
 
 void DbMemo::changeEvent(QEvent* event)

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -325,6 +326,88 @@ private slots:
         QCOMPARE(run.err.contains(warning), true);
         QCOMPARE(entries(out + QStringLiteral("/conteudo/pdf")), warning.isEmpty() ? QStringList{QStringLiteral("12.pdf")} : QStringList());
         QCOMPARE(run.out.contains(QStringLiteral("1 com o trabalho completo")), warning.isEmpty());
+    }
+
+    // The PDFs are read a few at once: each paper's warning still comes at its turn.
+    void theWarningsOfManyPdfsComeInThePapersOrder()
+    {
+        const QTemporaryDir folder;
+        const QString input = folder.filePath(QStringLiteral("entrada"));
+        QByteArray papers = "id;titulo;autores;categoria;formato\n";
+        QByteArray programme = "dia;sessao;sala;local;inicio;fim;trabalho\n";
+        QStringList expected;
+        constexpr int kPapers = 20; // five warnings of each kind: the most the report prints of one
+        for (int id = 1; id <= kPapers; ++id) {
+            papers += QByteArray::number(id) + ";Trabalho " + QByteArray::number(id) + ";Autor " + QByteArray::number(id)
+                      + ";Solos;Pôster\n";
+            programme += "20/08/2024;Solos;101;Auditório;08:30;10:00;" + QByteArray::number(id) + "\n";
+            const QString pdf = input + QStringLiteral("/pdf/%1.pdf").arg(id);
+            const QString warning = utf8("trabalhos.csv:%1: aviso: trabalho %2: o PDF pdf/%2.pdf ").arg(id + 1).arg(id);
+            switch (id % 4) {
+            case 0:
+                writeFile(pdf, kDamagedPdf);
+                expected << warning + utf8("está danificado ou não é um PDF; fica sem o trabalho completo");
+                break;
+            case 1:
+                writeFile(pdf, drawnPdf({QStringLiteral("Protegido")}) + "% /Encrypt\n");
+                expected << warning + utf8("é protegido (senha ou criptografia); fica sem o trabalho completo");
+                break;
+            default:
+                writeFile(pdf, drawnPdf({QStringLiteral("Trabalho %1").arg(id)}));
+            }
+        }
+        writeFile(input + QStringLiteral("/trabalhos.csv"), papers);
+        writeFile(input + QStringLiteral("/programa.csv"), programme);
+        QVERIFY(QFile::copy(QStringLiteral(VERDALIA_BUILDER_TEST_INPUTS "/planilhas/evento.conf"),
+                            input + QStringLiteral("/evento.conf")));
+        const QString out = folder.filePath(QStringLiteral("anais"));
+        const Run run = runBuilder({QStringLiteral("--out"), out, input});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        QCOMPARE(entries(out + QStringLiteral("/conteudo/pdf")).size(), kPapers / 2);
+    }
+
+    // Each PDF's text is read by a worker of the builder's (verdalia-build-pdf beside it). One
+    // that crashes, hangs or answers nonsense on a PDF costs that paper its full paper, with the
+    // damaged PDF's warning, and the build goes on.
+    void aPdfReaderThatFailsCostsOnlyItsPaper_data()
+    {
+        QTest::addColumn<QByteArray>("reader");
+        QTest::newRow("crashes") << QByteArray("kill -SEGV $$");
+        QTest::newRow("ends without a word") << QByteArray("exit 0");
+        QTest::newRow("answers nonsense") << QByteArray("printf 'nonsense' >&3; exec sleep 600");
+        QTest::newRow("hangs") << QByteArray("exec sleep 600");
+    }
+
+    void aPdfReaderThatFailsCostsOnlyItsPaper()
+    {
+        QFETCH(QByteArray, reader);
+        const QTemporaryDir folder;
+        // The builder where it finds the failing reader beside it, and the program it copies.
+        const QString builder = folder.filePath(QStringLiteral("verdalia-build"));
+        QVERIFY(QFile::copy(QStringLiteral(VERDALIA_BUILDER), builder));
+        QVERIFY(QFile::link(QFileInfo(QStringLiteral(VERDALIA_BUILDER)).path() + QStringLiteral("/verdalia"),
+                            folder.filePath(QStringLiteral("verdalia"))));
+        const QString readerProgram = folder.filePath(QStringLiteral("verdalia-build-pdf"));
+        writeFile(readerProgram, "#!/bin/sh\n" + reader + "\n");
+        QVERIFY(QFile::setPermissions(readerProgram, QFile::ReadOwner | QFile::ExeOwner));
+        const QString input = folder.filePath(QStringLiteral("entrada"));
+        copyInput(input);
+        writeFile(input + QStringLiteral("/pdf/12.pdf"), drawnPdf(kPaper12Pages));
+        const QString out = folder.filePath(QStringLiteral("anais"));
+
+        QProcess process;
+        process.start(builder, {QStringLiteral("--out"), out, input});
+        QVERIFY(process.waitForFinished(90000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 utf8("trabalhos.csv:2: aviso: trabalho 12: o PDF pdf/12.pdf está danificado ou não é um PDF; fica sem o "
+                      "trabalho completo\n"
+                      "programa.csv:4: aviso: a sessão \"Encerramento\" não tem trabalhos\n"));
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/conteudo/pdf")));
+        QCOMPARE(entries(folder.path()), QStringList({QStringLiteral("anais"), QStringLiteral("entrada"), QStringLiteral("verdalia"),
+                                                      QStringLiteral("verdalia-build"), QStringLiteral("verdalia-build-pdf")}));
     }
 
     void aPdfLargerThanAllowedIsLeftOut()

@@ -235,8 +235,8 @@ private slots:
         QCOMPARE(besides(out), QStringList());
     }
 
-    // A full paper's text is read again while the database is written: a file that no longer
-    // reads as the PDF that was checked fails the build, which leaves nothing.
+    // A full paper is read again to be copied: a file that is no longer the PDF that was checked
+    // (and whose text was read) fails the build, which leaves nothing.
     void fullPaperChangedSinceItWasCheckedFailsTheBuild()
     {
         const QTemporaryDir folder;

@@ -2,11 +2,14 @@
 #include "builder_run.h"
 #include "text/windows1252.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 
 #include <algorithm>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -125,6 +128,22 @@ const QList<QStringList> kProgramme = {
     {QStringLiteral("Solos"), QStringLiteral("20/08/2024"), QStringLiteral("101"), QStringLiteral("Auditório Ipê"),
      QStringLiteral("08:30:00"), QStringLiteral("10:00"), QStringLiteral("7"), QStringLiteral("1")},
 };
+
+// The programme as LibreOffice in Portuguese saves it back as CSV: "20/08/24", "08:30:00".
+QList<QStringList> savedByLibreOffice(QList<QStringList> rows)
+{
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        QStringList& row = rows[i];
+        QDate day = QDate::fromString(row[1], Qt::ISODate);
+        if (!day.isValid())
+            day = QDate::fromString(row[1], QStringLiteral("dd/MM/yyyy"));
+        row[1] = day.toString(QStringLiteral("dd/MM/yy"));
+        for (const int column : {4, 5})
+            row[column] = QTime::fromString(row[column].left(5).rightJustified(5, QLatin1Char('0')), QStringLiteral("HH:mm"))
+                              .toString(QStringLiteral("HH:mm:ss"));
+    }
+    return rows;
+}
 
 const QByteArray kIdentity = "# identidade do evento\n"
                              "nome=Congresso de Teste\n"
@@ -287,6 +306,9 @@ private slots:
         QTest::newRow("commas, UTF-8 with a byte-order mark, LF")
             << csv(kPapers, QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom)
             << csv(kProgramme, QLatin1Char(','), QStringLiteral("\n"), Saved::Utf8WithBom) << 5;
+        QTest::newRow("tabs, two digits of the year and seconds, as LibreOffice in Portuguese saves")
+            << csv(kPapers, QLatin1Char('\t'), QStringLiteral("\n"), Saved::Utf8WithBom)
+            << csv(savedByLibreOffice(kProgramme), QLatin1Char('\t'), QStringLiteral("\n"), Saved::Utf8WithBom) << 5;
     }
 
     void readsSpreadsheets()
@@ -364,6 +386,43 @@ private slots:
         QCOMPARE(paper(result.event, 12).authorIds.size(), std::size_t(12));
         QCOMPARE(lines(result.warnings), QStringList{QStringLiteral(
             "trabalhos.csv:2: os autores do trabalho 12 passam de 250 caracteres: a lista termina em \"et al.\"")});
+    }
+
+    // A large sheet is read in parts, a few at once: its papers and its warnings still come in
+    // its rows' order, the programme's after them. Saved in Windows-1252, as Excel saves CSV.
+    void aLargeSheetKeepsItsOrder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("entrada"));
+        QDir().mkpath(folder);
+        constexpr int kPapers = 30000;
+        const std::set<int> listedInOneName = {2, 9000, 15001, 22500, kPapers};
+        QByteArray papers = "id;titulo;autores;categoria;formato\n";
+        QByteArray programme = "dia;sessao;sala;local;inicio;fim;trabalho\n";
+        QStringList expected;
+        for (int id = 1; id <= kPapers; ++id) {
+            const QByteArray number = QByteArray::number(id);
+            const QByteArray authors = listedInOneName.contains(id) ? "Ana Souza, Rui Lima e Iara Reis" : "Jo\xE3o Souza " + number;
+            papers += number + ";Aduba\xE7\xE3o " + number + ";" + authors + ";Solos;P\xF4ster\n";
+            if (id != kPapers)
+                programme += "20/08/2024;Solos;101;Audit\xF3rio;08:30;10:00;" + number + "\n";
+            if (listedInOneName.contains(id))
+                expected << QStringLiteral("trabalhos.csv:%1: autores: \"Ana Souza, Rui Lima e Iara Reis\" parece uma lista de "
+                                           "nomes num só autor; separe os autores com \";\"").arg(id + 1);
+        }
+        expected << QStringLiteral("trabalhos.csv:%1: o trabalho %2 não está em nenhuma sessão").arg(kPapers + 1).arg(kPapers);
+        programme += "21/08/2024;Encerramento;102;Sala;17:00;18:00;\n";
+        expected << QStringLiteral("programa.csv:%1: a sessão \"Encerramento\" não tem trabalhos").arg(kPapers + 1);
+        write(folder + QStringLiteral("/trabalhos.csv"), papers);
+        write(folder + QStringLiteral("/programa.csv"), programme);
+        write(folder + QStringLiteral("/evento.conf"), kValidFolder[QStringLiteral("evento.conf")]);
+
+        const ReadResult result = builder::readEvent(folder.toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(lines(result.warnings), expected);
+        QCOMPARE(result.event.papers.size(), std::size_t(kPapers));
+        for (int id = 1; id <= kPapers; ++id)
+            QCOMPARE(result.event.papers[std::size_t(id - 1)].title, "Adubação " + std::to_string(id));
     }
 
     void storesEveryScript_data()
@@ -669,6 +728,20 @@ private slots:
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track> </track><persons><person>Ana</person></persons></event>" + end,
             utf8("schedule.xml:3: o evento 1 não tem trilha: fica em \"Talk\""));
+        row("an empty type, as real exports give breaks and meals", "schedule.xml",
+            conference + "<event id=\"1\"><start>07:00</start><duration>03:30</duration><title>Breakfast</title><type/>"
+                "<track>No Track</track><persons/></event>" + end,
+            utf8("schedule.xml:3: o evento 1 não tem tipo (\"type\"): o formato fica \"Apresentação\""), "1 No Track | 20/08/2024");
+        row("a stray control character in an abstract, as real exports have", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                "<track>K</track><abstract>Solda\x7f fria</abstract><persons><person>Ana</person></persons></event>" + end,
+            utf8("schedule.xml:3: resumo: U+007F é um caractere de controle: fica de fora"));
+        row("moments in UTC beside the conference's clock, as wafer writes them", "schedule.xml",
+            "<schedule><conference><title>T</title><time_zone_name>Asia/Kolkata</time_zone_name></conference>\n"
+            "<day date=\"2024-08-20\"><room name=\"A\">\n<event id=\"1\"><date>2024-08-20T20:00:00+00:00</date>"
+            "<start>01:30</start><duration>00:30</duration><title>T</title><type>Talk</type><track>K</track>"
+            "<persons><person>Ana</person></persons></event>" + end,
+            QString(), "1 K | 21/08/2024 - QUARTA-FEIRA | 01:30-02:00 |");
         row("a person outside persons", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track>K</track>\n<person id=\"4\">Ana</person></event>" + end,
@@ -681,6 +754,56 @@ private slots:
             conference + "<event id=\"1\"><start>23:30</start><duration>01:00</duration><title>T</title><type>Talk</type>"
                 "<track>K</track><persons><person>Ana</person></persons></event>" + end,
             QString(), "1 K | 20/08/2024 - TERÇA-FEIRA | 23:30-00:30 |");
+    }
+
+    // A merged schedule's placeholder id ("0") stands for many people; a real id for one, however spelt.
+    void anIdOfSeveralPeopleIsNoOnesId()
+    {
+        QTemporaryDir dir;
+        const auto event = [](int id, const char* people) {
+            return "<event id=\"" + QByteArray::number(id) + "\"><start>" + QByteArray::number(8 + id)
+                   + ":00</start><duration>00:30</duration><title>T</title><type>Talk</type><track>K</track><persons>"
+                   + people + "</persons></event>\n";
+        };
+        write(dir.filePath(QStringLiteral("schedule.xml")),
+              "<schedule><conference><title>T</title></conference>\n<day date=\"2024-08-20\"><room name=\"A\">\n"
+                  + event(1, "<person id=\"0\">Tecer</person><person id=\"5\">Lúcia Ramos</person>")
+                  + event(2, "<person id=\"0\">Dj-spock</person>") + event(3, "<person id=\"0\">Tecer</person>")
+                  + utf8("<event id=\"4\"><start>12:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                         "<track>K</track><persons><person id=\"5\">lucia ramos</person></persons></event>\n").toUtf8()
+                  + "</room></day></schedule>\n");
+        const ReadResult result = builder::readEvent(dir.filePath(QStringLiteral("schedule.xml")).toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(lines(result.warnings),
+                 QStringList{utf8("schedule.xml:4: o id de pessoa \"0\" tem 2 nomes diferentes: esses autores são reconhecidos pelo nome")});
+        QCOMPARE(authors(result.event), (QStringList{QStringLiteral("1 TECER"), utf8("2 LÚCIA RAMOS"), QStringLiteral("3 DJ-SPOCK")}));
+        QCOMPARE(paper(result.event, 3).authorIds, (std::vector<int>{1}));
+        QCOMPARE(paper(result.event, 4).authorIds, (std::vector<int>{2}));
+    }
+
+    // A merged schedule repeats numbers: a talk held again, and another source's event.
+    void repeatedNumbers()
+    {
+        QTemporaryDir dir;
+        const auto event = [](const char* id, const char* start, const char* title) {
+            return "<event id=\"" + QByteArray(id) + "\"><start>" + start + "</start><duration>01:00</duration><title>"
+                   + title + "</title><type>Talk</type><track>K</track><persons><person>Ana</person></persons></event>\n";
+        };
+        write(dir.filePath(QStringLiteral("schedule.xml")),
+              "<schedule><conference><title>T</title></conference>\n<day date=\"2024-08-20\"><room name=\"A\">\n"
+                  + event("7", "09:00", "Solda") + event("7", "09:30", "Solda") + event("7", "15:00", "Solda")
+                  + event("7", "17:00", "Origami") + event("3", "18:00", "Cordas") + "</room></day></schedule>\n");
+        const ReadResult result = builder::readEvent(dir.filePath(QStringLiteral("schedule.xml")).toStdString(), {});
+        QVERIFY2(result.ok(), qPrintable(lines(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(lines(result.warnings),
+                 QStringList{utf8("schedule.xml:6: o evento 7 tem o número do evento da linha 3, de outro título: fica com o número 8")});
+        QCOMPARE(result.event.papers.size(), std::size_t(3));
+        QCOMPARE(paper(result.event, 8).title, std::string("Origami"));
+        QCOMPARE(sessions(result.event), (QStringList{
+            utf8("1 K | 20/08/2024 - TERÇA-FEIRA | 09:00-10:00 | sala 1 | 7@1"),
+            utf8("2 K | 20/08/2024 - TERÇA-FEIRA | 09:30-10:30 | sala 1 | 7@1"),
+            utf8("3 K | 20/08/2024 - TERÇA-FEIRA | 15:00-16:00 | sala 1 | 7@1"),
+            utf8("4 K | 20/08/2024 - TERÇA-FEIRA | 17:00-19:00 | sala 1 | 8@1 3@2")}));
     }
 
     void buildsWithAWarning()
@@ -722,6 +845,8 @@ private slots:
         row("HTML paragraphs and emphasis", F::Html, "<p>Solo <em>vivo</em> &amp; água</p>\n<p>Dois<br>três</p>",
             "<p class=\"resumo\">Solo <em>vivo</em> &amp; água</p>\n<p class=\"resumo\">Dois<br>\ntrês</p>\n",
             "Solo vivo & água\n\nDois\ntrês");
+        row("a control character written as a reference left out of the page", F::Html, "<p>Um&#1; dois</p>",
+            "<p class=\"resumo\">Um dois</p>\n", "Um\u0001 dois");
         row("HTML script, style, image, frame and form left out", F::Html,
             "<p>A<script>alert(1)</script><img src=x onerror=alert(2)><style>p{}</style></p>"
             "<iframe src=\"http://x\"></iframe><form><input value=senha></form><p onclick=\"alert(3)\">B</p>",

@@ -155,6 +155,28 @@ private slots:
         }
     }
 
+    void attachmentHasThePageCacheAskedFor_data()
+    {
+        QTest::addColumn<int>("cachePages");
+        // The engine's defaults are 256 pages (SuperClassic) and 2048 (Super).
+        QTest::newRow("more than either default") << 3000;
+        QTest::newRow("fewer than either default") << 100;
+    }
+
+    // The engine reports the cache of the attachment that asks.
+    void attachmentHasThePageCacheAskedFor()
+    {
+        QFETCH(int, cachePages);
+        const testsupport::FixtureDatabase fixture(fixtureSql);
+        Connection connection(fixture.path());
+        connection.database.setCachePages(cachePages);
+        dataset::Query buffers("IBqryTeste", connection.database, connection.transaction);
+        buffers.addSql("select MON$PAGE_BUFFERS from MON$DATABASE");
+        buffers.declare({"MON$PAGE_BUFFERS", FieldKind::Integer});
+        buffers.open();
+        QCOMPARE(QString::fromStdString(buffers.fieldText("MON$PAGE_BUFFERS")), QString::number(cachePages));
+    }
+
     // The engine converts file names through the locale's character set; under a C locale an
     // accented folder name would not convert.
     void accentedPathOpensUnderAnyLocale_data()

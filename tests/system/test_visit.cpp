@@ -26,6 +26,7 @@ private slots:
     void visitWritesNothingAndOpensNoNetworkSocket();
     void terminationSignalEndsTheProgramAsItsExitDoes_data();
     void terminationSignalEndsTheProgramAsItsExitDoes();
+    void theProbeIsGoneOnceItHasEndedWhileTheProgramRuns();
     void missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1();
     void missingEnginePluginIsReportedWithoutReachingForTheNetwork();
 
@@ -210,6 +211,25 @@ void VisitTest::terminationSignalEndsTheProgramAsItsExitDoes()
     QVERIFY_NONE(sandbox.trace().writtenPaths(sandbox.ownFolders()));
     QCOMPARE(QDir(sandbox.lockFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("fb_init")});
+}
+
+// The probe ends on its own once it has said its last word; the program lets go of it then, so
+// that it does not stay a zombie for as long as the program runs.
+void VisitTest::theProbeIsGoneOnceItHasEndedWhileTheProgramRuns()
+{
+    Sandbox sandbox(std::nullopt, true);
+    const Screen screen(m_server->display());
+    QProcess& program = sandbox.process();
+    sandbox.start(m_server->display());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    QVERIFY_RUN(startWindowShowsWithoutError(screen), "no start window appeared", program);
+    const pid_t probe = sandbox.trace().processOf(sandbox.program() + QStringLiteral("/verdalia-probe"));
+    QVERIFY(probe > 0);
+    const QString probeState = QStringLiteral("/proc/%1").arg(probe);
+    QVERIFY_RUN(waitFor([&] { return !QFile::exists(probeState); }), "the ended probe stayed a zombie", program);
+    QVERIFY(program.state() == QProcess::Running);
+    QVERIFY_RUN(signalEndsTheProgram(sandbox, SIGTERM), "the signal did not end the program with status 0", program);
 }
 
 void VisitTest::missingClientLibraryShowsTheLastResortBoxAndEndsWithStatus1()

@@ -374,6 +374,39 @@ private slots:
         releaseQuery(); // before its database goes
     }
 
+    // The live box shows each row's text from its beginning, however the visitor left the last:
+    // scrolled down, with the cursor placed in it, or with all of it selected.
+    void theTextBoxShowsEachRowFromItsBeginning_data()
+    {
+        QTest::addColumn<bool>("selectAll");
+        QTest::newRow("scrolled, the cursor placed") << false;
+        QTest::newRow("scrolled, all selected") << true;
+    }
+    void theTextBoxShowsEachRowFromItsBeginning()
+    {
+        QFETCH(bool, selectAll);
+        useQuery(m_database->papers({"SELECT ID_TRA, TITULO, NOME, NOME_CAT, CAST(AUTORES || ASCII_CHAR(10) || 'Segundo'",
+                                     "  || ASCII_CHAR(10) || 'Terceiro' || ASCII_CHAR(10) || 'Quarto' AS VARCHAR(250)) AS AUTORES",
+                                     "FROM PAPERS ORDER BY TITULO"}));
+        m_query->open();
+        const QPoint inTheBox = m_list->slotRect(0).topLeft() + kTextBox;
+        releaseAt(pressAt(inTheBox), inTheBox);
+        widgets::DbMemo* box = m_list->textBox(2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        if (selectAll)
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QScrollBar* lines = box->verticalScrollBar();
+        QVERIFY(lines->maximum() > 0);
+        lines->setValue(lines->maximum());
+        QVERIFY(box->textCursor().position() > 0);
+
+        m_query->next();
+        QCOMPARE(box->toPlainText(), QStringLiteral("Autor 2\nSegundo\nTerceiro\nQuarto"));
+        QCOMPARE(lines->value(), 0);
+        QCOMPARE(box->textCursor().position(), 0);
+        QVERIFY(!box->textCursor().hasSelection());
+    }
+
     void rowsAreListItemsForScreenReaders()
     {
         m_query->open();
