@@ -7,8 +7,11 @@
 #include <gumbo.h>
 #include <md4c-html.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace builder {
 namespace {
@@ -292,8 +295,81 @@ private:
     bool m_lastWasSpace = true;
 };
 
+// Paragraphs apart by blank lines; a single line break stays one.
+std::string textAsHtml(const QString& text)
+{
+    static const QRegularExpression blankLine(QStringLiteral("\\n\\s*\\n"));
+    std::string html;
+    for (const QString& paragraph : text.split(blankLine, Qt::SkipEmptyParts)) {
+        QStringList lines;
+        for (const QString& line : paragraph.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed().toHtmlEscaped();
+        if (!lines.isEmpty())
+            html += kParagraph + lines.join(QStringLiteral("<br>\n")).toStdString() + "</p>\n";
+    }
+    return html;
+}
+
+// Whether the elements of `html` nest deeper than kDeepestMarkup, told from its tags alone: an
+// end tag closes the nearest open element of its name, a paragraph or an item the one before it,
+// and void elements hold nothing. The parser slows down with the square of the depth and the
+// walk above goes down the tree, so a hostile abstract must not reach them.
+bool nestsTooDeep(std::string_view html)
+{
+    static const std::set<std::string> holdNothing = {"area", "base", "br",   "col",   "embed", "hr",  "img",
+                                                      "input", "link", "meta", "param", "source", "track", "wbr"};
+    static const std::set<std::string> closeTheirLike = {"p", "li", "dt", "dd", "tr", "td", "th", "option"};
+    std::vector<std::string> open;
+    std::size_t at = 0;
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        if (html.substr(at, 4) == "<!--") {
+            at = html.find("-->", at);
+            continue;
+        }
+        const std::size_t end = html.find('>', at);
+        if (end == std::string_view::npos)
+            break;
+        const bool closing = at + 1 < html.size() && html[at + 1] == '/';
+        std::size_t nameEnd = at + (closing ? 2 : 1);
+        std::string name;
+        while (nameEnd < end && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[nameEnd++])));
+        at = end;
+        if (name.empty())
+            continue;
+        if (closing) {
+            const auto found = std::find(open.rbegin(), open.rend(), name);
+            if (found != open.rend())
+                open.erase(std::next(found).base(), open.end());
+        } else if (holdNothing.count(name) == 0 && html[end - 1] != '/') {
+            if (closeTheirLike.count(name) != 0 && !open.empty() && open.back() == name)
+                open.pop_back();
+            open.push_back(name);
+            if (open.size() > static_cast<std::size_t>(kDeepestMarkup))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The text of markup too deep to parse: its tags left out, the common references read.
+QString textOfTags(const std::string& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString text = QString::fromStdString(html).remove(tag);
+    for (const auto& [reference, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
+                                               {"&nbsp;", " "}, {"&amp;", "&"}})
+        text.replace(QLatin1String(reference), QLatin1String(character));
+    return text.trimmed();
+}
+
 RenderedAbstract sanitizedHtml(const std::string& html)
 {
+    if (nestsTooDeep(html)) {
+        const QString text = textOfTags(html);
+        return {textAsHtml(text), text, true};
+    }
     const ParsedHtml parsed(gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
     return Sanitizer().run(parsed->root);
 }
@@ -308,22 +384,6 @@ std::string markdownAsHtml(const QString& markdown)
     // Exports indent their texts as they indent the XML around them: no indented code blocks.
     md_html(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), append, &html,
             MD_FLAG_NOINDENTEDCODEBLOCKS | MD_FLAG_PERMISSIVEURLAUTOLINKS | MD_FLAG_STRIKETHROUGH, 0);
-    return html;
-}
-
-// Paragraphs apart by blank lines; a single line break stays one.
-std::string textAsHtml(const QString& text)
-{
-    static const QRegularExpression blankLine(QStringLiteral("\\n\\s*\\n"));
-    std::string html;
-    for (const QString& paragraph : text.split(blankLine, Qt::SkipEmptyParts)) {
-        QStringList lines;
-        for (const QString& line : paragraph.split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty())
-                lines << line.trimmed().toHtmlEscaped();
-        if (!lines.isEmpty())
-            html += kParagraph + lines.join(QStringLiteral("<br>\n")).toStdString() + "</p>\n";
-    }
     return html;
 }
 

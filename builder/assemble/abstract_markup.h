@@ -17,7 +17,11 @@ struct RenderedAbstract {
     std::string html;
     // The same text without markup, paragraphs apart by blank lines: the database's and the index's.
     QString text;
+    // The markup nested deeper than any abstract is written (kDeepestMarkup): its text alone is kept.
+    bool flattened = false;
 };
+
+constexpr int kDeepestMarkup = 200;
 
 RenderedAbstract renderAbstract(const QString& source, AbstractFormat format);
 

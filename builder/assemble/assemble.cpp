@@ -222,6 +222,9 @@ private:
         constexpr auto leftOut = TextRules::Controls::LeftOut;
         const RenderedAbstract abstract
             = renderAbstract(m_text.fit(paper.where, "resumo", draftPaper.abstract, 0, leftOut), m_abstractFormat);
+        if (abstract.flattened)
+            m_diagnostics.warning(paper.where, "resumo com marcação aninhada em mais de " + std::to_string(kDeepestMarkup)
+                                                   + " níveis: fica só o texto");
         // Markup may write characters the text does not hold as they are (&#1;).
         paper.abstract = (m_abstractFormat == AbstractFormat::Text ? abstract.text
                                                                    : m_text.fit(paper.where, "resumo", abstract.text, 0, leftOut))

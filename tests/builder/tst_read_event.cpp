@@ -742,6 +742,11 @@ private slots:
             "<start>01:30</start><duration>00:30</duration><title>T</title><type>Talk</type><track>K</track>"
             "<persons><person>Ana</person></persons></event>" + end,
             QString(), "1 K | 21/08/2024 - QUARTA-FEIRA | 01:30-02:00 |");
+        row("an abstract nested 40 000 deep", "schedule.xml",
+            conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
+                "<track>K</track><abstract>" + QByteArray("&lt;div&gt;").repeated(40000) + "Solo</abstract>"
+                "<persons><person>Ana</person></persons></event>" + end,
+            utf8("schedule.xml:3: resumo com marcação aninhada em mais de 200 níveis: fica só o texto"));
         row("a person outside persons", "schedule.xml",
             conference + "<event id=\"1\"><start>09:00</start><duration>00:30</duration><title>T</title><type>Talk</type>"
                 "<track>K</track>\n<person id=\"4\">Ana</person></event>" + end,
@@ -882,6 +887,39 @@ private slots:
         QFETCH(QString, text);
         const builder::RenderedAbstract rendered = builder::renderAbstract(source, builder::AbstractFormat(format));
         QCOMPARE(QString::fromStdString(rendered.html), html);
+        QCOMPARE(rendered.text, text);
+    }
+
+    // Markup nested past any real abstract would crash the walk and stall the parser: its text alone stays.
+    void deepMarkupKeepsItsText_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("flattened");
+        QTest::addColumn<QString>("text");
+        using F = builder::AbstractFormat;
+        const auto nested = [](const char* open, const char* inside, const char* close, int depth) {
+            return QString::fromLatin1(open).repeated(depth) + QString::fromUtf8(inside) + QString::fromLatin1(close).repeated(depth);
+        };
+        QTest::newRow("HTML nested 40 000 deep") << int(F::Html) << nested("<div>", "Solo &amp; água", "</div>", 40000) << true
+                                                 << utf8("Solo & água");
+        QTest::newRow("Markdown quoted 100 000 deep") << int(F::Markdown) << nested("> ", "Solo", "", 100000) << true
+                                                      << QStringLiteral("Solo");
+        QTest::newRow("as deep as allowed") << int(F::Html) << nested("<b>", "Solo", "</b>", builder::kDeepestMarkup - 1) << false
+                                            << QStringLiteral("Solo");
+        QTest::newRow("a thousand paragraphs left open, as sloppy HTML has them")
+            << int(F::Html) << QStringLiteral("<p>Solo").repeated(1000) << false
+            << QStringLiteral("Solo\n\n").repeated(999) + QStringLiteral("Solo");
+    }
+
+    void deepMarkupKeepsItsText()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, source);
+        QFETCH(bool, flattened);
+        QFETCH(QString, text);
+        const builder::RenderedAbstract rendered = builder::renderAbstract(source, builder::AbstractFormat(format));
+        QCOMPARE(rendered.flattened, flattened);
         QCOMPARE(rendered.text, text);
     }
 
