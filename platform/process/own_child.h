@@ -32,7 +32,8 @@ public:
     OwnChild& operator=(const OwnChild&) = delete;
 
     // Waits for the child's next byte, or its end, at most `limit`: one still running then is
-    // killed. A child that has said a byte is left to end, and reaped when the object goes.
+    // killed. A child that has said a byte is left to end, and reaped by reap() or when the
+    // object goes.
     End wait(std::chrono::milliseconds limit);
     // Lets go of a child that has ended, without waiting for one that has not: true once nothing
     // of it is left (no zombie on Linux, no handle on Windows), or when none was started. Its

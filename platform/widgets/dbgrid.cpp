@@ -15,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include "/tmp/authorsend/probe_timer.h"
 
 namespace widgets {
 namespace {
@@ -143,6 +144,13 @@ public:
     }
 
 protected:
+    // The title row shows no selection: the current row's, which spans the column, repaints
+    // nothing of it.
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override
+    {
+        return orientation() == Qt::Horizontal ? QRegion() : QHeaderView::visualRegionForSelection(selection);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         painter->fillRect(rect, m_grid->m_fixedColor);
@@ -438,8 +446,9 @@ void DbGrid::placeRows()
         const int first = atEnd ? std::max(0, rows - fullRows - 1) : bar->value();
         const int shown = std::min(rows - first, fullRows + 1);
         if (shown > 0)
-            guarded([&] { query()->fetchRows(first, first + shown - 1); });
-        m_model->setWindow(first, shown);
+            guarded([&] { ProbeScope p("placeRows fetchRows"); query()->fetchRows(first, first + shown - 1); });
+        { ProbeScope p("placeRows setWindow");
+        m_model->setWindow(first, shown); }
         const int overhang = shown * rowExtent() - viewport()->height();
         m_indicators->setOffset(atEnd && overhang > 0 ? overhang : 0);
         markCurrentRow();
@@ -448,6 +457,7 @@ void DbGrid::placeRows()
     m_indicators->viewport()->update();
     // Laid out now, the rows are painted once, a whole screen of them: laid out later, the view
     // would paint the rows it had, and then the whole screen again.
+    ProbeScope p("placeRows layout");
     executeDelayedItemsLayout();
 }
 
@@ -517,6 +527,7 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
+    ProbeScope probe("grid keyPress");
     guarded([&] {
         dataset::Query* rows = m_model->showsRows() ? query() : nullptr;
         const bool control = event->modifiers() & Qt::ControlModifier;

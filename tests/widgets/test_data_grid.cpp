@@ -308,6 +308,30 @@ private slots:
         releaseQuery();
     }
 
+    // The title row shows no selection: a move repaints the arrow's column and the cells only.
+    void movingTheCurrentRowLeavesTheTitleRowAlone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+        QTest::newRow("ctrl+end") << int(Qt::Key_End) << int(Qt::ControlModifier);
+    }
+    void movingTheCurrentRowLeavesTheTitleRowAlone()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_query->open();
+        m_grid->setFocus();
+        QTest::qWait(50);
+        Paints title(m_grid->horizontalHeader()->viewport());
+        Paints indicators(m_grid->verticalHeader()->viewport());
+
+        QTest::keyClick(m_grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(indicators.count > 0);
+        QTest::qWait(50);
+        QCOMPARE(title.count, 0);
+    }
+
     // Opened while shown, or opened and then shown as a page is: the grid paints once, and that
     // paint already has rows down to the bottom of the grid.
     void firstPaintShowsAWholeScreen_data()
@@ -342,6 +366,19 @@ private:
     // The whole rows of 8-pixel text that the cells of useQuery()'s grid hold.
     static int fullRowsInView() { return 25; }
     static QString title(int row) { return QStringLiteral("Título %1").arg(row + 1); } // of the digits database
+
+    class Paints final : public QObject {
+    public:
+        explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
 
     // For each paint of the cells, the row shown at their bottom (-1: none).
     class ViewportPaints final : public QObject {
