@@ -1,7 +1,7 @@
 // build-100k: verdalia-build making the program folder of the synthetic event (100 000 papers)
 // from its spreadsheets, as an organiser runs it, against the bare client-library loop of the
-// same prepared inserts: create the database, its tables, every row in one transaction, its
-// keys and indexes. The rows are the builder's own (read and converted beforehand, outside the
+// same prepared inserts: create the database and its tables, then each table's rows, keys and
+// indexes on a thread and an attachment of its own, as the builder runs them side by side. The rows are the builder's own (read and converted beforehand, outside the
 // time), so the figure is what the builder adds to the engine's work: reading and checking the
 // input, the abstract pages, the folder. Both build the event without its full papers: reading
 // a PDF's text is the PDF module's work, which neither side can do faster, and
@@ -27,13 +27,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -100,6 +105,7 @@ struct Client {
     }
 
     decltype(&::isc_create_database) create = entry<decltype(create)>("isc_create_database");
+    decltype(&::isc_attach_database) attach = entry<decltype(attach)>("isc_attach_database");
     decltype(&::isc_detach_database) detach = entry<decltype(detach)>("isc_detach_database");
     decltype(&::isc_start_transaction) start = entry<decltype(start)>("isc_start_transaction");
     decltype(&::isc_commit_transaction) commit = entry<decltype(commit)>("isc_commit_transaction");
@@ -113,10 +119,6 @@ struct Client {
     decltype(&::isc_put_segment) putSegment = entry<decltype(putSegment)>("isc_put_segment");
     decltype(&::isc_close_blob) closeBlob = entry<decltype(closeBlob)>("isc_close_blob");
     decltype(&::fb_interpret) interpret = entry<decltype(interpret)>("fb_interpret");
-
-    ISC_STATUS_ARRAY status{};
-
-    void check(const char* what) { bench::checkStatus(interpret, status, what); }
 };
 
 void addText(std::string& dpb, char tag, const std::string& value)
@@ -134,133 +136,223 @@ void addNumber(std::string& dpb, char tag, unsigned value)
         dpb += static_cast<char>((value >> shift) & 0xFF);
 }
 
-// The database the builder makes, with the same parameters, statements and rows: `tables`, the
-// list lengths (the authors' by the engine unless `lengthsCounted`), and last the free search's
-// `words`.
-double bareLoad(Client& c, const std::vector<Table>& tables, const std::vector<Table>& lengths, bool lengthsCounted,
-                const std::vector<Table>& words, const fs::path& file)
+// One attachment of the database, used by one thread, in one transaction at a time.
+class Session {
+public:
+    Session(const Client& client, const fs::path& file, bool create) : c(client)
+    {
+        // The builder's attachments: the same engine settings, the same cache and sort memory.
+        std::string dpb(1, static_cast<char>(isc_dpb_version1));
+        addText(dpb, isc_dpb_config, "Providers = Engine12\nDefaultDbCachePages = 65536\nTempCacheLimit = 1G");
+        addText(dpb, isc_dpb_user_name, "SYSDBA");
+        addText(dpb, isc_dpb_lc_ctype, "UTF8");
+        addNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+        if (create) {
+            addText(dpb, isc_dpb_set_db_charset, "UTF8");
+            addNumber(dpb, isc_dpb_set_db_sql_dialect, SQL_DIALECT_V6);
+            addNumber(dpb, isc_dpb_page_size, 8192);
+            addNumber(dpb, isc_dpb_force_write, 0);
+            addNumber(dpb, isc_dpb_no_reserve, 1);
+            c.create(status, 0, file.c_str(), &database, static_cast<short>(dpb.size()), dpb.data(), 0);
+            check("create database");
+        } else {
+            c.attach(status, 0, file.c_str(), &database, static_cast<short>(dpb.size()), dpb.data());
+            check("attach database");
+        }
+    }
+    ~Session()
+    {
+        if (database)
+            c.detach(status, &database);
+    }
+
+    void execute(std::string_view sql)
+    {
+        const std::string text(sql);
+        begin();
+        c.immediate(status, &database, &transaction, 0, text.c_str(), SQL_DIALECT_V6, nullptr);
+        check("execute");
+    }
+
+    void commit()
+    {
+        if (!transaction)
+            return;
+        c.commit(status, &transaction);
+        check("commit");
+    }
+
+    void finish()
+    {
+        commit();
+        c.detach(status, &database);
+        check("detach");
+    }
+
+    void insert(const Table& table)
+    {
+        begin();
+        isc_stmt_handle statement = 0;
+        c.allocate(status, &database, &statement);
+        check("allocate");
+        c.prepare(status, &transaction, &statement, 0, table.insertSql.c_str(), SQL_DIALECT_V6, nullptr);
+        check("prepare");
+        const std::unique_ptr<XSQLDA, decltype(&std::free)> descriptor(
+            static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(table.parameters))), &std::free);
+        XSQLDA* parameters = descriptor.get();
+        parameters->version = SQLDA_VERSION1;
+        parameters->sqln = static_cast<ISC_SHORT>(table.parameters);
+        c.describeBind(status, &statement, SQLDA_VERSION1, parameters);
+        check("describe parameters");
+        std::vector<ISC_LONG> integers(static_cast<std::size_t>(table.parameters));
+        std::vector<ISC_QUAD> blobs(static_cast<std::size_t>(table.parameters));
+        std::vector<std::string> texts(static_cast<std::size_t>(table.parameters));
+        std::vector<short> nulls(static_cast<std::size_t>(table.parameters));
+        for (const auto& row : table.rows) {
+            for (int i = 0; i < table.parameters; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                XSQLVAR& parameter = parameters->sqlvar[i];
+                parameter.sqlind = &nulls[at];
+                parameter.sqlscale = 0;
+                nulls[at] = 0;
+                const Value& value = row[at];
+                if (const int* number = std::get_if<int>(&value)) {
+                    integers[at] = *number;
+                    parameter.sqltype = SQL_LONG + 1;
+                    parameter.sqllen = sizeof(ISC_LONG);
+                    parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
+                } else if (const auto* text = std::get_if<std::string>(&value)) {
+                    const auto length = static_cast<ISC_USHORT>(text->size());
+                    texts[at].assign(reinterpret_cast<const char*>(&length), sizeof length);
+                    texts[at] += *text;
+                    parameter.sqltype = SQL_VARYING + 1;
+                    parameter.sqllen = static_cast<ISC_SHORT>(length);
+                    parameter.sqldata = texts[at].data();
+                } else if (const auto* blob = std::get_if<Blob>(&value)) {
+                    isc_blob_handle handle = 0;
+                    const char type[] = {isc_bpb_version1, isc_bpb_target_type, 1, blob->subType};
+                    c.createBlob(status, &database, &transaction, &handle, &blobs[at], sizeof type, type);
+                    check("create blob");
+                    for (std::size_t offset = 0; offset < blob->bytes.size(); offset += 32768) {
+                        const auto length = std::min<std::size_t>(32768, blob->bytes.size() - offset);
+                        c.putSegment(status, &handle, static_cast<unsigned short>(length), blob->bytes.data() + offset);
+                        check("put segment");
+                    }
+                    c.closeBlob(status, &handle);
+                    check("close blob");
+                    parameter.sqltype = SQL_BLOB + 1;
+                    parameter.sqllen = sizeof(ISC_QUAD);
+                    parameter.sqldata = reinterpret_cast<char*>(&blobs[at]);
+                } else {
+                    parameter.sqltype = SQL_LONG + 1;
+                    parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
+                    nulls[at] = -1;
+                }
+            }
+            c.execute(status, &transaction, &statement, SQL_DIALECT_V6, parameters);
+            check("execute");
+        }
+        c.freeStatement(status, &statement, DSQL_drop);
+    }
+
+private:
+    // A transaction starts with the statement that needs it, so that it sees what other parts
+    // committed before: a foreign key, the primary key it waited for.
+    void begin()
+    {
+        if (transaction)
+            return;
+        c.start(status, &transaction, 1, &database, 0, nullptr);
+        check("start transaction");
+    }
+    void check(const char* what) { bench::checkStatus(c.interpret, status, what); }
+
+    const Client& c;
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle database = 0;
+    isc_tr_handle transaction = 0;
+};
+
+// The database the builder makes, with the same parameters, statements, rows and parts side by
+// side, each on a thread and an attachment of its own: `tables` by their names, the list lengths
+// (the authors' by the engine unless `lengthsCounted`).
+double bareLoad(const Client& c, const std::map<std::string_view, Table>& tables, const Table& lengths,
+                bool lengthsCounted, const fs::path& file)
 {
     fs::remove(file);
     return bench::timed([&] {
-        std::string dpb(1, static_cast<char>(isc_dpb_version1));
-        addText(dpb, isc_dpb_config, "Providers = Engine12");
-        addText(dpb, isc_dpb_user_name, "SYSDBA");
-        addText(dpb, isc_dpb_lc_ctype, "UTF8");
-        addText(dpb, isc_dpb_set_db_charset, "UTF8");
-        addNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
-        addNumber(dpb, isc_dpb_set_db_sql_dialect, SQL_DIALECT_V6);
-        addNumber(dpb, isc_dpb_page_size, 8192);
-        addNumber(dpb, isc_dpb_force_write, 0);
-        addNumber(dpb, isc_dpb_no_reserve, 1);
-        isc_db_handle database = 0;
-        c.create(c.status, 0, file.c_str(), &database, static_cast<short>(dpb.size()), dpb.data(), 0);
-        c.check("create database");
-        isc_tr_handle transaction = 0;
-        const auto statements = [&](const std::vector<std::string_view>& list) {
-            c.start(c.status, &transaction, 1, &database, 0, nullptr);
-            c.check("start transaction");
-            for (const auto sql : list) {
-                const std::string text(sql);
-                c.immediate(c.status, &database, &transaction, 0, text.c_str(), SQL_DIALECT_V6, nullptr);
-                c.check("execute");
-            }
-            c.commit(c.status, &transaction);
-            c.check("commit");
-        };
-        statements(builder::tableDefinitions());
+        Session main(c, file, true);
+        for (const auto statement : builder::tableDefinitions())
+            main.execute(statement);
+        main.commit();
 
-        const auto insert = [&](const std::vector<Table>& rows) {
-            for (const auto& table : rows) {
-                isc_stmt_handle statement = 0;
-                c.allocate(c.status, &database, &statement);
-                c.check("allocate");
-                c.prepare(c.status, &transaction, &statement, 0, table.insertSql.c_str(), SQL_DIALECT_V6, nullptr);
-                c.check("prepare");
-                const std::unique_ptr<XSQLDA, decltype(&std::free)> descriptor(
-                    static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(table.parameters))), &std::free);
-                XSQLDA* parameters = descriptor.get();
-                parameters->version = SQLDA_VERSION1;
-                parameters->sqln = static_cast<ISC_SHORT>(table.parameters);
-                c.describeBind(c.status, &statement, SQLDA_VERSION1, parameters);
-                c.check("describe parameters");
-                std::vector<ISC_LONG> integers(static_cast<std::size_t>(table.parameters));
-                std::vector<ISC_QUAD> blobs(static_cast<std::size_t>(table.parameters));
-                std::vector<std::string> texts(static_cast<std::size_t>(table.parameters));
-                std::vector<short> nulls(static_cast<std::size_t>(table.parameters));
-                for (const auto& row : table.rows) {
-                    for (int i = 0; i < table.parameters; ++i) {
-                        const auto at = static_cast<std::size_t>(i);
-                        XSQLVAR& parameter = parameters->sqlvar[i];
-                        parameter.sqlind = &nulls[at];
-                        parameter.sqlscale = 0;
-                        nulls[at] = 0;
-                        const Value& value = row[at];
-                        if (const int* number = std::get_if<int>(&value)) {
-                            integers[at] = *number;
-                            parameter.sqltype = SQL_LONG + 1;
-                            parameter.sqllen = sizeof(ISC_LONG);
-                            parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
-                        } else if (const auto* text = std::get_if<std::string>(&value)) {
-                            const auto length = static_cast<ISC_USHORT>(text->size());
-                            texts[at].assign(reinterpret_cast<const char*>(&length), sizeof length);
-                            texts[at] += *text;
-                            parameter.sqltype = SQL_VARYING + 1;
-                            parameter.sqllen = static_cast<ISC_SHORT>(length);
-                            parameter.sqldata = texts[at].data();
-                        } else if (const auto* blob = std::get_if<Blob>(&value)) {
-                            isc_blob_handle handle = 0;
-                            const char type[] = {isc_bpb_version1, isc_bpb_target_type, 1, blob->subType};
-                            c.createBlob(c.status, &database, &transaction, &handle, &blobs[at], sizeof type, type);
-                            c.check("create blob");
-                            for (std::size_t offset = 0; offset < blob->bytes.size(); offset += 32768) {
-                                const auto length = std::min<std::size_t>(32768, blob->bytes.size() - offset);
-                                c.putSegment(c.status, &handle, static_cast<unsigned short>(length), blob->bytes.data() + offset);
-                                c.check("put segment");
-                            }
-                            c.closeBlob(c.status, &handle);
-                            c.check("close blob");
-                            parameter.sqltype = SQL_BLOB + 1;
-                            parameter.sqllen = sizeof(ISC_QUAD);
-                            parameter.sqldata = reinterpret_cast<char*>(&blobs[at]);
-                        } else {
-                            parameter.sqltype = SQL_LONG + 1;
-                            parameter.sqldata = reinterpret_cast<char*>(&integers[at]);
-                            nulls[at] = -1;
-                        }
-                    }
-                    c.execute(c.status, &transaction, &statement, SQL_DIALECT_V6, parameters);
-                    c.check("execute");
-                }
-                c.freeStatement(c.status, &statement, DSQL_drop);
-            }
+        struct Milestone {
+            std::promise<void> reach;
+            std::shared_future<void> reached = reach.get_future().share();
         };
-        c.start(c.status, &transaction, 1, &database, 0, nullptr);
-        c.check("start transaction");
-        insert(tables);
-        const std::string titleOrder(builder::titleOrderRows());
-        c.immediate(c.status, &database, &transaction, 0, titleOrder.c_str(), SQL_DIALECT_V6, nullptr);
-        c.check("execute");
-        c.commit(c.status, &transaction);
-        c.check("commit");
-        statements(builder::keysAndIndexes());
-        c.start(c.status, &transaction, 1, &database, 0, nullptr);
-        c.check("start transaction");
-        insert(lengths);
-        if (!lengthsCounted) {
-            const std::string authors(builder::authorsListLengthRow());
-            c.immediate(c.status, &database, &transaction, 0, authors.c_str(), SQL_DIALECT_V6, nullptr);
-            c.check("execute");
+        std::map<std::string_view, Milestone> rowsIn, primaryKeyMade;
+        for (const auto& keys : builder::tableKeys()) {
+            rowsIn[keys.table];
+            primaryKeyMade[keys.table];
         }
-        c.commit(c.status, &transaction);
-        c.check("commit");
-        c.start(c.status, &transaction, 1, &database, 0, nullptr);
-        c.check("start transaction");
-        insert(words);
-        c.commit(c.status, &transaction);
-        c.check("commit");
-        statements({builder::wordIndexKey()});
-        c.detach(c.status, &database);
-        c.check("detach");
+        // The first part that fails stops the others' waits, and is what the run reports.
+        struct Abandoned {};
+        std::atomic<bool> failed = false;
+        std::mutex failureMutex;
+        std::exception_ptr failure;
+        const auto await = [&failed](const Milestone& milestone) {
+            while (milestone.reached.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                if (failed)
+                    throw Abandoned();
+        };
+        const auto keysOf = [&](Session& part, std::string_view table) {
+            part.commit();
+            rowsIn.at(table).reach.set_value();
+            builder::makeKeys(
+                part, table, [&] { primaryKeyMade.at(table).reach.set_value(); },
+                [&](std::string_view references) { await(primaryKeyMade.at(references)); });
+        };
+        std::vector<std::future<void>> parts;
+        const auto run = [&](std::function<void(Session&)> work) {
+            parts.push_back(std::async(std::launch::async, [&, work = std::move(work)] {
+                try {
+                    Session part(c, file, false);
+                    work(part);
+                    part.finish();
+                } catch (const Abandoned&) {
+                } catch (...) {
+                    const std::lock_guard lock(failureMutex);
+                    if (!failure)
+                        failure = std::current_exception();
+                    failed = true;
+                }
+            }));
+        };
+        for (const auto& [name, table] : tables)
+            run([&, name, table = &table](Session& part) {
+                part.insert(*table);
+                keysOf(part, name);
+            });
+        run([&](Session& part) {
+            for (const auto table : {"PROC_TRAB_AUTORES", "CAT_TRABALHOS", "FORMA_TRABALHOS"})
+                await(rowsIn.at(table));
+            part.execute(builder::titleOrderRows());
+            keysOf(part, "ORDEM_TITULOS");
+        });
+        run([&](Session& part) {
+            part.insert(lengths);
+            if (lengthsCounted)
+                return;
+            part.commit();
+            for (const auto table : {"AUTORES", "TRABALHOS", "TRAB_AUTOR"})
+                await(primaryKeyMade.at(table));
+            part.execute(builder::authorsListLengthRow());
+        });
+        for (auto& part : parts)
+            part.get();
+        if (failure)
+            std::rethrow_exception(failure);
+        main.finish();
     });
 }
 
@@ -300,14 +392,20 @@ int main()
         const auto result = builder::readEvent(spreadsheets, {});
         if (!result.ok())
             throw std::runtime_error("the synthetic event does not read: " + result.errors.front().text());
-        RecordedRows recorded;
-        builder::emitRows(result.event, recorded);
-        builder::emitTrigramRows(builder::trigramIndex(result.event), recorded);
+        std::map<std::string_view, Table> tables;
+        const auto record = [&tables](std::string_view name, const std::function<void(builder::RowSink&)>& rows) {
+            RecordedRows recorded;
+            rows(recorded);
+            tables[name] = std::move(recorded.tables.front());
+        };
+        for (const auto& table : builder::tableRows(result.event))
+            record(table.table, table.rows);
+        const auto trigrams = builder::trigramIndex(result.event);
+        record("TRIGRAMAS", [&trigrams](builder::RowSink& sink) { builder::emitTrigramRows(trigrams, sink); });
         RecordedRows recordedLengths;
         const bool lengthsCounted = builder::emitListLengths(result.event, recordedLengths);
-        RecordedRows recordedWords;
         auto words = builder::wordIndex(result.event);
-        builder::emitWordRows(words, recordedWords);
+        record("PALAVRAS", [&words](builder::RowSink& sink) { builder::emitWordRows(words, sink); });
 
         Client client;
         const auto environment = bench::currentEnvironment();
@@ -323,8 +421,7 @@ int main()
         const auto build = buildOf(spreadsheets);
         const auto buildWhole = buildOf(input);
         const auto bare = [&] {
-            return bareLoad(client, recorded.tables, recordedLengths.tables, lengthsCounted, recordedWords.tables,
-                            scratch / "bare.gdb");
+            return bareLoad(client, tables, recordedLengths.tables.front(), lengthsCounted, scratch / "bare.gdb");
         };
         const std::string gbak = onPath("gbak");
         const fs::path backup = scratch / "anais.fbk";

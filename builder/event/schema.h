@@ -121,9 +121,41 @@ consteval int varcharWidth(std::string_view table, std::string_view column)
 } // namespace schema
 
 const std::vector<std::string_view>& tableDefinitions();
-// Every key and index but the word index's, which waits for its rows (wordIndexKey()).
-const std::vector<std::string_view>& keysAndIndexes();
-std::string_view wordIndexKey();
+
+// The keys and indexes of one table, made once its rows are in: its primary key first, then its
+// other indexes; each foreign key once the primary key of the table it references is made too.
+struct TableKeys {
+    struct ForeignKey {
+        std::string_view references; // the table
+        std::string_view statement;
+    };
+    std::string_view table;
+    std::vector<std::string_view> keys;
+    std::vector<ForeignKey> foreignKeys;
+};
+// Every table's but TOTAIS's, whose key comes with it.
+const std::vector<TableKeys>& tableKeys();
+const TableKeys& keysOf(std::string_view table);
+
+// Makes the keys and indexes of `table` through `part` (execute, commit), each committed on its
+// own so that other attachments see it: the primary key, then primaryKeyMade(), the other
+// indexes, and each foreign key once awaitPrimaryKey(the table it references) has returned.
+template <typename Part, typename Made, typename Await>
+void makeKeys(Part& part, std::string_view table, Made primaryKeyMade, Await awaitPrimaryKey)
+{
+    const TableKeys& keys = keysOf(table);
+    for (std::size_t i = 0; i < keys.keys.size(); ++i) {
+        part.execute(keys.keys[i]);
+        part.commit();
+        if (i == 0)
+            primaryKeyMade();
+    }
+    for (const auto& foreignKey : keys.foreignKeys) {
+        awaitPrimaryKey(foreignKey.references);
+        part.execute(foreignKey.statement);
+        part.commit();
+    }
+}
 
 // The free search's tables alone, among the above too, in the order to run them once every
 // other table is filled: for the tests' fixtures, made without them.

@@ -7,7 +7,14 @@
 
 #include "dataset/database_writer.h"
 
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -63,15 +70,99 @@ void rows(RowSink& sink, std::string_view insertSql, const std::vector<Row>& lis
     }
 }
 
-// Loads the rows through prepared statements, one per table, in the current transaction.
+// Thrown by a part that stops because another one failed.
+struct Abandoned {};
+
+// Statements and rows written side by side, each part on a thread and an attachment of its own,
+// in transactions of its own. The first part that fails stops the others at their next row or
+// wait, and its failure is what the build reports; the database is then thrown away whole, so
+// that no part is rolled back alone.
+class SideBySide {
+public:
+    using Part = std::function<void(dataset::DatabaseWriter&)>;
+
+    SideBySide(std::shared_ptr<const dataset::ClientLibrary> library, std::string path)
+        : m_library(std::move(library)), m_path(std::move(path))
+    {
+    }
+    ~SideBySide()
+    {
+        m_failed = true;
+        for (auto& part : m_parts)
+            part.wait();
+    }
+    SideBySide(const SideBySide&) = delete;
+    SideBySide& operator=(const SideBySide&) = delete;
+
+    void run(Part part)
+    {
+        m_parts.push_back(std::async(std::launch::async, [this, part = std::move(part)] {
+            try {
+                dataset::DatabaseWriter writer(m_library, m_path, "UTF8", dataset::DatabaseWriter::File::Join);
+                part(writer);
+                writer.commit();
+                writer.close();
+            } catch (const Abandoned&) {
+            } catch (...) {
+                const std::lock_guard lock(m_mutex);
+                if (!m_failure)
+                    m_failure = std::current_exception();
+                m_failed = true;
+            }
+        }));
+    }
+
+    // Waits for every part; throws the first failure.
+    void finish()
+    {
+        for (auto& part : m_parts)
+            part.get();
+        m_parts.clear();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+    // For a part: waits until `isReady` says yes, or throws Abandoned once another part failed.
+    template <typename IsReady>
+    void await(IsReady isReady) const
+    {
+        constexpr std::chrono::milliseconds interval(20);
+        while (!isReady(interval))
+            if (m_failed)
+                throw Abandoned();
+    }
+    void await(const std::shared_future<void>& reached) const
+    {
+        await([&reached](auto interval) { return reached.wait_for(interval) == std::future_status::ready; });
+    }
+
+    // For a part: whether to stop.
+    bool failed() const noexcept { return m_failed; }
+
+private:
+    std::shared_ptr<const dataset::ClientLibrary> m_library;
+    std::string m_path;
+    std::vector<std::future<void>> m_parts;
+    std::mutex m_mutex;
+    std::exception_ptr m_failure;
+    std::atomic<bool> m_failed = false;
+};
+
+// A step of one part that others wait for.
+struct Milestone {
+    std::promise<void> reach;
+    std::shared_future<void> reached = reach.get_future().share();
+};
+
+// Loads the rows through prepared statements, one per table, in the writer's current transaction.
 class DatabaseLoad final : public RowSink {
 public:
-    DatabaseLoad(dataset::DatabaseWriter& writer, Progress& progress) : m_writer(writer), m_progress(progress) {}
-
-    void table(std::string_view insertSql) override
+    DatabaseLoad(dataset::DatabaseWriter& writer, Progress& progress, const SideBySide& parts)
+        : m_writer(writer), m_progress(progress), m_parts(parts)
     {
-        m_insert.emplace(m_writer.prepare(insertSql));
     }
+
+    void table(std::string_view insertSql) override { m_insert.emplace(m_writer.prepare(insertSql)); }
     void integer(int index, int value) override { m_insert->setInteger(index, value); }
     void text(int index, std::string_view bytes) override { m_insert->setText(index, bytes); }
     void textBlob(int index, std::string_view bytes) override { m_insert->setTextBlob(index, bytes); }
@@ -79,6 +170,8 @@ public:
     void null(int index) override { m_insert->setNull(index); }
     void endRow() override
     {
+        if (m_parts.failed())
+            throw Abandoned();
         m_insert->execute();
         m_progress.advance();
     }
@@ -86,75 +179,106 @@ public:
 private:
     dataset::DatabaseWriter& m_writer;
     Progress& m_progress;
+    const SideBySide& m_parts;
     std::optional<dataset::PreparedStatement> m_insert;
 };
 
 } // namespace
 
+std::vector<TableRows> tableRows(const Event& event)
+{
+    std::vector<TableRows> tables;
+    tables.push_back({"CAT_TRABALHOS", [&event](RowSink& sink) {
+        rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
+             [&sink](const Category& category) {
+                 sink.integer(0, category.id);
+                 sink.text(1, category.name);
+             });
+    }});
+    tables.push_back({"FORMA_TRABALHOS", [&event](RowSink& sink) {
+        rows(sink, "INSERT INTO FORMA_TRABALHOS (ID_FMT, NOME) VALUES (?, ?)", event.formats,
+             [&sink](const Format& format) {
+                 sink.integer(0, format.id);
+                 sink.text(1, format.name);
+             });
+    }});
+    tables.push_back({"AUTORES", [&event](RowSink& sink) {
+        rows(sink, "INSERT INTO AUTORES (ID_AUT, NOME) VALUES (?, ?)", event.authors, [&sink](const Author& author) {
+            sink.integer(0, author.id);
+            sink.text(1, author.storedName);
+        });
+    }});
+    tables.push_back({"TRABALHOS", [&event](RowSink& sink) {
+        rows(sink, "INSERT INTO TRABALHOS (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS) VALUES (?, ?, ?, ?, ?)",
+             event.papers, [&sink](const Paper& paper) { paperColumns(sink, paper); });
+    }});
+    tables.push_back({"PROC_TRAB_AUTORES", [&event](RowSink& sink) {
+        rows(sink,
+             "INSERT INTO PROC_TRAB_AUTORES (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS, AUTORES, RESUMO)"
+             " VALUES (?, ?, ?, ?, ?, ?, ?)",
+             event.papers, [&sink](const Paper& paper) {
+                 paperColumns(sink, paper);
+                 textOrNull(sink, 5, paper.authorsText);
+                 if (paper.abstract.empty())
+                     sink.null(6);
+                 else
+                     sink.textBlob(6, paper.abstract);
+             });
+    }});
+    tables.push_back({"TITULOS_ESCRITOS", [&event](RowSink& sink) {
+        rows(sink, "INSERT INTO TITULOS_ESCRITOS (ID_TRA, TITULO) VALUES (?, ?)", event.papers,
+             [&sink](const Paper& paper) {
+                 sink.integer(0, paper.id);
+                 sink.text(1, paper.title);
+             });
+    }});
+    tables.push_back({"TRAB_AUTOR", [&event](RowSink& sink) {
+        sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
+        for (const auto& paper : event.papers) {
+            for (const int author : paper.authorIds) {
+                sink.integer(0, paper.id);
+                sink.integer(1, author);
+                sink.endRow();
+            }
+        }
+    }});
+    tables.push_back({"SALAS_LOCAIS", [&event](RowSink& sink) {
+        rows(sink, "INSERT INTO SALAS_LOCAIS (SSL_CODIGO, SSL_DESCRICAO) VALUES (?, ?)", event.rooms,
+             [&sink](const Room& room) {
+                 sink.integer(0, room.code);
+                 sink.text(1, room.description);
+             });
+    }});
+    tables.push_back({"SESSAO", [&event](RowSink& sink) {
+        rows(sink,
+             "INSERT INTO SESSAO (ID_SES, NOME_SESSAO, DIA, HINICIAL, HFINAL, SSL_CODIGO) VALUES (?, ?, ?, ?, ?, ?)",
+             event.sessions, [&sink](const Session& session) {
+                 sink.integer(0, session.id);
+                 sink.text(1, session.name);
+                 sink.text(2, session.day);
+                 textOrNull(sink, 3, session.start);
+                 textOrNull(sink, 4, session.end);
+                 sink.integer(5, session.roomCode);
+             });
+    }});
+    tables.push_back({"TRABALHOS_SESSAO", [&event](RowSink& sink) {
+        sink.table("INSERT INTO TRABALHOS_SESSAO (ID_TRA, ID_SES, ID_POS) VALUES (?, ?, ?)");
+        for (const auto& session : event.sessions) {
+            for (const auto& placement : session.papers) {
+                sink.integer(0, placement.paperId);
+                sink.integer(1, session.id);
+                sink.integer(2, placement.position);
+                sink.endRow();
+            }
+        }
+    }});
+    return tables;
+}
+
 void emitRows(const Event& event, RowSink& sink)
 {
-    rows(sink, "INSERT INTO CAT_TRABALHOS (ID_CTT, NOME_CAT, LNG) VALUES (?, ?, 'P')", event.categories,
-         [&sink](const Category& category) {
-             sink.integer(0, category.id);
-             sink.text(1, category.name);
-         });
-    rows(sink, "INSERT INTO FORMA_TRABALHOS (ID_FMT, NOME) VALUES (?, ?)", event.formats,
-         [&sink](const Format& format) {
-             sink.integer(0, format.id);
-             sink.text(1, format.name);
-         });
-    rows(sink, "INSERT INTO AUTORES (ID_AUT, NOME) VALUES (?, ?)", event.authors, [&sink](const Author& author) {
-        sink.integer(0, author.id);
-        sink.text(1, author.storedName);
-    });
-    rows(sink, "INSERT INTO TRABALHOS (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS) VALUES (?, ?, ?, ?, ?)", event.papers,
-         [&sink](const Paper& paper) { paperColumns(sink, paper); });
-    rows(sink,
-         "INSERT INTO PROC_TRAB_AUTORES (ID_TRA, TITULO, ID_CTT, ID_FMT, STATUS, AUTORES, RESUMO)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?)",
-         event.papers, [&sink](const Paper& paper) {
-             paperColumns(sink, paper);
-             textOrNull(sink, 5, paper.authorsText);
-             if (paper.abstract.empty())
-                 sink.null(6);
-             else
-                 sink.textBlob(6, paper.abstract);
-         });
-    rows(sink, "INSERT INTO TITULOS_ESCRITOS (ID_TRA, TITULO) VALUES (?, ?)", event.papers, [&sink](const Paper& paper) {
-        sink.integer(0, paper.id);
-        sink.text(1, paper.title);
-    });
-    sink.table("INSERT INTO TRAB_AUTOR (ID_TRA, ID_AUT) VALUES (?, ?)");
-    for (const auto& paper : event.papers) {
-        for (const int author : paper.authorIds) {
-            sink.integer(0, paper.id);
-            sink.integer(1, author);
-            sink.endRow();
-        }
-    }
-    rows(sink, "INSERT INTO SALAS_LOCAIS (SSL_CODIGO, SSL_DESCRICAO) VALUES (?, ?)", event.rooms,
-         [&sink](const Room& room) {
-             sink.integer(0, room.code);
-             sink.text(1, room.description);
-         });
-    rows(sink, "INSERT INTO SESSAO (ID_SES, NOME_SESSAO, DIA, HINICIAL, HFINAL, SSL_CODIGO) VALUES (?, ?, ?, ?, ?, ?)",
-         event.sessions, [&sink](const Session& session) {
-             sink.integer(0, session.id);
-             sink.text(1, session.name);
-             sink.text(2, session.day);
-             textOrNull(sink, 3, session.start);
-             textOrNull(sink, 4, session.end);
-             sink.integer(5, session.roomCode);
-         });
-    sink.table("INSERT INTO TRABALHOS_SESSAO (ID_TRA, ID_SES, ID_POS) VALUES (?, ?, ?)");
-    for (const auto& session : event.sessions) {
-        for (const auto& placement : session.papers) {
-            sink.integer(0, placement.paperId);
-            sink.integer(1, session.id);
-            sink.integer(2, placement.position);
-            sink.endRow();
-        }
-    }
+    for (const auto& table : tableRows(event))
+        table.rows(sink);
 }
 
 void emitTrigramRows(const TrigramIndex& trigrams, RowSink& sink)
@@ -229,29 +353,67 @@ void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library,
                    Progress& progress)
 {
     {
+        // Attached from first to last: the engine keeps the database open, and its cache, from
+        // one part to the next.
         dataset::DatabaseWriter writer(library, path.string(), "UTF8");
         for (const auto statement : tableDefinitions())
             writer.execute(statement);
         writer.commit();
-        DatabaseLoad load(writer, progress);
-        emitRows(event, load);
-        const TrigramIndex madeTrigrams = trigrams.get();
-        progress.expect(madeTrigrams.trigramCount());
-        emitTrigramRows(madeTrigrams, load);
-        writer.execute(titleOrderRows());
-        writer.commit();
-        for (const auto statement : keysAndIndexes())
-            writer.execute(statement);
-        writer.commit();
-        if (!emitListLengths(event, load))
-            writer.execute(authorsListLengthRow());
-        writer.commit();
-        WordIndex& index = words.get();
-        progress.expect(index.wordCount());
-        emitWordRows(index, load);
-        writer.commit();
-        writer.execute(wordIndexKey());
-        writer.commit();
+
+        std::map<std::string_view, Milestone> rowsIn, primaryKeyMade;
+        for (const auto& keys : tableKeys()) {
+            rowsIn[keys.table];
+            primaryKeyMade[keys.table];
+        }
+        SideBySide side(library, path.string());
+        // Each step committed on its own: another part may wait for it. A writer starts its next
+        // transaction with its next statement, after the wait, so that it sees what it waited for.
+        const auto rowsThenKeys = [&](dataset::DatabaseWriter& part, std::string_view table) {
+            part.commit();
+            rowsIn.at(table).reach.set_value();
+            makeKeys(
+                part, table, [&] { primaryKeyMade.at(table).reach.set_value(); },
+                [&](std::string_view references) { side.await(primaryKeyMade.at(references).reached); });
+        };
+        for (auto& table : tableRows(event))
+            side.run([&, table = std::move(table)](dataset::DatabaseWriter& part) {
+                DatabaseLoad load(part, progress, side);
+                table.rows(load);
+                rowsThenKeys(part, table.table);
+            });
+        side.run([&](dataset::DatabaseWriter& part) {
+            side.await([&trigrams](auto interval) { return trigrams.wait_for(interval) == std::future_status::ready; });
+            const TrigramIndex madeTrigrams = trigrams.get();
+            progress.expect(madeTrigrams.trigramCount());
+            DatabaseLoad load(part, progress, side);
+            emitTrigramRows(madeTrigrams, load);
+            rowsThenKeys(part, "TRIGRAMAS");
+        });
+        side.run([&](dataset::DatabaseWriter& part) {
+            side.await([&words](auto interval) { return words.ready(interval); });
+            WordIndex& index = words.get();
+            progress.expect(index.wordCount());
+            DatabaseLoad load(part, progress, side);
+            emitWordRows(index, load);
+            rowsThenKeys(part, "PALAVRAS");
+        });
+        side.run([&](dataset::DatabaseWriter& part) {
+            for (const auto table : {"PROC_TRAB_AUTORES", "CAT_TRABALHOS", "FORMA_TRABALHOS"})
+                side.await(rowsIn.at(table).reached);
+            part.execute(titleOrderRows());
+            rowsThenKeys(part, "ORDEM_TITULOS");
+        });
+        side.run([&](dataset::DatabaseWriter& part) {
+            DatabaseLoad load(part, progress, side);
+            if (emitListLengths(event, load))
+                return;
+            // The engine's count reads the names through the keys, in a transaction that sees them.
+            part.commit();
+            for (const auto table : {"AUTORES", "TRABALHOS", "TRAB_AUTOR"})
+                side.await(primaryKeyMade.at(table).reached);
+            part.execute(authorsListLengthRow());
+        });
+        side.finish();
         writer.close();
     }
     dataset::markReadOnly(library, path.string());

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace dataset {
 class ClientLibrary;
@@ -35,7 +37,14 @@ public:
     virtual void endRow() = 0;
 };
 
-// Every row of the database of `event` but those of its two search indexes.
+// Every row of the database of `event` but those of its two search indexes, table by table:
+// each gives its table's rows to a sink, and the tables may be loaded side by side.
+struct TableRows {
+    std::string_view table;
+    std::function<void(RowSink&)> rows;
+};
+std::vector<TableRows> tableRows(const Event& event);
+// The same rows, every table in turn.
 void emitRows(const Event& event, RowSink& sink);
 // The rows of the search by author and title's index (trigramIndex()).
 void emitTrigramRows(const TrigramIndex& trigrams, RowSink& sink);

@@ -36,8 +36,15 @@ bool Progress::onTerminal()
     return isatty(STDERR_FILENO) == 1;
 }
 
+void Progress::expect(std::size_t moreSteps)
+{
+    const std::lock_guard lock(m_mutex);
+    m_total += moreSteps;
+}
+
 void Progress::advance(std::size_t steps)
 {
+    const std::lock_guard lock(m_mutex);
     m_done += steps;
     // Checked every few hundred steps: it is a system call.
     if ((m_done & 0xFF) < steps)

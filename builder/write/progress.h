@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <stdexcept>
 
 namespace builder {
@@ -12,9 +13,9 @@ struct Interrupted : std::runtime_error {
     int signal;
 };
 
-// Counts the steps of a build (rows written, pages written). On a terminal, a build that takes
-// more than a second shows a bar on standard error. Every step also checks for a held
-// termination signal and throws Interrupted.
+// Counts the steps of a build (rows written, pages written), from any thread. On a terminal, a
+// build that takes more than a second shows a bar on standard error. Every step also checks for
+// a held termination signal and throws Interrupted.
 class Progress {
 public:
     // `total`: the number of steps expected; `visible`: whether to draw at all.
@@ -26,7 +27,7 @@ public:
 
     void advance(std::size_t steps = 1);
     // Steps that became known on the way.
-    void expect(std::size_t moreSteps) noexcept { m_total += moreSteps; }
+    void expect(std::size_t moreSteps);
 
     // Takes a waiting termination signal and throws Interrupted with it.
     static void throwIfInterrupted();
@@ -37,6 +38,7 @@ public:
 private:
     void draw();
 
+    std::mutex m_mutex;
     std::size_t m_total;
     std::size_t m_done = 0;
     bool m_visible;

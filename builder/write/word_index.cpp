@@ -110,6 +110,11 @@ WordIndexInMaking::~WordIndexInMaking()
         m_making.wait();
 }
 
+bool WordIndexInMaking::ready(std::chrono::milliseconds wait)
+{
+    return m_index || m_making.wait_for(wait) == std::future_status::ready;
+}
+
 WordIndex& WordIndexInMaking::get()
 {
     if (!m_index)

@@ -4,6 +4,7 @@
 #include "text/word_postings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <optional>
 #include <stop_token>
@@ -66,6 +67,8 @@ public:
 
     // Waits for the index; throws what making it threw.
     WordIndex& get();
+    // Whether get() would return at once, waiting at most `wait` for it.
+    bool ready(std::chrono::milliseconds wait);
 
 private:
     std::stop_source m_stop;

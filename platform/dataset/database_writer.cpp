@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace dataset {
@@ -41,10 +42,11 @@ struct WriterApi {
 // A database parameter buffer, clumplet by clumplet.
 class ParameterBuffer {
 public:
-    ParameterBuffer() : m_bytes(1, static_cast<char>(isc_dpb_version1))
+    // `configuration`: more of the engine's settings for the database, a line each.
+    explicit ParameterBuffer(std::string_view configuration = {}) : m_bytes(1, static_cast<char>(isc_dpb_version1))
     {
         // Embedded engine only: a client library without it must not go to a server instead.
-        addText(isc_dpb_config, "Providers = Engine12");
+        addText(isc_dpb_config, "Providers = Engine12\n" + std::string(configuration));
         addText(isc_dpb_user_name, "SYSDBA");
     }
 
@@ -280,20 +282,29 @@ void PreparedStatement::execute()
 }
 
 DatabaseWriter::DatabaseWriter(std::shared_ptr<const ClientLibrary> library, const std::string& path,
-                               const std::string& characterSet)
+                               const std::string& characterSet, File file)
     : m_impl(std::make_unique<Impl>(std::move(library)))
 {
-    ParameterBuffer dpb;
+    // Settings of the engine's for as long as the database is open, from its first attachment
+    // (File::Create) on: a cache that holds the database of a large event whole, where the
+    // default's 16 MB rewrites pages while several writers fill it; sorts of the indexes'
+    // keys kept in memory. Both take only the memory they use.
+    ParameterBuffer dpb("DefaultDbCachePages = 65536\nTempCacheLimit = 1G");
     dpb.addText(isc_dpb_lc_ctype, characterSet);
-    dpb.addText(isc_dpb_set_db_charset, characterSet);
     dpb.addNumber(isc_dpb_sql_dialect, dialect);
+    Status status{};
+    if (file == File::Join) {
+        m_impl->api().attachDatabase(status, 0, path.c_str(), &m_impl->attachment.handle, dpb.size(), dpb.bytes().data());
+        check(m_impl->api(), status, "Could not attach database");
+        return;
+    }
+    dpb.addText(isc_dpb_set_db_charset, characterSet);
     dpb.addNumber(isc_dpb_set_db_sql_dialect, dialect);
     dpb.addNumber(isc_dpb_page_size, 8192);
     dpb.addNumber(isc_dpb_force_write, 0);
     // Pages filled whole: a read-only database never makes the newer versions of rows that the
     // engine leaves room for.
     dpb.addNumber(isc_dpb_no_reserve, 1);
-    Status status{};
     m_impl->writer.createDatabase(status, 0, path.c_str(), &m_impl->attachment.handle, dpb.size(),
                                   dpb.bytes().data(), 0);
     check(m_impl->api(), status, "Could not create database");

@@ -38,14 +38,22 @@ private:
 };
 
 // A new database file: created empty, filled through statements in transactions that are
-// committed explicitly, then closed. Whatever was not committed is rolled back.
+// committed explicitly, then closed. Whatever was not committed is rolled back. One writer is
+// used by one thread at a time; several writers of one file, each attached on its own, fill it
+// on threads side by side.
 class DatabaseWriter {
 public:
-    // Creates `path`, which must not exist yet: SQL dialect 3, `characterSet` as the default
-    // character set and the connection's. Writes are not forced to disk while it is being
-    // filled; close() flushes everything. Pages are filled whole, leaving no room for updates.
+    enum class File {
+        // `path` must not exist yet: SQL dialect 3, `characterSet` as the default character set.
+        // Writes are not forced to disk while it is being filled; close() flushes everything.
+        // Pages are filled whole, leaving no room for updates.
+        Create,
+        // Another writer made it, and still fills it.
+        Join,
+    };
+    // Attaches `path` with `characterSet` as the connection's character set.
     DatabaseWriter(std::shared_ptr<const ClientLibrary> library, const std::string& path,
-                   const std::string& characterSet);
+                   const std::string& characterSet, File file = File::Create);
     ~DatabaseWriter();
     DatabaseWriter(const DatabaseWriter&) = delete;
     DatabaseWriter& operator=(const DatabaseWriter&) = delete;
