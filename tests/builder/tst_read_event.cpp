@@ -736,6 +736,10 @@ private slots:
                 "2024-08-21,Solos,Sala Ipê,Bloco B,08:30,10:00,\n2024-08-21,Água,Auditório A,,10:30,11:00,\n",
             utf8("programa.csv:3: a sessão \"Água\" não tem trabalhos"), "| sala 1 | 12@1");
         row("file names in capitals", "Trabalhos.CSV", papersHeader + "12,A,Ana,Solos,Pôster\n", QString(), "| sala 101 | 12@1");
+        row("a title above the header, as a merged cell saves", "trabalhos.csv",
+            "Trabalhos aceitos,,,,\n" + papersHeader + "12,A,Ana,Solos,Pôster\n",
+            utf8("trabalhos.csv:1: \"Trabalhos aceitos\" parece um título acima do cabeçalho: a linha fica de fora"),
+            "| sala 101 | 12@1");
 
         const QByteArray conference = "<schedule><conference><title>T</title></conference>\n<day date=\"2024-08-20\"><room name=\"A\">\n";
         const QByteArray end = "</room></day></schedule>\n";
