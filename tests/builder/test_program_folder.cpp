@@ -244,7 +244,7 @@ private slots:
         const auto changed = fs::path(folder.path().toStdString()) / "10.pdf";
         std::ofstream(changed, std::ios::binary) << "%PDF-1.4 no longer a document";
         builder::Event event = smallEvent();
-        event.papers.front().fullPaper = builder::FullPaper{.source = changed, .label = "pdf/10.pdf", .pageCount = 1};
+        event.papers.front().fullPaper = builder::FullPaper{.source = changed, .label = "pdf/10.pdf", .pageCount = 1, .pageTexts = {}};
         try {
             build(event, out, false);
             QFAIL("the build went on");
