@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     try {
         bench::ProgramWindows program;
-        bench::BareClient bare(programFolder() + "KAVEL.GDB");
+        bench::BareClient bare(programFolder() + "KAVEL.GDB", TdtmMain::cachePages); // the program's page cache
         const int repetitions = bench::repetitionsFromEnvironment(5);
 
         const auto statements = bench::programStatements(*program.window, program.data);

@@ -145,7 +145,7 @@ int main(int argc, char** argv)
                         "ui-free-search-keystroke", papers, qPrintable(bar.bar.edtBuscaLivre->text()),
                         qPrintable(bar.bar.lblContagem->text()), keystroke.measured * 1e3, keystroke.baseline * 1e3);
 
-            bench::BareClient bare(file);
+            bench::BareClient bare(file, TdtmMain::cachePages); // the program's page cache
             QWidget* list = program.window->paperList->DBCtrlGrid2;
             const auto statement = [&] {
                 // The list's statement, as the first Enter (the warm-up's) left it.

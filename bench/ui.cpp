@@ -3,7 +3,7 @@
 // client-library loop over the fastest statement that gives the same rows (bench/fastest.h) on
 // the same database, the rows compared value by value (bench/rows_hash.h). memory-title-list:
 // the peak resident memory of the whole program with the title list open, over the same program
-// holding the fastest statement's rows.
+// holding the fastest statement's rows for the same first screen.
 //
 //   bench_ui                             every figure, at each size of the synthetic event
 //   bench_ui --memory program|limit DB   one memory measurement: prints the peak kB and the rows
@@ -237,9 +237,11 @@ int measureMemoryOnce(bool byTheProgram, const std::string& database)
         bench::PaintCounter counter(list);
         query.clearSql();
         query.addSql(bench::fastest::titleList);
+        // The rows the list holds on its first screen, as the program's own press leaves it:
+        // the count known beforehand, the rows fetched as the list shows them.
+        if (const auto rows = program.data.titleListRows())
+            query.expectRows(*rows);
         query.open();
-        query.last();
-        query.first();
         window.paperList->showSearchResult();
         bench::waitForPaint(counter, 0);
     }

@@ -13,7 +13,9 @@ endif()
 set(expected
     bin/verdalia
     bin/verdalia-build
+    bin/verdalia-build-pdf
     lib/verdalia/verdalia
+    lib/verdalia/verdalia-probe
     lib/verdalia/KAVEL.GDB
     lib/verdalia/evento.conf
     lib/verdalia/site/index.htm

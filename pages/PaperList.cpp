@@ -54,7 +54,7 @@ PaperList::PaperList(widgets::PageControl& pages, std::optional<CitedEvent> even
     DBCtrlGrid2->setColor(Qt::white);
     DBCtrlGrid2->setSelectedColor(look::lightGrey);
     DBCtrlGrid2->setItems({
-        {"ID_TRA", {7, 2, 24, 17}, text(11)},                                // DBText4
+        {"ID_TRA", {7, 2, 24, 17}, look::paperNumber(text(11))},             // DBText4
         {"TITULO", {35, 2, 681, 27}, text(11, true, Qt::black, true)},       // DBText3
         {"AUTORES", {35, 30, 681, 30}, text(11, false, Qt::black, true), true}, // dbAutores
         {"NOME", {35, 59, 305, 14}, text(11, true, look::formatGreen)},      // DBText7

@@ -127,7 +127,7 @@ Programme::Programme(widgets::PageControl& pages, PaperList& paperList)
     lblTitAgenda3 = centredTextBox(Panel11, {8, 62, 724, 70}, widgets::msSansSerif(19, true), Qt::white, look::teal);
     dbctgAgenda = panelList(Panel11, {0, 132, 742, 252}, 3, {726, 84}, Qt::white, look::lightGrey);
     dbctgAgenda->setItems({
-        {"ID_TRA", {7, 2, 24, 17}, rowText()},                             // dbtxtCOD_TRABALHO
+        {"ID_TRA", {7, 2, 24, 17}, look::paperNumber(rowText())},          // dbtxtCOD_TRABALHO
         {"TITULO", {35, 2, 681, 27}, rowText(true, Qt::black, true)},      // dbtxtTITULO
         {"AUTORES", {35, 30, 681, 27}, rowText(false, Qt::black, true)},   // dbtxtAUTORES
         {"NOME", {35, 59, 305, 14}, rowText(true, look::formatGreen)},     // DBText9

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/dbtext.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -48,5 +50,13 @@ widgets::Label* label(QWidget* parent, QRect geometry, const QString& text, cons
 
 // A panel that fills the page above its navigation bar (or the whole page).
 widgets::Panel* pagePanel(QWidget* page, QColor colour, bool raisedEdge, int barHeight = 40);
+
+// A paper's number in its narrow box: whole, drawn narrower when it has more digits than the
+// box holds.
+inline widgets::TextLook paperNumber(widgets::TextLook look)
+{
+    look.narrowToFit = true;
+    return look;
+}
 
 } // namespace look

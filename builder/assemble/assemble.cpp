@@ -1,5 +1,6 @@
 #include "builder/assemble/assemble.h"
 
+#include "builder/event/in_parts.h"
 #include "builder/event/schema.h"
 #include "builder/read/values.h"
 #include "text/case.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -74,9 +76,20 @@ public:
     // stray ones that no page shows) is left out with a warning.
     enum class Controls { Refused, LeftOut };
 
-    // The text as it will be stored; `width` 0 is a text without a column width (a blob, a page).
-    QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0,
-                Controls controlsAre = Controls::Refused)
+    // What fitting a text has to say, kept to be said in the papers' order: the papers' texts
+    // are fitted on several threads at once.
+    struct Note {
+        bool error = false;
+        SourceLocation where;
+        std::string message;
+        std::optional<std::pair<std::string, QString>> cut; // the label and the text cut: said once
+    };
+    using Notes = std::vector<Note>;
+
+    // The text as it will be stored, what is to be said of it added to `notes`; `width` 0 is a
+    // text without a column width (a blob, a page).
+    static QString fitted(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width,
+                          Controls controlsAre, Notes& notes)
     {
         const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; };
         QString result = text;
@@ -108,18 +121,38 @@ public:
             const bool one = controls.size() == 1;
             const std::string message = label + ": " + list + (one ? " é um caractere de controle" : " são caracteres de controle");
             if (controlsAre == Controls::LeftOut)
-                m_diagnostics.warning(where, message + (one ? ": fica de fora" : ": ficam de fora"));
+                notes.push_back({false, where, message + (one ? ": fica de fora" : ": ficam de fora"), {}});
             else
-                m_diagnostics.error(where, message);
+                notes.push_back({true, where, message, {}});
         }
         if (width > 0 && result.size() > width) {
             const QString cut = cutAtWord(result, width);
-            // A track names many events' sessions: it is reported once.
-            if (m_cutTexts.insert({label, result}).second)
-                m_diagnostics.warning(where, label + " com " + std::to_string(result.size()) + " caracteres (máximo "
-                                      + std::to_string(width) + "): fica " + quoted(cut));
+            notes.push_back({false, where,
+                             label + " com " + std::to_string(result.size()) + " caracteres (máximo " + std::to_string(width)
+                                 + "): fica " + quoted(cut),
+                             std::pair(label, result)});
             result = cut;
         }
+        return result;
+    }
+
+    // Says `notes`, in order. A track names many events' sessions: a text cut is said once.
+    void say(const Notes& notes)
+    {
+        for (const Note& note : notes)
+            if (note.error)
+                m_diagnostics.error(note.where, note.message);
+            else if (!note.cut || m_cutTexts.insert(*note.cut).second)
+                m_diagnostics.warning(note.where, note.message);
+    }
+
+    // The text as it will be stored, what is to be said of it said at once.
+    QString fit(const SourceLocation& where, const std::string& label, const QString& text, qsizetype width = 0,
+                Controls controlsAre = Controls::Refused)
+    {
+        Notes notes;
+        QString result = fitted(where, label, text, width, controlsAre, notes);
+        say(notes);
         return result;
     }
 
@@ -127,6 +160,67 @@ private:
     Diagnostics& m_diagnostics;
     std::set<std::pair<std::string, QString>> m_cutTexts;
 };
+
+// A paper's texts fitted, and what is to be said of them: everything of a paper that needs no
+// other paper, made on several threads at once.
+struct PreparedPaper {
+    using Notes = TextRules::Notes;
+    struct Author {
+        bool hasLetters = false;
+        QString storedName;
+        QString nameKey; // a person without the schedule's id is the first one of the same name
+        std::string nameText, storedNameText;
+        Notes notes;
+    };
+    std::string title, storedTitle;
+    Notes titleNotes;
+    std::vector<Author> authors;
+    QString category, format;
+    Notes categoryNotes, formatNotes;
+    std::string abstract, abstractHtml;
+    Notes abstractNotes;
+    std::string keywords;
+    Notes keywordsNotes;
+};
+
+PreparedPaper preparePaper(const DraftPaper& draftPaper, AbstractFormat abstractFormat)
+{
+    constexpr auto refused = TextRules::Controls::Refused;
+    constexpr auto leftOut = TextRules::Controls::LeftOut;
+    const SourceLocation& where = draftPaper.where;
+    PreparedPaper paper;
+    const QString title = TextRules::fitted(where, "título", draftPaper.title, kTitleWidth, refused, paper.titleNotes);
+    paper.title = title.toStdString();
+    paper.storedTitle = text::upperCase(title).toStdString();
+    for (const DraftAuthor& draftAuthor : draftPaper.authors) {
+        PreparedPaper::Author& author = paper.authors.emplace_back();
+        author.hasLetters = std::any_of(draftAuthor.name.begin(), draftAuthor.name.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (!author.hasLetters)
+            continue;
+        const QString name = TextRules::fitted(where, "autor", draftAuthor.name, kAuthorWidth, refused, author.notes);
+        author.storedName = text::upperCase(name);
+        author.nameKey = QStringLiteral("nome:") + author.storedName;
+        author.nameText = name.toStdString();
+        author.storedNameText = author.storedName.toStdString();
+    }
+    paper.category = TextRules::fitted(where, "categoria", draftPaper.category, kCategoryWidth, refused, paper.categoryNotes);
+    paper.format = TextRules::fitted(where, "formato", draftPaper.format, kFormatWidth, refused, paper.formatNotes);
+    const RenderedAbstract abstract
+        = renderAbstract(TextRules::fitted(where, "resumo", draftPaper.abstract, 0, leftOut, paper.abstractNotes), abstractFormat);
+    if (abstract.flattened)
+        paper.abstractNotes.push_back({false, where,
+                                       "resumo com marcação aninhada em mais de " + std::to_string(kDeepestMarkup)
+                                           + " níveis: fica só o texto",
+                                       {}});
+    // Markup may write characters the text does not hold as they are (&#1;).
+    paper.abstract = (abstractFormat == AbstractFormat::Text
+                          ? abstract.text
+                          : TextRules::fitted(where, "resumo", abstract.text, 0, leftOut, paper.abstractNotes))
+                         .toStdString();
+    paper.abstractHtml = abstract.html;
+    paper.keywords = TextRules::fitted(where, "palavras-chave", draftPaper.keywords, 0, refused, paper.keywordsNotes).toStdString();
+    return paper;
+}
 
 // Names in one text until the next would pass the column; then "et al." ends it.
 QString authorsText(const QStringList& names, bool& cut)
@@ -175,8 +269,13 @@ public:
     Event run()
     {
         findIdsOfSeveralNames();
-        for (const DraftPaper& paper : m_draft.papers)
-            addPaper(paper);
+        std::vector<PreparedPaper> prepared(m_draft.papers.size());
+        inParts(prepared.size(), 5000, [this, &prepared](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                prepared[i] = preparePaper(m_draft.papers[i], m_abstractFormat);
+        });
+        for (std::size_t i = 0; i < prepared.size(); ++i)
+            addPaper(m_draft.papers[i], std::move(prepared[i]));
         for (const DraftRoom& room : m_draft.rooms)
             m_event.rooms.push_back({room.code, m_text.fit(room.where, "sala", room.description, kRoomWidth).toStdString()});
         std::vector<const DraftSession*> inProgrammeOrder;
@@ -199,7 +298,7 @@ public:
     }
 
 private:
-    void addPaper(const DraftPaper& draftPaper)
+    void addPaper(const DraftPaper& draftPaper, PreparedPaper prepared)
     {
         const auto [earlier, added] = m_papersById.try_emplace(draftPaper.id, &draftPaper);
         if (!added) {
@@ -210,27 +309,20 @@ private:
         Paper paper;
         paper.id = draftPaper.id;
         paper.where = draftPaper.where;
-        const QString title = m_text.fit(paper.where, "título", draftPaper.title, kTitleWidth);
-        paper.title = title.toStdString();
-        paper.storedTitle = text::upperCase(title).toStdString();
+        m_text.say(prepared.titleNotes);
+        paper.title = std::move(prepared.title);
+        paper.storedTitle = std::move(prepared.storedTitle);
         paper.shown = draftPaper.shown;
-        addAuthors(draftPaper.authors, paper);
-        paper.categoryId = rowFor(m_event.categories, m_categoryIds,
-                                  m_text.fit(paper.where, "categoria", draftPaper.category, kCategoryWidth));
-        paper.formatId = rowFor(m_event.formats, m_formatIds,
-                                m_text.fit(paper.where, "formato", draftPaper.format, kFormatWidth));
-        constexpr auto leftOut = TextRules::Controls::LeftOut;
-        const RenderedAbstract abstract
-            = renderAbstract(m_text.fit(paper.where, "resumo", draftPaper.abstract, 0, leftOut), m_abstractFormat);
-        if (abstract.flattened)
-            m_diagnostics.warning(paper.where, "resumo com marcação aninhada em mais de " + std::to_string(kDeepestMarkup)
-                                                   + " níveis: fica só o texto");
-        // Markup may write characters the text does not hold as they are (&#1;).
-        paper.abstract = (m_abstractFormat == AbstractFormat::Text ? abstract.text
-                                                                   : m_text.fit(paper.where, "resumo", abstract.text, 0, leftOut))
-                             .toStdString();
-        paper.abstractHtml = abstract.html;
-        paper.keywords = m_text.fit(paper.where, "palavras-chave", draftPaper.keywords).toStdString();
+        addAuthors(draftPaper.authors, prepared.authors, paper);
+        m_text.say(prepared.categoryNotes);
+        paper.categoryId = rowFor(m_event.categories, m_categoryIds, prepared.category);
+        m_text.say(prepared.formatNotes);
+        paper.formatId = rowFor(m_event.formats, m_formatIds, prepared.format);
+        m_text.say(prepared.abstractNotes);
+        paper.abstract = std::move(prepared.abstract);
+        paper.abstractHtml = std::move(prepared.abstractHtml);
+        m_text.say(prepared.keywordsNotes);
+        paper.keywords = std::move(prepared.keywords);
         m_event.papers.push_back(std::move(paper));
     }
 
@@ -258,32 +350,30 @@ private:
         }
     }
 
-    void addAuthors(const std::vector<DraftAuthor>& authors, Paper& paper)
+    void addAuthors(const std::vector<DraftAuthor>& authors, const std::vector<PreparedPaper::Author>& prepared, Paper& paper)
     {
         QStringList storedNames;
         std::unordered_set<int> listed; // a paper may have a great many authors
-        for (const DraftAuthor& draftAuthor : authors) {
-            const bool hasLetters = std::any_of(draftAuthor.name.begin(), draftAuthor.name.end(),
-                                                [](QChar c) { return c.isLetterOrNumber(); });
-            if (!hasLetters) {
+        for (std::size_t i = 0; i < authors.size(); ++i) {
+            const DraftAuthor& draftAuthor = authors[i];
+            if (!prepared[i].hasLetters) {
                 m_diagnostics.warning(paper.where, "o autor " + quoted(draftAuthor.name) + " do trabalho "
                                       + std::to_string(paper.id) + " não tem letras: fica de fora");
                 continue;
             }
-            const QString name = m_text.fit(paper.where, "autor", draftAuthor.name, kAuthorWidth);
-            const QString storedName = text::upperCase(name);
-            // A person without the schedule's id is the first one of the same name.
-            const QString nameKey = QStringLiteral("nome:") + storedName;
+            m_text.say(prepared[i].notes);
+            const QString& storedName = prepared[i].storedName;
+            const QString& nameKey = prepared[i].nameKey;
             const bool byName = draftAuthor.personId.isEmpty() || m_idsOfSeveralNames.count(draftAuthor.personId) != 0;
             const QString key = byName ? nameKey : QStringLiteral("id:") + draftAuthor.personId;
             const auto [author, isNew] = m_authorIds.try_emplace(key, static_cast<int>(m_event.authors.size()) + 1);
             if (isNew) {
-                m_event.authors.push_back({author->second, name.toStdString(), storedName.toStdString()});
+                m_event.authors.push_back({author->second, prepared[i].nameText, prepared[i].storedNameText});
                 if (key != nameKey)
                     m_authorIds.try_emplace(nameKey, author->second);
             }
             if (!listed.insert(author->second).second) {
-                m_diagnostics.warning(paper.where, "o autor " + quoted(name) + " aparece duas vezes no trabalho "
+                m_diagnostics.warning(paper.where, "o autor \"" + prepared[i].nameText + "\" aparece duas vezes no trabalho "
                                       + std::to_string(paper.id) + ": fica uma vez");
                 continue;
             }

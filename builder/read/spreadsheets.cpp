@@ -1,5 +1,7 @@
 #include "builder/read/spreadsheets.h"
 
+#include "builder/event/in_parts.h"
+
 #include "builder/read/csv.h"
 #include "builder/read/identity.h"
 #include "builder/read/text_file.h"
@@ -10,10 +12,8 @@
 
 #include <algorithm>
 #include <future>
-#include <iterator>
 #include <map>
 #include <set>
-#include <thread>
 #include <tuple>
 
 namespace builder {
@@ -150,10 +150,8 @@ std::optional<DraftPaper> readPaper(const Table& table, const TableRecord& recor
     paper.id = row.id(QStringLiteral("id"));
     paper.title = row.required(QStringLiteral("titulo")).simplified();
     const QString names = row.required(QStringLiteral("autores"));
-    // "A, B e C": names that a ";" should have kept apart. One expression a thread: each
-    // matches apart.
-    static thread_local const QRegularExpression sentenceList(QStringLiteral(",.*\\s(e|and|&)\\s"),
-                                                              QRegularExpression::CaseInsensitiveOption);
+    // "A, B e C": names that a ";" should have kept apart.
+    static const QRegularExpression sentenceList(QStringLiteral(",.*\\s(e|and|&)\\s"), QRegularExpression::CaseInsensitiveOption);
     if (!names.contains(QLatin1Char(';')) && sentenceList.match(names).hasMatch())
         diagnostics.warning(row.where(), "autores: \"" + names.toStdString()
                             + "\" parece uma lista de nomes num só autor; separe os autores com \";\"");
@@ -188,26 +186,18 @@ void readPapers(const std::filesystem::path& folder, Draft& draft, Diagnostics& 
     if (records.empty())
         diagnostics.error(table->header(), "não há nenhum trabalho");
     // The records are read in parts, each on a thread of its own with messages of its own, said
-    // in the records' order. A small sheet is not worth a thread.
-    constexpr std::size_t recordsPerPart = 10000;
-    const std::size_t parts = std::clamp<std::size_t>(records.size() / recordsPerPart, 1, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::vector<DraftPaper>> papers(parts);
-    std::vector<Diagnostics> problems(parts);
-    const auto readPart = [&](std::size_t part) {
-        for (std::size_t i = records.size() * part / parts; i < records.size() * (part + 1) / parts; ++i)
-            if (auto paper = readPaper(*table, records[i], problems[part]))
-                papers[part].push_back(std::move(*paper));
-    };
-    std::vector<std::future<void>> others;
-    for (std::size_t part = 1; part < parts; ++part)
-        others.push_back(std::async(std::launch::async, readPart, part));
-    readPart(0);
-    for (auto& other : others)
-        other.get();
+    // in the records' order.
+    std::vector<std::optional<DraftPaper>> papers(records.size());
+    std::vector<Diagnostics> problems(records.size());
+    inParts(records.size(), 10000, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            papers[i] = readPaper(*table, records[i], problems[i]);
+    });
     draft.papers.reserve(records.size());
-    for (std::size_t part = 0; part < parts; ++part) {
-        std::move(papers[part].begin(), papers[part].end(), std::back_inserter(draft.papers));
-        diagnostics.take(std::move(problems[part]));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (papers[i])
+            draft.papers.push_back(std::move(*papers[i]));
+        diagnostics.take(std::move(problems[i]));
     }
 }
 

@@ -10,6 +10,11 @@ bool isBlank(const QStringList& fields)
     return std::all_of(fields.begin(), fields.end(), [](const QString& f) { return f.trimmed().isEmpty(); });
 }
 
+qsizetype filledFields(const QStringList& fields)
+{
+    return std::count_if(fields.begin(), fields.end(), [](const QString& f) { return !f.trimmed().isEmpty(); });
+}
+
 // 0 -> "A", 25 -> "Z", 26 -> "AA", as spreadsheets name their columns.
 std::string columnLetters(qsizetype column)
 {
@@ -81,6 +86,14 @@ std::optional<Table> Table::fromRecords(std::vector<TableRecord> records, const 
     Table table;
     table.m_file = file;
     table.m_sheet = sheet;
+    // A title over the columns (a merged cell, saved in its first one) is no header: every table
+    // read names several columns.
+    while (records.size() > 1 && filledFields(records.front().fields) == 1 && filledFields(records[1].fields) > 1) {
+        diagnostics.warning(table.where(records.front().line, 0),
+                            "\"" + records.front().fields.join(QString()).trimmed().toStdString()
+                                + "\" parece um título acima do cabeçalho: a linha fica de fora");
+        records.erase(records.begin());
+    }
     table.m_headerLine = records.front().line;
     table.m_header = records.front().fields;
     bool ok = true;

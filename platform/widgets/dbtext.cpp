@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace widgets {
 namespace {
@@ -109,7 +110,12 @@ void drawFieldText(QPainter& painter, const QRect& rect, const QString& text, co
 {
     if (!look.transparent)
         painter.fillRect(rect, behind);
-    drawTextLines(painter, rect, text, look.font, look.color, look.alignment,
+    QFont font = look.font;
+    if (look.narrowToFit && !look.wordWrap) {
+        if (const qreal width = TextLine(text, font).width(); width > rect.width())
+            font.setStretch(static_cast<int>(std::floor(100 * rect.width() / width)));
+    }
+    drawTextLines(painter, rect, text, font, look.color, look.alignment,
                   look.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
 }
 

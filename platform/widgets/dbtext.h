@@ -20,6 +20,9 @@ struct TextLook {
     // A text that is not transparent first fills its rectangle with the colour it stands on,
     // covering whatever was drawn there before.
     bool transparent = false;
+    // A one-line text wider than its box is drawn narrower, to fit it whole: cut short, a
+    // number would read as another one.
+    bool narrowToFit = false;
 };
 
 // The vertical metrics the program's layouts were made with: Windows sets text by a TrueType

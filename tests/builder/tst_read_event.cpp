@@ -388,8 +388,10 @@ private slots:
             "trabalhos.csv:2: os autores do trabalho 12 passam de 250 caracteres: a lista termina em \"et al.\"")});
     }
 
-    // A large sheet is read in parts, a few at once: its papers and its warnings still come in
-    // its rows' order, the programme's after them. Saved in Windows-1252, as Excel saves CSV.
+    // A large sheet is read and assembled in parts, a few at once: its papers and its warnings
+    // still come in its rows' order, the programme's after them, and a long title that two
+    // papers far apart share is cut with one warning, at the first. Saved in Windows-1252, as
+    // Excel saves CSV.
     void aLargeSheetKeepsItsOrder()
     {
         QTemporaryDir dir;
@@ -397,18 +399,34 @@ private slots:
         QDir().mkpath(folder);
         constexpr int kPapers = 30000;
         const std::set<int> listedInOneName = {2, 9000, 15001, 22500, kPapers};
+        const std::set<int> longTitled = {3, 25000};
+        constexpr int kNamelessAuthor = 17000;
+        QByteArray longTitle;
+        for (int word = 0; word < 26; ++word)
+            longTitle += "palavra" + QByteArray::number(word).rightJustified(2, '0') + " ";
         QByteArray papers = "id;titulo;autores;categoria;formato\n";
         QByteArray programme = "dia;sessao;sala;local;inicio;fim;trabalho\n";
         QStringList expected;
         for (int id = 1; id <= kPapers; ++id) {
             const QByteArray number = QByteArray::number(id);
-            const QByteArray authors = listedInOneName.contains(id) ? "Ana Souza, Rui Lima e Iara Reis" : "Jo\xE3o Souza " + number;
-            papers += number + ";Aduba\xE7\xE3o " + number + ";" + authors + ";Solos;P\xF4ster\n";
+            const QByteArray authors = listedInOneName.contains(id) ? "Ana Souza, Rui Lima e Iara Reis"
+                                       : id == kNamelessAuthor           ? "\"Rui Lima; -\""
+                                                                         : "Jo\xE3o Souza " + number;
+            const QByteArray title = longTitled.contains(id) ? longTitle : "Aduba\xE7\xE3o " + number;
+            papers += number + ";" + title + ";" + authors + ";Solos;P\xF4ster\n";
             if (id != kPapers)
                 programme += "20/08/2024;Solos;101;Audit\xF3rio;08:30;10:00;" + number + "\n";
             if (listedInOneName.contains(id))
                 expected << QStringLiteral("trabalhos.csv:%1: autores: \"Ana Souza, Rui Lima e Iara Reis\" parece uma lista de "
                                            "nomes num só autor; separe os autores com \";\"").arg(id + 1);
+            if (id == *longTitled.begin())
+                expected << QStringLiteral("trabalhos.csv:%1: título com 259 caracteres (máximo 250): fica \"%2…\"")
+                                .arg(id + 1)
+                                .arg(QString::fromLatin1(longTitle.left(249)));
+            if (id == kNamelessAuthor)
+                expected << QStringLiteral("trabalhos.csv:%1: o autor \"-\" do trabalho %2 não tem letras: fica de fora")
+                                .arg(id + 1)
+                                .arg(id);
         }
         expected << QStringLiteral("trabalhos.csv:%1: o trabalho %2 não está em nenhuma sessão").arg(kPapers + 1).arg(kPapers);
         programme += "21/08/2024;Encerramento;102;Sala;17:00;18:00;\n";
@@ -422,7 +440,8 @@ private slots:
         QCOMPARE(lines(result.warnings), expected);
         QCOMPARE(result.event.papers.size(), std::size_t(kPapers));
         for (int id = 1; id <= kPapers; ++id)
-            QCOMPARE(result.event.papers[std::size_t(id - 1)].title, "Adubação " + std::to_string(id));
+            if (!longTitled.contains(id))
+                QCOMPARE(result.event.papers[std::size_t(id - 1)].title, "Adubação " + std::to_string(id));
     }
 
     void storesEveryScript_data()
@@ -717,6 +736,10 @@ private slots:
                 "2024-08-21,Solos,Sala Ipê,Bloco B,08:30,10:00,\n2024-08-21,Água,Auditório A,,10:30,11:00,\n",
             utf8("programa.csv:3: a sessão \"Água\" não tem trabalhos"), "| sala 1 | 12@1");
         row("file names in capitals", "Trabalhos.CSV", papersHeader + "12,A,Ana,Solos,Pôster\n", QString(), "| sala 101 | 12@1");
+        row("a title above the header, as a merged cell saves", "trabalhos.csv",
+            "Trabalhos aceitos,,,,\n" + papersHeader + "12,A,Ana,Solos,Pôster\n",
+            utf8("trabalhos.csv:1: \"Trabalhos aceitos\" parece um título acima do cabeçalho: a linha fica de fora"),
+            "| sala 101 | 12@1");
 
         const QByteArray conference = "<schedule><conference><title>T</title></conference>\n<day date=\"2024-08-20\"><room name=\"A\">\n";
         const QByteArray end = "</room></day></schedule>\n";

@@ -2,11 +2,14 @@
 
 #include "widgets/dbmemo.h"
 #include "widgets/dbtext.h"
+#include "widgets/textline.h"
 
 #include <QPainter>
 #include <QTest>
 #include <QTextLayout>
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -24,6 +27,16 @@ QList<int> inkedRows(const QImage& image)
         }
     }
     return rows;
+}
+
+// The summed difference of two images' grey levels, pixel by pixel.
+qint64 difference(const QImage& one, const QImage& other)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            sum += std::abs(qGray(one.pixel(x, y)) - qGray(other.pixel(x, y)));
+    return sum;
 }
 
 QImage drawn(const QSize& size, const QString& text, const widgets::TextLook& look)
@@ -119,6 +132,39 @@ private slots:
         QFETCH(int, lineHeight);
         QCOMPARE(widgets::lineMetrics(widgets::msSansSerif(pixels)).height(), lineHeight);
         QCOMPARE(widgets::lineMetrics(widgets::msSansSerif(pixels, true)).height(), lineHeight);
+    }
+
+    void aNumberThatFitsItsBoxIsDrawnAsBefore_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("one digit") << QStringLiteral("7");
+        QTest::newRow("four digits, the box's width") << QStringLiteral("1170");
+    }
+    void aNumberThatFitsItsBoxIsDrawnAsBefore()
+    {
+        QFETCH(QString, number);
+        const widgets::TextLook plain{widgets::msSansSerif(11)};
+        widgets::TextLook narrowed = plain;
+        narrowed.narrowToFit = true;
+        QCOMPARE(drawn({24, 17}, number, narrowed), drawn({24, 17}, number, plain));
+    }
+
+    // Cut at the box's edge, 11702 would read as 1170: narrowed, it looks like the whole number
+    // squeezed into the box, far more than like the number cut.
+    void aLongerNumberIsNarrowedToShowEveryDigit()
+    {
+        const QString number = QStringLiteral("11702");
+        const widgets::TextLook plain{widgets::msSansSerif(11)};
+        widgets::TextLook narrowed = plain;
+        narrowed.narrowToFit = true;
+        const QSize box(24, 17);
+        const int naturalWidth = static_cast<int>(std::ceil(widgets::TextLine(number, plain.font).width()));
+        QVERIFY(naturalWidth > box.width());
+        const QImage squeezed = drawn({naturalWidth, box.height()}, number, plain)
+                                    .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const qint64 fromNarrowed = difference(drawn(box, number, narrowed), squeezed);
+        const qint64 fromCut = difference(drawn(box, number, plain), squeezed);
+        QVERIFY2(fromNarrowed * 2 < fromCut, qPrintable(QStringLiteral("%1 against %2").arg(fromNarrowed).arg(fromCut)));
     }
 
     void wrappedTextTakesOneLineHeightPerLine_data()
