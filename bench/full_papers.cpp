@@ -1,7 +1,11 @@
 // build-fulltext-1k: verdalia-build making the program folder of the synthetic event of 1 000
 // papers, each with a full paper of 10 pages, against reading the text of those PDFs alone
-// (opening each and taking every page's text, as the builder must): the figure is what the
-// builder adds to the one task that grows with the full papers.
+// (opening each and taking every page's text, as the builder must), in as many processes at
+// once as the builder's workers: the figure is what the builder adds to the one task that grows
+// with the full papers.
+//
+//   bench_full_papers                 the figure
+//   bench_full_papers --read PDF...   one reading process: prints the characters read
 
 #include "child.h"
 #include "measure.h"
@@ -16,11 +20,17 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -70,12 +80,51 @@ void copyInput(const fs::path& from, const fs::path& to)
             fs::copy_file(entry.path(), to / entry.path().filename());
 }
 
+// Every page's text of each PDF, the characters counted.
+std::size_t textCharacters(const std::vector<std::string>& paths)
+{
+    std::size_t characters = 0;
+    for (const auto& path : paths) {
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + path);
+        const pdf::PdfFile pdf(file.readAll());
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            characters += static_cast<std::size_t>(pdf.pageText(page).size());
+    }
+    return characters;
+}
+
+// The papers dealt to one process for each core, as the builder deals them to its workers,
+// each reading its share at the same time.
+std::size_t textCharactersInProcesses(const std::vector<fs::path>& papers, const std::vector<std::string>& environment)
+{
+    const unsigned processes = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::future<bench::ChildReport>> readers;
+    for (unsigned part = 0; part < processes && part < papers.size(); ++part) {
+        std::vector<std::string> arguments{"--read"};
+        for (std::size_t paper = part; paper < papers.size(); paper += processes)
+            arguments.push_back(papers[paper].string());
+        readers.push_back(std::async(std::launch::async, [arguments = std::move(arguments), &environment] {
+            return bench::runChild("/proc/self/exe", arguments, environment, STDOUT_FILENO);
+        }));
+    }
+    std::size_t characters = 0;
+    for (auto& reader : readers)
+        characters += std::stoull(reader.get().text);
+    return characters;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     try {
         QGuiApplication application(argc, argv);
+        if (argc > 1 && std::strcmp(argv[1], "--read") == 0) {
+            std::printf("%zu\n", textCharacters(std::vector<std::string>(argv + 2, argv + argc)));
+            return 0;
+        }
         const fs::path event = VERDALIA_BENCH_EVENT_INPUT_1K;
         const auto result = builder::readEvent(event, {});
         if (!result.ok())
@@ -106,16 +155,7 @@ int main(int argc, char* argv[])
             },
             [&] {
                 return bench::timed([&] {
-                    std::size_t characters = 0;
-                    for (const auto& path : papers) {
-                        QFile file(QString::fromStdString(path.string()));
-                        if (!file.open(QIODevice::ReadOnly))
-                            throw std::runtime_error("cannot read " + path.string());
-                        const pdf::PdfFile pdf(file.readAll());
-                        for (int page = 0; page < pdf.pageCount(); ++page)
-                            characters += static_cast<std::size_t>(pdf.pageText(page).size());
-                    }
-                    if (characters == 0)
+                    if (textCharactersInProcesses(papers, environment) == 0)
                         throw std::runtime_error("the drawn papers hold no text");
                 });
             });
