@@ -275,12 +275,6 @@ std::vector<TableRows> tableRows(const Event& event)
     return tables;
 }
 
-void emitRows(const Event& event, RowSink& sink)
-{
-    for (const auto& table : tableRows(event))
-        table.rows(sink);
-}
-
 void emitTrigramRows(const TrigramIndex& trigrams, RowSink& sink)
 {
     sink.table("INSERT INTO TRIGRAMAS (TRIGRAMA, NOMES, TITULOS) VALUES (?, ?, ?)");

@@ -44,8 +44,6 @@ struct TableRows {
     std::function<void(RowSink&)> rows;
 };
 std::vector<TableRows> tableRows(const Event& event);
-// The same rows, every table in turn.
-void emitRows(const Event& event, RowSink& sink);
 // The rows of the search by author and title's index (trigramIndex()).
 void emitTrigramRows(const TrigramIndex& trigrams, RowSink& sink);
 // The rows of the free search's words (wordIndex()).
@@ -56,13 +54,13 @@ void emitWordRows(WordIndex& words, RowSink& sink);
 // character that the collation may ignore or take for another.
 bool emitListLengths(const Event& event, RowSink& sink);
 
-// The rows emitRows gives: with the indexes' rows, the steps writeDatabase reports to its progress.
+// The rows tableRows gives: with the indexes' rows, the steps writeDatabase reports to its progress.
 std::size_t databaseRows(const Event& event);
 
-// Writes the database of `event` at `path`, which must not exist: tables, every row in one
-// transaction, then keys and indexes, the lists' lengths, and last the words. The two search
-// indexes are made meanwhile, `trigrams` needed first, once the event's own rows are in;
-// readable by everyone and marked read-only.
+// Writes the database of `event` at `path`, which must not exist: its tables, then side by side
+// each table's rows and, once they are in, its keys and indexes; the title order and the lists'
+// lengths once their tables are in; the rows of the two search indexes, made meanwhile, as soon
+// as each is made. Readable by everyone and marked read-only.
 void writeDatabase(const std::shared_ptr<const dataset::ClientLibrary>& library, const Event& event,
                    WordIndexInMaking& words, std::future<TrigramIndex>& trigrams, const std::filesystem::path& path,
                    Progress& progress);
