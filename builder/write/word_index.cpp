@@ -1,9 +1,9 @@
 #include "builder/write/word_index.h"
 
+#include "builder/event/in_parts.h"
 #include "text/fold.h"
 
 #include <future>
-#include <thread>
 
 namespace builder {
 
@@ -85,16 +85,11 @@ WordIndex wordIndex(const Event& event, std::stop_token stop)
         }
         return index;
     };
-    // A few thousand papers a part: a small event is not worth a thread.
     constexpr std::size_t papersPerPart = 4000;
-    const std::size_t papers = event.papers.size();
-    const std::size_t parts = std::clamp<std::size_t>(papers / papersPerPart, 1, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::future<WordIndex>> others;
-    for (std::size_t part = 1; part < parts; ++part)
-        others.push_back(std::async(std::launch::async, indexOf, papers * part / parts, papers * (part + 1) / parts));
-    WordIndex index = indexOf(0, papers / parts);
-    for (auto& other : others)
-        index.merge(other.get());
+    auto parts = inParts(event.papers.size(), papersPerPart, indexOf);
+    WordIndex index = std::move(parts.front());
+    for (std::size_t part = 1; part < parts.size(); ++part)
+        index.merge(std::move(parts[part]));
     return index;
 }
 
