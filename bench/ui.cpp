@@ -127,7 +127,8 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                            const int counted = search.lblResultado->text().split(QLatin1Char(' ')).front().toInt();
                            requireSameRows("ui-search-all", counted, bare.fetchAll(bench::fastest::searchAll).rows);
                        }});
-    // The authors list closed again each time, so that the press opens it.
+    // The authors list closed again each time, so that the press opens it; its first screen
+    // against the same rows of the fastest statement and one bare repaint of the same page.
     actions.push_back({"ui-authors-first-screen",
                        [&] {
                            data.IBqryAutores.close();
@@ -136,7 +137,16 @@ void measureTimes(const bench::SyntheticEvent& event, int repetitions)
                        },
                        [&] {
                            const int shown = data.IBqryAutores.recordCount();
-                           return bench::timed([&] { fetched = bare.fetchFirst(bench::fastest::authors, shown); });
+                           window.pgcMain->selectPage(TfrmMain::tbAutores);
+                           bench::markWhole(*window.pgcMain->page(TfrmMain::tbAutores));
+                           bench::PaintCounter counter(window.authors->DBGrid1->viewport());
+                           const double seconds = bench::timed([&] {
+                               fetched = bare.fetchFirst(bench::fastest::authors, shown);
+                               bench::paintMarked(window); // one bare repaint of the same page
+                           });
+                           if (counter.paints == 0)
+                               throw std::runtime_error("ui-authors-first-screen: the bare repaint painted no grid");
+                           return seconds;
                        },
                        [&] {
                            requireSameValues("ui-authors-first-screen", data.IBqryAutores, bare, bench::fastest::authors);
