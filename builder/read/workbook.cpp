@@ -58,9 +58,13 @@ public:
         const QByteArray utf8 = name.toUtf8();
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat(m_zip.get(), utf8.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
-            || stat.size > kLargestPart)
+        if (zip_stat(m_zip.get(), utf8.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
             return std::nullopt;
+        if (stat.size > kLargestPart) {
+            if (!m_tooLarge)
+                m_tooLarge = name;
+            return std::nullopt;
+        }
         std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen(m_zip.get(), utf8.constData(), 0));
         if (!entry)
             return std::nullopt;
@@ -82,11 +86,15 @@ public:
         return content;
     }
 
+    // The first part refused for its size, so that the message can say why.
+    const std::optional<QString>& tooLargePart() const noexcept { return m_tooLarge; }
+
 private:
     Archive() = default;
 
     QByteArray m_bytes; // libzip reads from it for the archive's whole life
     std::unique_ptr<zip_t, ArchiveCloser> m_zip;
+    mutable std::optional<QString> m_tooLarge;
 };
 
 // A workbook's XML part; a document type (and so any entity of one) is never read.
@@ -593,7 +601,12 @@ std::optional<Table> readWorkbook(const std::filesystem::path& path, const std::
     else if (archive && archive->has("content.xml"))
         sheet = readOpenDocument(*archive, sheetName, choice);
     if (!sheet) {
-        diagnostics.error({label, 0}, "não é uma planilha do Excel (.xlsx) nem do LibreOffice (.ods) legível");
+        if (archive && archive->tooLargePart())
+            diagnostics.error({label, 0}, "a parte \"" + archive->tooLargePart()->toStdString() + "\" tem mais de "
+                                              + std::to_string(kLargestPart >> 20)
+                                              + " MB descompactada: grande demais para uma planilha");
+        else
+            diagnostics.error({label, 0}, "não é uma planilha do Excel (.xlsx) nem do LibreOffice (.ods) legível");
         return std::nullopt;
     }
     if (!sheet->found) {

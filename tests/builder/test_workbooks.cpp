@@ -82,6 +82,27 @@ void write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A zip of one part, `name`, whose directory claims it unpacks to `claimed` bytes, as a zip
+// bomb's does; the few bytes stored are never unpacked.
+QByteArray zipClaiming(const QByteArray& name, quint32 claimed)
+{
+    QByteArray deflated = qCompress(QByteArray(1000, ' ')).mid(6); // past qCompress's size and zlib's header
+    deflated.chop(4);                                               // and its checksum
+    QByteArray zip;
+    const auto u16 = [&zip](quint16 value) { zip.append(char(value & 0xff)).append(char(value >> 8)); };
+    const auto u32 = [&u16](quint32 value) { u16(value & 0xffff), u16(value >> 16); };
+    const auto sizes = [&] { u32(0), u32(quint32(deflated.size())), u32(claimed); }; // the CRC is never checked
+    u32(0x04034b50), u16(20), u16(0), u16(8), u16(0), u16(0), sizes(), u16(quint16(name.size())), u16(0);
+    zip += name + deflated;
+    const auto directory = quint32(zip.size());
+    u32(0x02014b50), u16(20), u16(20), u16(0), u16(8), u16(0), u16(0), sizes(), u16(quint16(name.size()));
+    u16(0), u16(0), u16(0), u16(0), u32(0), u32(0);
+    zip += name;
+    const auto directorySize = quint32(zip.size()) - directory;
+    u32(0x06054b50), u16(0), u16(0), u16(1), u16(1), u32(directorySize), u32(directory), u16(0);
+    return zip;
+}
+
 } // namespace
 
 class TestWorkbooks : public QObject {
@@ -167,6 +188,21 @@ private slots:
         QCOMPARE(lines(result.errors),
                  (QStringList{QStringLiteral("trabalhos.xlsx: não é uma planilha do Excel (.xlsx) nem do LibreOffice (.ods) legível"),
                               QStringLiteral("programa.ods: não é uma planilha do Excel (.xlsx) nem do LibreOffice (.ods) legível")}));
+    }
+
+    // A zip bomb's directory claims far more than any event's sheet: the workbook is refused
+    // unread, saying why.
+    void workbookPartTooLargeIsRefusedSayingSo()
+    {
+        QTemporaryDir folder;
+        write(folder.filePath(QStringLiteral("trabalhos.xlsx")), zipClaiming("xl/workbook.xml", 300u << 20));
+        write(folder.filePath(QStringLiteral("evento.conf")), "nome=Congresso de Solos\n");
+        const builder::ReadResult result = builder::readEvent(folder.path().toStdString(), {});
+        QVERIFY(!result.ok());
+        const QStringList errors = lines(result.errors);
+        QVERIFY2(errors.contains(QStringLiteral("trabalhos.xlsx: a parte \"xl/workbook.xml\" tem mais de 256 MB "
+                                                "descompactada: grande demais para uma planilha")),
+                 qPrintable(errors.join(QLatin1Char('\n'))));
     }
 
     void oldExcelWorkbookSaysHowToSaveIt()
