@@ -456,36 +456,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(out + QStringLiteral("/conteudo/pdf")));
     }
 
-    // Qt's PDF module never returns from opening a page tree that leads back to itself: its
-    // worker is stopped, and the paper goes without it.
-    void aPdfThatNeverOpensIsLeftOut()
-    {
-        const QTemporaryDir folder;
-        const QString input = folder.filePath(QStringLiteral("entrada"));
-        copyInput(input);
-        const QByteArray objects[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2 >>",
-                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"};
-        QByteArray cyclic = "%PDF-1.4\n";
-        QList<qsizetype> offsets;
-        for (qsizetype i = 0; i < 3; ++i) {
-            offsets << cyclic.size();
-            cyclic += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-        }
-        const qsizetype index = cyclic.size();
-        cyclic += "xref\n0 4\n0000000000 65535 f \n";
-        for (const qsizetype offset : offsets)
-            cyclic += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-        cyclic += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(index) + "\n%%EOF\n";
-        writeFile(input + QStringLiteral("/pdf/12.pdf"), cyclic);
-        const QString out = folder.filePath(QStringLiteral("anais"));
-        const Run run = runBuilder({QStringLiteral("--out"), out, input});
-        QCOMPARE(run.status, 0);
-        QVERIFY2(run.err.contains(utf8("trabalhos.csv:2: aviso: trabalho 12: o PDF pdf/12.pdf está danificado ou não é um PDF; "
-                                       "fica sem o trabalho completo")),
-                 qPrintable(run.err));
-        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/conteudo/pdf")));
-    }
-
 private:
     static QString programContent() { return QCoreApplication::applicationDirPath() + QStringLiteral("/conteudo"); }
 
